@@ -1,0 +1,86 @@
+// UTF-8 conversion and line-break forms of Texto.
+#include "texto.h"
+
+namespace {
+constexpr char32_t reemplazo = U'\uFFFD';
+
+bool esContinuacion(unsigned char b) { return (b & 0xC0) == 0x80; }
+
+template <typename Anadir>
+void recorrerSaltos(std::u32string_view t, Anadir anadir, std::u32string_view salto) {
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        const char32_t c = t[i];
+        if (c == U'\r') {
+            if (i + 1 < t.size() && t[i + 1] == U'\n') ++i;
+            anadir(salto);
+        } else if (c == U'\n' || c == U'\u2028' || c == U'\u2029') {
+            anadir(salto);
+        } else {
+            anadir(std::u32string_view(&t[i], 1));
+        }
+    }
+}
+
+Texto conSaltos(std::u32string_view texto, std::u32string_view salto) {
+    Texto r;
+    r.reserve(texto.size() + texto.size() / 16);
+    recorrerSaltos(texto, [&](std::u32string_view s) { r.append(s); }, salto);
+    return r;
+}
+}  // namespace
+
+Texto deUtf8(std::string_view s) {
+    Texto r;
+    r.reserve(s.size());
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        if (b < 0x80) { r.push_back(b); ++i; continue; }
+        int largo;
+        char32_t c, minimo;
+        if ((b & 0xE0) == 0xC0)      { largo = 2; c = b & 0x1F; minimo = 0x80; }
+        else if ((b & 0xF0) == 0xE0) { largo = 3; c = b & 0x0F; minimo = 0x800; }
+        else if ((b & 0xF8) == 0xF0) { largo = 4; c = b & 0x07; minimo = 0x10000; }
+        else { r.push_back(reemplazo); ++i; continue; }
+        if (i + largo > s.size()) { r.push_back(reemplazo); ++i; continue; }
+        bool bien = true;
+        for (int k = 1; k < largo; ++k) {
+            const auto d = static_cast<unsigned char>(s[i + k]);
+            if (!esContinuacion(d)) { bien = false; break; }
+            c = (c << 6) | (d & 0x3F);
+        }
+        if (!bien || c < minimo || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+            r.push_back(reemplazo); ++i; continue;
+        }
+        r.push_back(c);
+        i += largo;
+    }
+    return r;
+}
+
+std::string aUtf8(std::u32string_view t) {
+    std::string r;
+    r.reserve(t.size());
+    for (char32_t c : t) {
+        if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = reemplazo;
+        if (c < 0x80) {
+            r.push_back(static_cast<char>(c));
+        } else if (c < 0x800) {
+            r.push_back(static_cast<char>(0xC0 | (c >> 6)));
+            r.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        } else if (c < 0x10000) {
+            r.push_back(static_cast<char>(0xE0 | (c >> 12)));
+            r.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            r.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        } else {
+            r.push_back(static_cast<char>(0xF0 | (c >> 18)));
+            r.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+            r.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            r.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        }
+    }
+    return r;
+}
+
+Texto conSaltosCRLF(std::u32string_view texto) { return conSaltos(texto, U"\r\n"); }
+Texto conSaltosLF(std::u32string_view texto) { return conSaltos(texto, U"\n"); }

@@ -1,0 +1,44 @@
+// Rich-text documents of program (.pzb) and goal (.qzb) files: a small RTF reader and writer
+// that keep the formatting the editor shows. No Qt here; the windows convert to and from
+// QTextDocument.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "texto.h"
+
+struct FormatoRtf {
+    std::string fuente = "Courier New";  // font family, UTF-8
+    double puntos = 9.75;                // size in points
+    bool negrita = false;
+    bool cursiva = false;
+    bool subrayado = false;
+    std::uint32_t color = 0x000000;      // 0xRRGGBB
+    bool operator==(const FormatoRtf&) const = default;
+};
+
+// A run of text in one format. Paragraph and line breaks are U+000A, tabs U+0009.
+struct TramoRtf {
+    Texto texto;
+    FormatoRtf formato;
+    bool operator==(const TramoRtf&) const = default;
+};
+
+struct DocumentoRtf {
+    std::vector<TramoRtf> tramos;  // adjacent runs have different formats
+    bool operator==(const DocumentoRtf&) const = default;
+};
+
+// Reads RTF as word processors write it. Bytes that do not start with "{\rtf" are plain text
+// (UTF-8, or Windows-1252 where they are not valid UTF-8) in the default format. Never throws,
+// whatever the bytes; a broken document gives what could be read of it.
+DocumentoRtf leerRtf(std::string_view bytes);
+
+// Writes standard RTF: header, font and colour tables, \uN for characters beyond ASCII, \par.
+std::string escribirRtf(const DocumentoRtf& documento);
+
+// The document's characters without formatting.
+Texto textoDe(const DocumentoRtf& documento);

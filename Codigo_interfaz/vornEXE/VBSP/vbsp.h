@@ -1,0 +1,36 @@
+// VBSP: the bridge to the embedded SWI-Prolog engine. One engine per process and one open query
+// at a time; every text crosses as UTF-8. Results of 1 mean success.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Result of PrologQueryCutFail and PrologNextSolution when the goal raised an exception (as
+// opposed to failing); the exception's text is then kept for PrologGetException.
+inline constexpr std::int16_t prologExcepcion = -1;
+
+// Time limit of every engine call, in seconds: a query's first solution and each next one
+// count separately. Stacks are bounded too, so a runaway goal ends in an exception.
+inline constexpr double limiteTiempoSegundos = 10.0;
+
+// Starts the engine once per process with the search path app(...) set to the given folder.
+// Called again it returns 1 and leaves the engine up.
+std::int16_t PrologInit(const std::string& carpetaAplicacion);
+// Runs the goal once and discards its bindings: 1 when it succeeded, 0 when it failed,
+// prologExcepcion when it raised one.
+std::int16_t PrologQueryCutFail(const std::string& objetivo);
+// Opens the goal as the query; an open query is closed first. Returns its handle, 0 on error.
+std::int32_t PrologOpenQuery(const std::string& objetivo);
+// 1: the next solution (the first, on the first call) was found; 0: no more; prologExcepcion.
+std::int16_t PrologNextSolution(std::int32_t idConsulta);
+// The value of a variable of the query's goal, written as text.
+std::int16_t PrologGetString(std::int32_t idConsulta, const std::string& variable, std::string& texto);
+// The same, written with quotes where the engine would need them to read it back.
+std::int16_t PrologGetStringQuoted(std::int32_t idConsulta, const std::string& variable, std::string& texto);
+std::int16_t PrologGetLong(std::int32_t idConsulta, const std::string& variable, long& valor);
+// The text of the last exception.
+std::int16_t PrologGetException(std::string& texto);
+std::int16_t PrologCloseQuery(std::int32_t idConsulta);
+
+// Changes the time limit of later engine calls.
+void PrologFijarLimiteTiempo(double segundos);
