@@ -1,0 +1,162 @@
+// The translator: programs and goals into the engine's normal form, with echo listings, error
+// reports and singleton warnings. Standard C++ only; all state lives in one Compilador.
+#pragma once
+
+#include <cstddef>
+#include <exception>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "lexico.h"
+#include "texto.h"
+
+// Abandons the clause or goal being read. Only traducirClausula and the goal driver catch it.
+struct ErrorSintaxis : std::exception {
+    int codigo;          // 513 and up
+    Texto descripcion;   // built where the error is found
+    ErrorSintaxis(int c, Texto d) : codigo(c), descripcion(std::move(d)) {}
+    const char* what() const noexcept override { return "syntax error"; }
+};
+
+// Codes of the syntax errors.
+namespace codigoError {
+inline constexpr int simbolo = 513;          // "The symbol is not correct"
+inline constexpr int parentesis = 515;       // "')' expected. "
+inline constexpr int funcion = 516;          // "'function (not number)' expected. "
+inline constexpr int finLista = 517;         // "'end of list' expected. "
+inline constexpr int termino = 518;          // "'term' expected. "
+inline constexpr int punto = 519;            // "'.' expected. "
+inline constexpr int noEnPrograma = 520;     // "The function doesn't exist in the program"
+inline constexpr int fin = 521;              // "'end' expected. "
+inline constexpr int anidamiento = 522;      // "The term is nested too deeply"
+}  // namespace codigoError
+
+struct Funcion {
+    Texto nombre;
+    int aridad;
+    bool operator==(const Funcion&) const = default;
+};
+
+// An ordered list of (name, arity) pairs without duplicates, in order of insertion, with a hash
+// index beside it so that membership does not scan.
+class TablaFunciones {
+public:
+    bool contiene(std::u32string_view nombre, int aridad) const;
+    void anotar(std::u32string_view nombre, int aridad);  // appends unless present
+    void vaciar();
+    const std::vector<Funcion>& entradas() const { return lista; }
+    std::size_t cuenta() const { return lista.size(); }
+
+private:
+    static Texto clave(std::u32string_view nombre, int aridad);
+    std::vector<Funcion> lista;
+    std::unordered_set<Texto> indice;
+};
+
+struct Variable {
+    Texto nombre;        // as written in the source
+    Texto nombreNuevo;   // the fresh name
+    int apariciones;
+};
+
+struct Igualdad {
+    Texto variable;      // fresh variable
+    Texto argumento;     // translation of the argument it stands for
+};
+
+struct IgualdadClausula {
+    Texto variable;
+    Texto argumento;
+    bool usada;          // taken by an argument of the literal being read
+};
+
+class Compilador : public Lexico<true> {
+public:
+    // Deepest nesting of terms that the reader accepts; deeper input is reported as error 522.
+    static constexpr int profundidadMaxima = 10000;
+
+    Compilador();  // transition table, empty results, sangria, empty funcionesPrograma
+
+    // Texts handed in have CR LF line breaks. The flag is always assigned.
+    void compilarPrograma(const Texto& programa, bool& compilado);
+    void compilarPregunta(const Texto& pregunta, bool& ok);
+
+    // Results kept from one compilation to the next.
+    Texto mensaje;               // message text of the last compilation (CR LF line ends)
+    Texto programaCompilado;     // last program that compiled without errors (CR line ends)
+    Texto programaEco;
+    Texto preguntaCompilada;     // last goal that compiled without errors (one line)
+    Texto preguntaEco;
+    TablaFunciones funcionesPrograma;
+
+    // The compilation under way.
+    int numErrores = 0;
+    Texto salidaPrograma, ecoPrograma;
+    Texto salidaPregunta, ecoPregunta;
+    TablaFunciones funcionesDefinidas;
+    TablaFunciones funcionesLlamadas;
+
+    // The clause or goal under way. Change them only through the operations below.
+    std::size_t contadorVariables = 65;
+    std::vector<Variable> variables;
+    std::vector<Igualdad> igualdades;
+    std::vector<IgualdadClausula> igualdadesClausula;
+
+    Texto sangria;               // nine spaces before each body line
+
+    // Function tables.
+    void iniciarFuncionesPrograma();
+    void iniciarFuncionesDefinidas();
+    void iniciarFuncionesLlamadas();
+    void anotarDefinida(std::u32string_view nombre, int aridad);
+    void anotarLlamada(std::u32string_view nombre, int aridad);
+    bool estaDefinida(std::u32string_view nombre, int aridad) const;
+    bool estaEnPrograma(std::u32string_view nombre, int aridad) const;
+    void guardarFuncionesPrograma();
+    void iniciarVariables();
+    void iniciarIgualdades();
+    void iniciarIgualdadesClausula();
+    void iniciarContador();
+
+    // Term reader.
+    void leerLiteral(Texto& traduccion, Texto& eco, Texto& nombre, int& aridad);
+    void leerTermino(Texto& traduccion, Texto& eco);
+    Texto renombrarVariable(const Texto& nombre);
+    Texto normalizarArgumento(const Texto& argumento);
+    Texto nombreNuevo() const;
+    void avanzarContador();
+
+    // Clause translation.
+    void traducirClausula(Texto& traduccion, Texto& eco);
+    Texto textoIgualdades() const;
+    void acumularIgualdades();
+    void desmarcarIgualdadesClausula();
+    void avisarSingulares(const Texto& nombre, int aridad);
+
+    // Error report and recovery.
+    void saltarHastaPunto();
+    static Texto limpiarFragmento(std::u32string_view fragmento);
+    void informarError(int codigo, std::u32string_view descripcion, std::u32string_view antes,
+                       std::u32string_view despues);
+
+protected:
+    [[noreturn]] void simboloIncorrecto() override;
+
+private:
+    void anadirTermino(Texto& traduccion, Texto& eco);  // leerTermino appending to its outputs
+    void anadirArgumentos(Texto& traduccion, Texto& eco);
+    [[noreturn]] void esperado(int codigo, std::u32string_view texto);
+    void esperar(std::u32string_view tipo, int codigo, std::u32string_view texto);
+    void recuperarClausula(const ErrorSintaxis& e, std::size_t inicioClausula);
+    void leerTokenFueraDeClausula();
+    Texto fragmento(std::size_t desde, std::size_t hasta) const;  // [desde, hasta), clipped
+
+    std::unordered_map<Texto, std::size_t> indiceVariables;           // source name -> entry
+    std::unordered_map<Texto, std::size_t> primeraIgualdadClausula;   // argument -> first entry
+    std::vector<std::size_t> igualdadesUsadas;                        // entries flagged used
+    int profundidad = 0;
+    std::size_t simboloErroneo = 0;   // position of the character of the last error 513
+};

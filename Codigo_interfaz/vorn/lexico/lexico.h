@@ -1,0 +1,90 @@
+// The table-driven lexer of program, goal and answer texts. One source, built twice: with comment
+// skipping for the translator (target lexico_vorn) and without it for the answer reader
+// (lexico_exe). Each build instantiates only its own Lexico<...>, so both link into one binary.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "texto.h"
+
+// The seventeen token kinds: `token` always holds one of these.
+namespace tipoToken {
+inline constexpr std::u32string_view parentesisAbrir = U"paréntesis de abrir";
+inline constexpr std::u32string_view parentesisCerrar = U"paréntesis de cerrar";
+inline constexpr std::u32string_view variable = U"variable";
+inline constexpr std::u32string_view funcion = U"función";
+inline constexpr std::u32string_view implicacion = U"implicación";
+inline constexpr std::u32string_view punto = U"punto";
+inline constexpr std::u32string_view coma = U"coma";
+inline constexpr std::u32string_view negacion = U"negación";
+inline constexpr std::u32string_view corcheteAbrir = U"corchete de abrir";
+inline constexpr std::u32string_view corcheteCerrar = U"corchete de cerrar";
+inline constexpr std::u32string_view listaVacia = U"lista vacía";
+inline constexpr std::u32string_view abrirComentario = U"abrir comentario";
+inline constexpr std::u32string_view cerrarComentario = U"cerrar comentario";
+inline constexpr std::u32string_view comentarioLinea = U"comentario de línea";
+inline constexpr std::u32string_view barraLista = U"barra de lista";
+inline constexpr std::u32string_view finProgpreg = U"fin de progpreg";
+inline constexpr std::u32string_view error = U"error";
+}  // namespace tipoToken
+
+// Only the comment-skipping build keeps the line-break flag.
+struct ConSaltoLinea {
+    bool saltoLinea = false;  // the blanks before the current token held a carriage return
+};
+struct SinSaltoLinea {};
+
+template <bool saltarComentarios>
+class Lexico : public std::conditional_t<saltarComentarios, ConSaltoLinea, SinSaltoLinea> {
+public:
+    static constexpr int numEstados = 20;
+    static constexpr int numClases = 19;
+    static constexpr int sinClase = -1;  // a character outside every class: an invalid symbol
+
+    Texto fuente;                  // the text being scanned
+    std::size_t posicion = 1;      // 1-based index of the next character to examine
+    std::size_t inicioToken = 1;   // 1-based index where the current token begins
+    std::u32string_view token = tipoToken::finProgpreg;  // kind of the current token
+    Texto textoFuncion;            // text of the last "función" token
+    Texto textoVariable;           // text of the last "variable" token
+    bool funcionNoNumero = false;  // the last "función" token is an identifier, not a number
+    std::array<std::array<std::int16_t, numClases>, numEstados> tablaTransiciones{};
+
+    Lexico();
+    virtual ~Lexico() = default;
+
+    void iniciarTablaTransiciones();
+    // Class 0 to 18 of a character; sinClase when it belongs to none. No side effects.
+    static int claseDe(char32_t c);
+    // The class of the character at position p (class 0 past the end). For a character outside
+    // every class it moves `posicion` back by one and signals error 513 through simboloIncorrecto.
+    int claseCaracter(std::size_t p);
+    static bool esEstadoFinal(int estado);
+    std::u32string_view nombreToken(int estado);
+    void saltarBlancos();
+    void siguienteToken();
+    std::u32string_view mostrarToken() const;
+
+    // Prepares a scan of texto: `fuente` set, `posicion` and `inicioToken` at 1.
+    void iniciarFuente(const Texto& texto);
+    // The character at 1-based position p; only valid for 1 <= p <= fuente.size().
+    char32_t caracter(std::size_t p) const { return fuente[p - 1]; }
+    bool finTexto(std::size_t p) const { return p > fuente.size(); }
+
+protected:
+    // Raises the owner's error 513 ("The symbol is not correct"); must not return.
+    [[noreturn]] virtual void simboloIncorrecto() = 0;
+
+private:
+    void leerToken();  // one token of the automaton, comments not skipped
+    void saltarComentario();
+    std::vector<unsigned char> comentariosAbiertos;  // pending comment frames while skipping
+};
+
+extern template class Lexico<true>;
+extern template class Lexico<false>;
