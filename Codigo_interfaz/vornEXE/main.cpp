@@ -1,0 +1,26 @@
+// vornEXE: started by vorn's "Execute" with the compiled goal on its command line.
+#include <QApplication>
+
+#include "entornoEXE.h"
+#include "principalEXE.h"
+
+int main(int argc, char** argv) {
+    // The goal is read before Qt sees the command line, so no part of it is taken for a Qt option.
+    const std::string pregunta = preguntaDeArgumentos(argc, argv);
+    int argcQt = 1;
+    QApplication aplicacion(argcQt, argv);
+    QCoreApplication::setApplicationName("vornEXE");
+
+    const QString guion = EntornoGuion::archivoPedido();
+    EntornoGuion entornoGuion(guion);
+    EntornoVentanas entornoVentanas;
+    EntornoVentanas& entorno = guion.isEmpty() ? entornoVentanas : entornoGuion;
+
+    PrincipalEXE ventana(entorno, QCoreApplication::applicationDirPath(), pregunta);
+    ventana.Form_Load();
+    if (!entorno.terminado && !guion.isEmpty())
+        entornoGuion.recorrer(ventana);
+    if (entorno.terminado)
+        return entorno.codigo;
+    return QApplication::exec();
+}
