@@ -42,3 +42,15 @@ std::string escribirRtf(const DocumentoRtf& documento);
 
 // The document's characters without formatting.
 Texto textoDe(const DocumentoRtf& documento);
+
+// True when the bytes are an RTF document, that is when they start with "{\rtf".
+bool esRtf(std::string_view bytes);
+
+// A document of one run: the text (any line breaks) in one format. Empty text, no runs.
+DocumentoRtf documentoPlano(std::u32string_view texto, const FormatoRtf& formato = {});
+
+// Sizes travel as half points (\fsN), from 0.5 to 1638 points: the writer rounds a size to the
+// nearest half point, halves upward (9.75 pt is written \fs20 and reads back as 10 pt), and
+// brings a size outside that range to its nearer end.
+inline constexpr int mediosPuntosMinimos = 1;
+inline constexpr int mediosPuntosMaximos = 3276;
