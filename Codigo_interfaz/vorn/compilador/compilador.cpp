@@ -1,9 +1,663 @@
 // The translator's state, term reader, clause and goal translation, error report and recovery.
 #include "compilador.h"
 
-Compilador::Compilador() : sangria(9, U' ') {}
+#include <algorithm>
 
-void Compilador::simboloIncorrecto() { throw ErrorSintaxis(513, U"The symbol is not correct"); }
+namespace {
+using namespace tipoToken;
 
-void Compilador::compilarPrograma(const Texto&, bool& compilado) { compilado = false; }
-void Compilador::compilarPregunta(const Texto&, bool& ok) { ok = false; }
+constexpr char32_t cr = U'\r';
+
+Texto decimal(std::size_t n) {
+    Texto r;
+    do {
+        r.push_back(static_cast<char32_t>(U'0' + n % 10));
+        n /= 10;
+    } while (n != 0);
+    std::reverse(r.begin(), r.end());
+    return r;
+}
+
+// Empties a hash index; one that grew large for a big clause is dropped so that clearing it for
+// each of the following small clauses stays cheap.
+template <typename Mapa>
+void vaciarIndice(Mapa& m) {
+    if (m.bucket_count() > 4096)
+        m = Mapa();
+    else
+        m.clear();
+}
+
+// Counts the nesting of the recursive readers; too deep a term ends in error 522.
+class GuardaProfundidad {
+public:
+    explicit GuardaProfundidad(int& p) : profundidad(p) {
+        if (++profundidad > Compilador::profundidadMaxima) {
+            --profundidad;
+            throw ErrorSintaxis(codigoError::anidamiento, U"The term is nested too deeply");
+        }
+    }
+    ~GuardaProfundidad() { --profundidad; }
+    GuardaProfundidad(const GuardaProfundidad&) = delete;
+    GuardaProfundidad& operator=(const GuardaProfundidad&) = delete;
+
+private:
+    int& profundidad;
+};
+}  // namespace
+
+// ---- Function tables --------------------------------------------------------------------------
+
+Texto TablaFunciones::clave(std::u32string_view nombre, int aridad) {
+    Texto k(nombre);
+    k.push_back(U'\0');
+    k += decimal(static_cast<std::size_t>(aridad));
+    return k;
+}
+
+bool TablaFunciones::contiene(std::u32string_view nombre, int aridad) const {
+    return indice.count(clave(nombre, aridad)) != 0;
+}
+
+void TablaFunciones::anotar(std::u32string_view nombre, int aridad) {
+    if (indice.insert(clave(nombre, aridad)).second) lista.push_back({Texto(nombre), aridad});
+}
+
+void TablaFunciones::vaciar() {
+    lista.clear();
+    vaciarIndice(indice);
+}
+
+// ---- State and start-up -----------------------------------------------------------------------
+
+Compilador::Compilador() {
+    iniciarTablaTransiciones();
+    programaCompilado.clear();
+    preguntaCompilada.clear();
+    programaEco.clear();
+    preguntaEco.clear();
+    sangria.assign(9, U' ');
+    iniciarFuncionesPrograma();
+}
+
+void Compilador::simboloIncorrecto() {
+    simboloErroneo = posicion + 1;  // the lexer has already stepped back
+    throw ErrorSintaxis(codigoError::simbolo, U"The symbol is not correct");
+}
+
+void Compilador::iniciarFuncionesPrograma() { funcionesPrograma.vaciar(); }
+void Compilador::iniciarFuncionesDefinidas() { funcionesDefinidas.vaciar(); }
+void Compilador::iniciarFuncionesLlamadas() { funcionesLlamadas.vaciar(); }
+
+void Compilador::anotarDefinida(std::u32string_view nombre, int aridad) {
+    funcionesDefinidas.anotar(nombre, aridad);
+}
+
+void Compilador::anotarLlamada(std::u32string_view nombre, int aridad) {
+    funcionesLlamadas.anotar(nombre, aridad);
+}
+
+bool Compilador::estaDefinida(std::u32string_view nombre, int aridad) const {
+    return funcionesDefinidas.contiene(nombre, aridad);
+}
+
+bool Compilador::estaEnPrograma(std::u32string_view nombre, int aridad) const {
+    return funcionesPrograma.contiene(nombre, aridad);
+}
+
+void Compilador::guardarFuncionesPrograma() { funcionesPrograma = funcionesDefinidas; }
+
+void Compilador::iniciarVariables() {
+    variables.clear();
+    vaciarIndice(indiceVariables);
+}
+
+void Compilador::iniciarIgualdades() { igualdades.clear(); }
+
+void Compilador::iniciarIgualdadesClausula() {
+    igualdadesClausula.clear();
+    igualdadesUsadas.clear();
+    vaciarIndice(primeraIgualdadClausula);
+}
+
+void Compilador::iniciarContador() { contadorVariables = 65; }
+
+// ---- Term reader ------------------------------------------------------------------------------
+
+Texto Compilador::nombreNuevo() const {
+    Texto r(1, static_cast<char32_t>(contadorVariables % 100));
+    if (contadorVariables / 100 != 0) r += decimal(contadorVariables / 100);
+    return r;
+}
+
+void Compilador::avanzarContador() {
+    if (contadorVariables % 100 == 90)
+        contadorVariables = (contadorVariables / 100 + 1) * 100 + 65;
+    else
+        ++contadorVariables;
+}
+
+Texto Compilador::renombrarVariable(const Texto& nombre) {
+    const auto [it, nueva] = indiceVariables.try_emplace(nombre, variables.size());
+    if (!nueva) {
+        Variable& v = variables[it->second];
+        ++v.apariciones;
+        return v.nombreNuevo;
+    }
+    Texto fresco = nombreNuevo();
+    variables.push_back({nombre, fresco, 1});
+    avanzarContador();
+    return fresco;
+}
+
+// Only the first equation with the same argument text is considered: if this literal has
+// already taken it, the argument gets a new equation.
+Texto Compilador::normalizarArgumento(const Texto& argumento) {
+    const auto it = primeraIgualdadClausula.find(argumento);
+    if (it != primeraIgualdadClausula.end()) {
+        IgualdadClausula& igualdad = igualdadesClausula[it->second];
+        if (!igualdad.usada) {
+            igualdad.usada = true;
+            igualdadesUsadas.push_back(it->second);
+            return igualdad.variable;
+        }
+    }
+    Texto fresco = nombreNuevo();
+    igualdades.push_back({fresco, argumento});
+    avanzarContador();
+    return fresco;
+}
+
+void Compilador::esperado(int codigo, std::u32string_view texto) {
+    Texto d(texto);
+    d += U" expected. ";
+    d += mostrarToken();
+    d += U" found.";
+    throw ErrorSintaxis(codigo, std::move(d));
+}
+
+void Compilador::esperar(std::u32string_view tipo, int codigo, std::u32string_view texto) {
+    if (token != tipo) esperado(codigo, texto);
+    siguienteToken();
+}
+
+// literal -> ["!"] identificador ["(" termino {"," termino} ")"]
+void Compilador::leerLiteral(Texto& traduccion, Texto& eco, Texto& nombre, int& aridad) {
+    traduccion.clear();
+    eco.clear();
+    if (token == negacion) {
+        traduccion += U"\\+ ";
+        eco += U" ! ";
+        siguienteToken();
+    }
+    if (token != funcion || !funcionNoNumero) esperado(codigoError::funcion, U"'function (not number)'");
+    traduccion += textoFuncion;
+    eco += textoFuncion;
+    nombre = textoFuncion;
+    aridad = 0;
+    siguienteToken();
+    if (token != parentesisAbrir) return;
+    traduccion += U'(';
+    eco += U'(';
+    siguienteToken();
+    Texto argumento, ecoArgumento;
+    for (;;) {
+        leerTermino(argumento, ecoArgumento);
+        traduccion += normalizarArgumento(argumento);
+        eco += ecoArgumento;
+        ++aridad;
+        if (token != coma) break;
+        traduccion += U',';
+        eco += U',';
+        siguienteToken();
+    }
+    esperar(parentesisCerrar, codigoError::parentesis, U"')'");
+    traduccion += U')';
+    eco += U')';
+}
+
+void Compilador::leerTermino(Texto& traduccion, Texto& eco) {
+    traduccion.clear();
+    eco.clear();
+    anadirTermino(traduccion, eco);
+}
+
+// The terms of "(" termino {"," termino} ")", the "(" already read.
+void Compilador::anadirArgumentos(Texto& traduccion, Texto& eco) {
+    traduccion += U'(';
+    eco += U'(';
+    siguienteToken();
+    anadirTermino(traduccion, eco);
+    while (token == coma) {
+        traduccion += U',';
+        eco += U',';
+        siguienteToken();
+        anadirTermino(traduccion, eco);
+    }
+    if (token != parentesisCerrar) esperado(codigoError::parentesis, U"')'");
+    traduccion += U')';
+    eco += U')';
+    siguienteToken();
+}
+
+// termino -> "_" | variable | numero | identificador ["(" termino {"," termino} ")"] | "[]"
+//          | "[" termino {"," termino} ["|" termino] "]" | "(" termino {"," termino} ")"
+void Compilador::anadirTermino(Texto& traduccion, Texto& eco) {
+    GuardaProfundidad guarda(profundidad);
+    if (token == variable) {
+        if (textoVariable == U"_") {
+            traduccion += U'_';
+            eco += U'_';
+        } else {
+            traduccion += renombrarVariable(textoVariable);
+            eco += textoVariable;
+        }
+        siguienteToken();
+    } else if (token == funcion && !funcionNoNumero) {
+        traduccion += textoFuncion;
+        eco += textoFuncion;
+        siguienteToken();
+    } else if (token == funcion) {
+        traduccion += textoFuncion;
+        eco += textoFuncion;
+        siguienteToken();
+        if (token == parentesisAbrir) anadirArgumentos(traduccion, eco);
+    } else if (token == listaVacia) {
+        traduccion += U"[]";
+        eco += U"[]";
+        siguienteToken();
+    } else if (token == corcheteAbrir) {
+        // In dot notation: the closing parentheses wait until the tail is written.
+        siguienteToken();
+        std::size_t cierres = 1;
+        traduccion += U".(";
+        eco += U'[';
+        anadirTermino(traduccion, eco);
+        while (token == coma) {
+            traduccion += U',';
+            eco += U',';
+            siguienteToken();
+            traduccion += U".(";
+            ++cierres;
+            anadirTermino(traduccion, eco);
+        }
+        if (token == corcheteCerrar) {
+            traduccion += U",[]";
+            traduccion.append(cierres, U')');
+            eco += U']';
+            siguienteToken();
+        } else if (token == barraLista) {
+            eco += U'|';
+            siguienteToken();
+            traduccion += U',';
+            anadirTermino(traduccion, eco);
+            traduccion.append(cierres, U')');
+            if (token != corcheteCerrar) esperado(codigoError::finLista, U"'end of list'");
+            eco += U']';
+            siguienteToken();
+        } else {
+            esperado(codigoError::finLista, U"'end of list'");
+        }
+    } else if (token == parentesisAbrir) {
+        anadirArgumentos(traduccion, eco);
+    } else {
+        esperado(codigoError::termino, U"'term'");
+    }
+}
+
+// ---- Clause translation -----------------------------------------------------------------------
+
+Texto Compilador::textoIgualdades() const {
+    Texto r;
+    for (std::size_t i = 0; i < igualdades.size(); ++i) {
+        if (i != 0) {
+            r += U", ";
+            r += cr;
+        }
+        r += sangria;
+        r += igualdades[i].variable;
+        r += U" = ";
+        r += igualdades[i].argumento;
+    }
+    return r;
+}
+
+void Compilador::acumularIgualdades() {
+    for (const Igualdad& igualdad : igualdades) {
+        primeraIgualdadClausula.try_emplace(igualdad.argumento, igualdadesClausula.size());
+        igualdadesClausula.push_back({igualdad.variable, igualdad.argumento, false});
+    }
+}
+
+// Only the entries flagged since the last call can be set, so only those are cleared.
+void Compilador::desmarcarIgualdadesClausula() {
+    for (std::size_t i : igualdadesUsadas) igualdadesClausula[i].usada = false;
+    igualdadesUsadas.clear();
+}
+
+void Compilador::avisarSingulares(const Texto& nombre, int aridad) {
+    Texto lista;
+    for (const Variable& v : variables) {
+        if (v.apariciones != 1) continue;
+        if (!lista.empty()) lista += U", ";
+        lista += v.nombre;
+    }
+    if (lista.empty()) return;
+    mensaje += lista;
+    mensaje += U": singleton variables in ";
+    mensaje += nombre;
+    mensaje += U'/';
+    mensaje += decimal(static_cast<std::size_t>(aridad));
+    mensaje += U"\r\n";
+}
+
+// clausula -> literal "." | literal ":-" literal {"," literal} "."
+void Compilador::traducirClausula(Texto& traduccion, Texto& eco) {
+    iniciarVariables();
+    iniciarContador();
+    iniciarIgualdadesClausula();
+    traduccion.clear();
+    eco.clear();
+    const std::size_t inicioClausula = inicioToken;
+    iniciarIgualdades();
+    try {
+        Texto t, e, nombre, nombreCabeza;
+        int aridad = 0, aridadCabeza = 0;
+        leerLiteral(t, e, nombreCabeza, aridadCabeza);
+        anotarDefinida(nombreCabeza, aridadCabeza);
+        Texto ecuaciones = textoIgualdades();
+        Texto salida = std::move(t), ecoClausula = std::move(e);
+        if (token == implicacion) {
+            salida += U" :- \r";
+            ecoClausula += U":-\r";
+            const char32_t* separador = U",\r";  // head to first literal; later ", "
+            do {
+                siguienteToken();
+                iniciarIgualdades();
+                desmarcarIgualdadesClausula();
+                leerLiteral(t, e, nombre, aridad);
+                anotarLlamada(nombre, aridad);
+                salida += sangria;
+                salida += t;
+                ecoClausula += sangria;
+                ecoClausula += e;
+                const Texto l = textoIgualdades();
+                if (!ecuaciones.empty() && !l.empty()) ecuaciones += separador;
+                ecuaciones += l;
+                acumularIgualdades();
+                separador = U", \r";
+                if (token == coma) {
+                    salida += U",\r";
+                    ecoClausula += U",\r";
+                }
+            } while (token == coma);
+            if (token != punto) esperado(codigoError::punto, U"'.'");
+            if (!ecuaciones.empty()) {
+                salida += U",\r";
+                salida += ecuaciones;
+            }
+            salida += U".\r";
+        } else if (token == punto) {
+            if (!ecuaciones.empty()) {
+                salida += U" :- \r";
+                salida += ecuaciones;
+            }
+            salida += U".\r";
+        } else {
+            esperado(codigoError::punto, U"'.'");
+        }
+        ecoClausula += U".\r";
+        siguienteToken();
+        avisarSingulares(nombreCabeza, aridadCabeza);
+        traduccion = std::move(salida);
+        eco = std::move(ecoClausula);
+    } catch (const ErrorSintaxis& error) {
+        recuperarClausula(error, inicioClausula);
+        traduccion.clear();
+        eco.clear();
+    }
+}
+
+// ---- Error report and recovery ----------------------------------------------------------------
+
+Texto Compilador::fragmento(std::size_t desde, std::size_t hasta) const {
+    desde = std::max<std::size_t>(desde, 1);
+    hasta = std::min(hasta, fuente.size() + 1);
+    if (desde >= hasta) return {};
+    return fuente.substr(desde - 1, hasta - desde);
+}
+
+// A period inside a comment does not end the clause.
+void Compilador::saltarHastaPunto() {
+    if (posicion == 0) posicion = 1;
+    auto es = [&](std::size_t p, char32_t c) { return !finTexto(p) && caracter(p) == c; };
+    while (!finTexto(posicion)) {
+        const char32_t c = caracter(posicion);
+        if (c == U'.') return;
+        if (c == U'%') {
+            ++posicion;
+            while (!finTexto(posicion) && caracter(posicion) != cr) ++posicion;
+        } else if (c == U'/' && es(posicion + 1, U'*')) {
+            posicion += 2;
+            while (!finTexto(posicion) && !(es(posicion, U'*') && es(posicion + 1, U'/')))
+                ++posicion;
+        } else {
+            ++posicion;
+        }
+    }
+}
+
+Texto Compilador::limpiarFragmento(std::u32string_view fragmento) {
+    // Comments out.
+    Texto sinComentarios;
+    sinComentarios.reserve(fragmento.size());
+    for (std::size_t i = 0; i < fragmento.size();) {
+        if (fragmento[i] == U'%') {
+            while (i < fragmento.size() && fragmento[i] != cr) ++i;
+            if (i < fragmento.size()) ++i;  // the carriage return goes too
+        } else if (fragmento[i] == U'/' && i + 1 < fragmento.size() && fragmento[i + 1] == U'*') {
+            i += 2;
+            while (i < fragmento.size() && !(fragmento[i] == U'*' && i + 1 < fragmento.size() &&
+                                             fragmento[i + 1] == U'/'))
+                ++i;
+            i = std::min(i + 2, fragmento.size());
+        } else {
+            sinComentarios.push_back(fragmento[i++]);
+        }
+    }
+    // Line breaks and tabs become spaces, a space follows every comma.
+    Texto espaciado;
+    espaciado.reserve(sinComentarios.size() + sinComentarios.size() / 4);
+    for (char32_t c : sinComentarios) {
+        if (c == cr || c == U'\n' || c == U'\t') c = U' ';
+        espaciado.push_back(c);
+        if (c == U',') espaciado.push_back(U' ');
+    }
+    // Runs of spaces shrink to one.
+    Texto r;
+    r.reserve(espaciado.size());
+    for (std::size_t i = 0; i < espaciado.size(); ++i)
+        if (!(espaciado[i] == U' ' && i + 1 < espaciado.size() && espaciado[i + 1] == U' '))
+            r.push_back(espaciado[i]);
+    return r;
+}
+
+void Compilador::informarError(int codigo, std::u32string_view descripcion,
+                               std::u32string_view antes, std::u32string_view despues) {
+    mensaje += U"Error -";
+    mensaje += decimal(static_cast<std::size_t>(codigo));
+    mensaje += U". ";
+    mensaje += descripcion;
+    mensaje += U"\r\n";
+    mensaje += limpiarFragmento(antes);
+    mensaje += U" <<< Here >>> ";
+    mensaje += limpiarFragmento(despues);
+    mensaje += U"\r\n";
+    ++numErrores;
+}
+
+// Reports the error that ended a clause and moves on to the first token after its period.
+void Compilador::recuperarClausula(const ErrorSintaxis& error, std::size_t inicioClausula) {
+    const bool buscado = token != punto;
+    if (buscado) saltarHastaPunto();
+    const Texto antes = fragmento(inicioClausula, inicioToken);
+    const Texto despues = fragmento(inicioToken, buscado ? posicion + 1 : posicion);
+    if (buscado) ++posicion;
+    // After a symbol that is not correct, scanning goes on past it, so it is reported once.
+    if (error.codigo == codigoError::simbolo) posicion = std::max(posicion, simboloErroneo + 1);
+    informarError(error.codigo, error.descripcion, antes, despues);
+    leerTokenFueraDeClausula();
+}
+
+// Reads a token where no clause is under way (the program's first token, the first token after a
+// faulty clause). A symbol that is not correct is reported with the marker before it, and
+// scanning resumes one character past it.
+void Compilador::leerTokenFueraDeClausula() {
+    for (;;) {
+        try {
+            siguienteToken();
+            return;
+        } catch (const ErrorSintaxis& error) {
+            const std::size_t simbolo = simboloErroneo;
+            informarError(error.codigo, error.descripcion, fragmento(inicioToken, simbolo),
+                          fragmento(simbolo, simbolo + 1));
+            posicion = simbolo + 1;
+        }
+    }
+}
+
+// ---- Program and goal compilation -------------------------------------------------------------
+
+void Compilador::compilarPrograma(const Texto& programa, bool& compilado) {
+    iniciarFuente(programa);
+    salidaPrograma.clear();
+    ecoPrograma.clear();
+    mensaje.clear();
+    numErrores = 0;
+    profundidad = 0;
+    iniciarFuncionesDefinidas();
+    iniciarFuncionesLlamadas();
+    leerTokenFueraDeClausula();
+    Texto traduccion, eco;
+    while (token != finProgpreg) {
+        traducirClausula(traduccion, eco);
+        salidaPrograma += traduccion;
+        ecoPrograma += eco;
+    }
+    // An empty program gets no directive.
+    if (funcionesDefinidas.cuenta() != 0) {
+        Texto lineaDinamica = U":- dynamic ";
+        const auto& definidas = funcionesDefinidas.entradas();
+        for (std::size_t i = 0; i < definidas.size(); ++i) {
+            if (i != 0) lineaDinamica += U", ";
+            lineaDinamica += definidas[i].nombre;
+            lineaDinamica += U'/';
+            lineaDinamica += decimal(static_cast<std::size_t>(definidas[i].aridad));
+        }
+        lineaDinamica += U".\r\r";
+        salidaPrograma.insert(0, lineaDinamica);
+    }
+    for (const Funcion& f : funcionesLlamadas.entradas()) {
+        if (estaDefinida(f.nombre, f.aridad)) continue;
+        ++numErrores;
+        mensaje += U"The function ";
+        mensaje += f.nombre;
+        mensaje += U'/';
+        mensaje += decimal(static_cast<std::size_t>(f.aridad));
+        mensaje += U" is undefined\r\n";
+    }
+    if (numErrores != 0) {
+        mensaje += U"\r\nProgram compiled with ";
+        mensaje += decimal(static_cast<std::size_t>(numErrores));
+        mensaje += U" error(s)";
+        compilado = false;
+        return;
+    }
+    if (mensaje.empty())
+        mensaje = U"The program has been compiled successfully";
+    else
+        mensaje += U"The program has been compiled successfully\r\n";
+    programaCompilado = salidaPrograma;
+    programaEco = ecoPrograma;
+    guardarFuncionesPrograma();
+    compilado = true;
+}
+
+// pregunta -> literal {"," literal} "." fin
+void Compilador::compilarPregunta(const Texto& pregunta, bool& ok) {
+    iniciarFuente(pregunta);
+    salidaPregunta.clear();
+    ecoPregunta.clear();
+    mensaje.clear();
+    numErrores = 0;
+    profundidad = 0;
+    iniciarFuncionesDefinidas();
+    iniciarVariables();
+    iniciarContador();
+    avanzarContador();  // "A" is the answer variable
+    iniciarIgualdadesClausula();
+    std::size_t inicioLiteral = inicioToken;
+    ok = false;
+    try {
+        siguienteToken();
+        Texto t, e, nombre;
+        int aridad = 0;
+        for (bool primero = true;; primero = false) {
+            if (!primero) {
+                salidaPregunta += U", ";
+                ecoPregunta += U", ";
+                siguienteToken();
+            }
+            iniciarIgualdades();
+            if (!primero) desmarcarIgualdadesClausula();
+            inicioLiteral = inicioToken;
+            leerLiteral(t, e, nombre, aridad);
+            if (!estaEnPrograma(nombre, aridad))
+                throw ErrorSintaxis(codigoError::noEnPrograma,
+                                    U"The function doesn't exist in the program");
+            salidaPregunta += t;
+            ecoPregunta += e;
+            acumularIgualdades();
+            if (token != coma) break;
+        }
+        if (token != punto) esperado(codigoError::punto, U"'.'");
+        ecoPregunta += U'.';
+        siguienteToken();
+        if (token != finProgpreg) esperado(codigoError::fin, U"'end'");
+
+        Texto q = U"pregunta_VB(([";
+        q += salidaPregunta;
+        q += U"],resp([";
+        for (std::size_t i = 0; i < igualdadesClausula.size(); ++i) {
+            if (i != 0) q += U',';
+            q += igualdadesClausula[i].variable;
+        }
+        q += U"],[";
+        for (std::size_t i = 0; i < igualdadesClausula.size(); ++i) {
+            if (i != 0) q += U',';
+            q += igualdadesClausula[i].argumento;
+        }
+        q += U"],[])),([";
+        for (std::size_t i = 0; i < variables.size(); ++i) {
+            if (i != 0) q += U',';
+            q += variables[i].nombreNuevo;
+        }
+        q += U"],[";
+        for (std::size_t i = 0; i < variables.size(); ++i) {
+            if (i != 0) q += U',';
+            q += U'\'';
+            q += variables[i].nombre;
+            q += U'\'';
+        }
+        q += U"]),A)";
+        salidaPregunta = std::move(q);
+    } catch (const ErrorSintaxis& error) {
+        informarError(error.codigo, error.descripcion, fragmento(1, inicioLiteral),
+                      fragmento(inicioLiteral, fuente.size() + 1));
+        return;
+    }
+    mensaje += U"The goal has been compiled successfully";
+    preguntaCompilada = salidaPregunta;
+    preguntaEco = ecoPregunta;
+    ok = true;
+}
