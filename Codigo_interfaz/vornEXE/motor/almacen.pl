@@ -1,0 +1,111 @@
+:- module(almacen,
+          [ guardar_leido/2,          % +Predicados, +Clausulas
+            leido_predicado/2,        % ?Nombre, ?Aridad
+            leido_clausula/2,         % -Cabeza, -Cuerpo
+            vaciar_programa/0,
+            definir_predicado/2,      % +Nombre, +Aridad
+            definido/2,               % ?Nombre, ?Aridad
+            anadir_clausula/2,        % +Cabeza, +Cuerpo
+            cerrar_predicados/0,
+            nombre_interno/3,         % +Clase, ?Nombre, ?Interno
+            literal_interno/2,        % +Literal, -Interno
+            literal_negado/2          % +Literal, -Interno
+          ]).
+:- use_module(library(error), [must_be/2, domain_error/2]).
+:- use_module(library(lists), [member/2, append/3]).
+
+/** <module> The program's own store
+
+Two programs live here. The one read last from vorn.pl waits as data (`leido_predicado/2`,
+`leido_clausula/2`) until cargar_programa takes it in; the one in use runs as clauses of the
+module `vorn_programa`. A user predicate p/N becomes 'u:p'/N there, and its derived negation
+'n:p'/N+1, so no user predicate can ever be, clash with or reach a host predicate, whatever its
+name (`halt`, `is`, `append`, `pregunta_VB`). `vorn_programa` holds nothing else.
+
+Dynamic predicates: `leido_predicado/2` (name, arity), `leido_clausula/2` (head term and body:
+a list of pos(L), neg(L) and eq(T1, T2), with the clause's variables shared), `definido/2`
+(predicates of the program in use).
+*/
+
+:- dynamic leido_predicado/2, leido_clausula/2, definido/2.
+
+%!  guardar_leido(+Predicados, +Clausulas) is det.
+%   Keeps a freshly read program: Predicados is a list of Nombre/Aridad, Clausulas a list of
+%   Cabeza-Cuerpo. Replaces what was read before.
+guardar_leido(Predicados, Clausulas) :-
+    must_be(list, Predicados),
+    must_be(list, Clausulas),
+    retractall(leido_predicado(_, _)),
+    retractall(leido_clausula(_, _)),
+    forall(member(N/A, Predicados), assertz(leido_predicado(N, A))),
+    forall(member(C-B, Clausulas), assertz(leido_clausula(C, B))).
+
+%!  vaciar_programa is det.
+%   Drops the program in use: every predicate of `vorn_programa` and the table `definido/2`.
+vaciar_programa :-
+    forall(( current_predicate(vorn_programa:N/A),
+             functor(C, N, A),
+             \+ predicate_property(vorn_programa:C, imported_from(_)) ),
+           abolish(vorn_programa:N/A)),
+    retractall(definido(_, _)).
+
+%!  definir_predicado(+Nombre, +Aridad) is det.
+%   Declares the user predicate, so that calling it fails while it has no clauses.
+definir_predicado(N, A) :-
+    (   definido(N, A)
+    ->  true
+    ;   assertz(definido(N, A)),
+        nombre_interno(u, N, I),
+        dynamic(vorn_programa:I/A)
+    ).
+
+%!  anadir_clausula(+Cabeza, +Cuerpo) is det.
+%   Adds an internal clause to `vorn_programa`.
+anadir_clausula(Cabeza, Cuerpo) :-
+    assertz(vorn_programa:(Cabeza :- Cuerpo)).
+
+%!  cerrar_predicados is det.
+%   Makes the user's predicates static, which runs them at the host's own speed.
+cerrar_predicados :-
+    forall(( current_predicate(vorn_programa:N/A),
+             functor(C, N, A),
+             predicate_property(vorn_programa:C, dynamic),
+             predicate_property(vorn_programa:C, number_of_clauses(K)), K > 0 ),
+           compile_predicates([vorn_programa:N/A])).
+
+%!  nombre_interno(+Clase, ?Nombre, ?Interno) is semidet.
+%   Clase u: the predicate itself; n: its derived negation.
+nombre_interno(Clase, N, I) :-
+    atom(N), !,
+    atomic_list_concat([Clase, ':', N], I).
+nombre_interno(Clase, N, I) :-
+    atom_concat(Clase, ':', Prefijo),
+    atom_concat(Prefijo, N, I).
+
+%!  literal_interno(+Literal, -Interno) is det.
+%   The internal goal of a user literal: p(X, Y) becomes 'u:p'(X, Y).
+literal_interno(L, I) :-
+    (   atom(L)
+    ->  nombre_interno(u, L, I)
+    ;   compound(L)
+    ->  compound_name_arguments(L, N, Args),
+        nombre_interno(u, N, NI),
+        compound_name_arguments(I, NI, Args)
+    ;   domain_error(literal, L)
+    ).
+
+%!  literal_negado(+Interno, -Negado) is det.
+%   The derived negation of an internal goal: 'u:p'(X) becomes 'n:p'(X, Presupuesto), whose
+%   last argument is left free for the caller.
+literal_negado(I, Neg) :-
+    compound_name_arguments_(I, NI, Args),
+    nombre_interno(u, N, NI),
+    nombre_interno(n, N, NN),
+    append(Args, [_], Args1),
+    compound_name_arguments(Neg, NN, Args1).
+
+compound_name_arguments_(T, N, Args) :-
+    (   atom(T)
+    ->  N = T, Args = []
+    ;   compound_name_arguments(T, N, Args)
+    ).

@@ -1,0 +1,101 @@
+:- module(desigualdades,
+          [ poner_desigualdad/2,      % +Ys, +Ecuaciones
+            guardar_residuo/2,        % +Ys, +Ligaduras
+            restricciones_de/2,       % +Vars, -Registros
+            retirar/1                 % +Registro
+          ]).
+:- use_module(terminos, [quitar_vars/3]).
+:- use_module(ecuaciones, [normalizar/3]).
+:- use_module(library(pairs), [pairs_values/2]).
+
+/** <module> Disequality constraints
+
+Owns the attribute `desigualdades`: on a free variable, the list of records
+d(Id, Estado, Ys, Ligaduras) of the disequalities in normal form that mention it, newest
+first. A record stands for `∀Ys ¬(X1 = T1 ∧ ... ∧ Xn = Tn)` (see ecuaciones) and is shared by
+every variable it mentions; Id is unique and Estado is `vivo` or, once replaced by its own
+normal form under newer bindings, `muerto` (set with backtrackable setarg/3). When one of
+its variables is bound, a live record is put again, that is normalised again: it drops out,
+makes the binding fail, or leaves a new record.
+*/
+
+%!  poner_desigualdad(+Ys, +Ecuaciones) is semidet.
+%   Adds `∀Ys ¬(∧ Ecuaciones)`; fails when it can never hold.
+poner_desigualdad(Ys, Ecuaciones) :-
+    normalizar(Ys, Ecuaciones, Residuo),
+    (   Residuo == cierta
+    ->  true
+    ;   Residuo = r(Ys1, Ligaduras),
+        guardar_residuo(Ys1, Ligaduras)
+    ).
+
+%!  guardar_residuo(+Ys, +Ligaduras) is det.
+%   Stores a disequality already in normal form.
+guardar_residuo(Ys, Ligaduras) :-
+    flag(motor_desigualdad, Id, Id + 1),
+    Registro = d(Id, vivo, Ys, Ligaduras),
+    term_variables(Ligaduras, Vs),
+    quitar_vars(Vs, Ys, Libres),
+    adjuntar(Libres, Registro).
+
+adjuntar([], _).
+adjuntar([V|Vs], Registro) :-
+    (   get_attr(V, desigualdades, Rs)
+    ->  put_attr(V, desigualdades, [Registro|Rs])
+    ;   put_attr(V, desigualdades, [Registro])
+    ),
+    adjuntar(Vs, Registro).
+
+%!  retirar(+Registro) is det.
+%   Marks a record replaced (undone on backtracking).
+retirar(Registro) :-
+    setarg(2, Registro, muerto).
+
+%!  restricciones_de(+Vars, -Registros) is det.
+%   The live records on the variables Vars, each once, oldest first.
+restricciones_de(Vars, Registros) :-
+    vivos(Vars, Pares),
+    sort(1, @<, Pares, Unicos),
+    pairs_values(Unicos, Registros).
+
+vivos([], []).
+vivos([V|Vs], Pares) :-
+    (   var(V), get_attr(V, desigualdades, Rs)
+    ->  vivos_(Rs, Pares, Pares1)
+    ;   Pares = Pares1
+    ),
+    vivos(Vs, Pares1).
+
+vivos_([], Ps, Ps).
+vivos_([R|Rs], Ps0, Ps) :-
+    (   arg(2, R, vivo)
+    ->  arg(1, R, Id),
+        Ps0 = [Id-R|Ps1]
+    ;   Ps0 = Ps1
+    ),
+    vivos_(Rs, Ps1, Ps).
+
+attr_unify_hook(Registros, _) :-
+    revisar(Registros).
+
+revisar([]).
+revisar([R|Rs]) :-
+    (   arg(2, R, vivo)
+    ->  retirar(R),
+        R = d(_, _, Ys, Ligaduras),
+        poner_desigualdad(Ys, Ligaduras)
+    ;   true
+    ),
+    revisar(Rs).
+
+attribute_goals(V) -->
+    { get_attr(V, desigualdades, Rs) },
+    mostrar(Rs).
+
+mostrar([]) --> [].
+mostrar([d(_, Estado, Ys, Ls)|Rs]) -->
+    (   { Estado == vivo }
+    ->  [desigualdad(Ys, Ls)]
+    ;   []
+    ),
+    mostrar(Rs).

@@ -1,0 +1,68 @@
+:- module(escritura,
+          [ texto_respuesta/4         % +Nombres, +Valores, +Restricciones, -Texto
+          ]).
+:- use_module(library(error), [must_be/2]).
+
+/** <module> Answer text
+
+Writes an answer as the atom that the executor's answer reader parses:
+
+    resp([X,Y],[f(_G1,[a|_G2]),_G1],[ec_inec(_G1,[_G3],g(_G3))])
+
+Atoms come out as the user wrote them, compound terms as f(x,y) and never in operator syntax,
+lists in brackets, parenthesised sequences as (a,b), and free variables as _G1, _G2, ... in
+order of first appearance, so every name the host knows as an operator (`mod`, `is`,
+`dynamic`) reads back as the plain atom it is. No blanks.
+*/
+
+%!  texto_respuesta(+Nombres, +Valores, +Restricciones, -Texto) is det.
+%   Nombres are the source names of the goal's variables (atoms), Valores their values and
+%   Restricciones a list of ec(X, Ys, T). Texto is `true` when there are no names.
+texto_respuesta([], _, _, true) :- !.
+texto_respuesta(Nombres, Valores, Restricciones, Texto) :-
+    must_be(list(atom), Nombres),
+    copy_term_nat(Valores-Restricciones, Valores1-Restricciones1),
+    term_variables(Valores1-Restricciones1, Vs),
+    nombrar(Vs, 1),
+    phrase(respuesta(Nombres, Valores1, Restricciones1), Codigos),
+    atom_codes(Texto, Codigos).
+
+nombrar([], _).
+nombrar([V|Vs], I) :-
+    V = '$G'(I),
+    I1 is I + 1,
+    nombrar(Vs, I1).
+
+respuesta(Nombres, Valores, Restricciones) -->
+    "resp([", atomos(Nombres), "],[", terminos(Valores), "],[",
+    restricciones(Restricciones), "])".
+
+atomos([N|Ns]) --> atomo(N), ( { Ns == [] } -> [] ; ",", atomos(Ns) ).
+
+restricciones([]) --> [].
+restricciones([ec(X, Ys, T)|Rs]) -->
+    "ec_inec(", termino(X), ",[", terminos(Ys), "],", termino(T), ")",
+    ( { Rs == [] } -> [] ; ",", restricciones(Rs) ).
+
+terminos([]) --> [].
+terminos([T|Ts]) --> termino(T), ( { Ts == [] } -> [] ; ",", terminos(Ts) ).
+
+termino('$G'(I)) --> !, "_G", entero(I).
+termino(T) --> { T == [] }, !, "[]".
+termino(T) --> { atom(T) }, !, atomo(T).
+termino(T) --> { number(T) }, !, entero(T).
+termino([C|Cola]) --> !, "[", termino(C), cola(Cola).
+termino((A, B)) --> !, "(", termino(A), secuencia(B), ")".
+termino(T) -->
+    { compound_name_arguments(T, N, As) },
+    atomo(N), "(", terminos(As), ")".
+
+cola(T) --> { T == [] }, !, "]".
+cola([C|Cola]) --> !, ",", termino(C), cola(Cola).
+cola(T) --> "|", termino(T), "]".
+
+secuencia((A, B)) --> !, ",", termino(A), secuencia(B).
+secuencia(T) --> ",", termino(T).
+
+atomo(A) --> { atom_codes(A, Cs) }, Cs.
+entero(N) --> { number_codes(N, Cs) }, Cs.

@@ -1,0 +1,54 @@
+:- module(frontera,
+          [ frontera/3                % +Objetivo, +Visibles, -Respuestas
+          ]).
+:- use_module(terminos, [quitar_vars/3, vars_dentro/2]).
+:- use_module(desigualdades, [restricciones_de/2]).
+:- use_module(library(lists), [member/2]).
+
+/** <module> The frontier of a negated goal
+
+Collects every answer of a goal under the current state, as data cut loose from it: the
+values of the visible variables and the disequalities on them, copied without attributes,
+so that the locals of each answer are fresh variables of that answer. Live disequalities are
+always in normal form (desigualdades keeps them so), and one that mentions a local outside
+the values can always be met, so it is left out. An answer that binds nothing and adds no
+disequality ends the search at once: the negation can only fail, and the goal's other
+answers, perhaps infinitely many, do not matter.
+*/
+
+%!  frontera(+Objetivo, +Visibles, -Respuestas) is det.
+%   Respuestas is `trivial` when some answer binds no visible variable and adds nothing,
+%   otherwise the list of Valores-Desigualdades, Desigualdades a list of Ys-Ligaduras.
+frontera(Objetivo, Visibles, Respuestas) :-
+    flag(motor_desigualdad, Inicio, Inicio),
+    catch(findall(R, respuesta(Objetivo, Visibles, Inicio, R), Respuestas),
+          motor_respuesta_trivial,
+          Respuestas = trivial).
+
+respuesta(Objetivo, Visibles, Inicio, Respuesta) :-
+    call(vorn_programa:Objetivo),
+    term_variables(Visibles, Ws),
+    restricciones_de(Ws, Registros),
+    relevantes(Registros, Ws, Inicio, Ds, Nuevas),
+    (   Nuevas == no, libres(Visibles)
+    ->  throw(motor_respuesta_trivial)
+    ;   copy_term_nat(Visibles-Ds, Respuesta)
+    ).
+
+relevantes([], _, _, [], no).
+relevantes([d(Id, _, Ys, Ls)|Rs], Ws, Inicio, Ds, Nuevas) :-
+    term_variables(Ls, Vs),
+    quitar_vars(Vs, Ys, Libres),
+    (   vars_dentro(Libres, Ws)
+    ->  Ds = [Ys-Ls|Ds1],
+        (   Id >= Inicio -> Nuevas = si ; Nuevas = Nuevas1 )
+    ;   Ds = Ds1, Nuevas = Nuevas1
+    ),
+    relevantes(Rs, Ws, Inicio, Ds1, Nuevas1).
+
+%   The values are distinct free variables: nothing was bound.
+libres(Vs) :-
+    forall(member(V, Vs), var(V)),
+    term_variables(Vs, Ws),
+    length(Vs, N),
+    length(Ws, N).

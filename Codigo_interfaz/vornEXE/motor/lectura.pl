@@ -1,0 +1,292 @@
+:- module(lectura,
+          [ leer_programa/1,          % +Archivo
+            leer_texto_programa/3     % +Codigos, -Predicados, -Clausulas
+          ]).
+:- use_module(library(readutil), [read_file_to_codes/3]).
+:- use_module(library(error), [must_be/2]).
+:- use_module(library(lists), [member/2, append/3]).
+:- use_module(almacen, [guardar_leido/2]).
+
+/** <module> Reading vorn.pl into the program store
+
+vorn.pl is never consulted: the hook `user:prolog_load_file/2` takes over its load and this
+module reads it with a reader of its own, which knows no operators. So `B = mod`,
+`B = dynamic`, `B = (a,b)` and clauses for `halt/0` or `is/2` are plain data, and none of them
+becomes a host predicate. The text is UTF-8 and its lines may end with CR, LF or both.
+
+Grammar, in tokens:
+
+    programa   -> [":-" "dynamic" [indicador {"," indicador}] "."] {clausula}
+    indicador  -> nombre "/" numero
+    clausula   -> literal [":-" elemento {"," elemento}] "."
+    elemento   -> "\+" literal | termino "=" termino | literal
+    literal    -> nombre ["(" termino {"," termino} ")"]
+    termino    -> variable | numero | nombre ["(" termino {"," termino} ")"]
+                | "[" "]" | "[" termino {"," termino} ["|" termino] "]"
+                | "(" termino {"," termino} ")"
+
+A text outside this grammar makes the load fail with a syntax error naming file and line.
+*/
+
+:- multifile user:prolog_load_file/2.
+:- dynamic user:prolog_load_file/2.
+
+user:prolog_load_file(Spec, _Opciones) :-
+    lectura:es_programa(Spec, Archivo), !,
+    lectura:leer_programa(Archivo).
+
+%   es_programa(+Spec, -Archivo): the load is that of the compiled program vorn.pl.
+es_programa(_:Spec, Archivo) :- !,
+    es_programa(Spec, Archivo).
+es_programa(Spec, Archivo) :-
+    (   Spec = app(Base)
+    ->  Base == 'vorn.pl'
+    ;   atom(Spec),
+        file_base_name(Spec, 'vorn.pl')
+    ),
+    absolute_file_name(Spec, Archivo, [access(read), file_errors(error)]).
+
+%!  leer_programa(+Archivo) is det.
+%   Reads a compiled program and keeps it in the store for cargar_programa. Raises a syntax
+%   error, with the file and line, when the text is not a compiled program.
+leer_programa(Archivo) :-
+    must_be(atom, Archivo),
+    read_file_to_codes(Archivo, Codigos, [encoding(utf8)]),
+    catch(leer_texto_programa(Codigos, Predicados, Clausulas),
+          error(syntax_error(Que), linea(Linea)),
+          throw(error(syntax_error(Que), file(Archivo, Linea, -1, -1)))),
+    guardar_leido(Predicados, Clausulas).
+
+%!  leer_texto_programa(+Codigos, -Predicados, -Clausulas) is det.
+%   Parses the text of a compiled program. Predicados lists Nombre/Aridad of the directive and
+%   of the heads, in order and without repeats; Clausulas holds Cabeza-Cuerpo pairs.
+leer_texto_programa(Codigos, Predicados, Clausulas) :-
+    fichas(Codigos, 1, Fichas),
+    programa(Fichas, Declarados, Clausulas),
+    findall(N/A, ( member(C-_, Clausulas), functor(C, N, A) ), Definidos),
+    append(Declarados, Definidos, Todos),
+    sin_repetir(Todos, Predicados).
+
+sin_repetir([], []).
+sin_repetir([X|Xs], [X|Ys]) :-
+    exclude_igual(Xs, X, Xs1),
+    sin_repetir(Xs1, Ys).
+
+exclude_igual([], _, []).
+exclude_igual([Y|Ys], X, Zs) :-
+    (   Y == X
+    ->  Zs = Zs1
+    ;   Zs = [Y|Zs1]
+    ),
+    exclude_igual(Ys, X, Zs1).
+
+% ---------------------------------------------------------------- tokens
+
+%   fichas(+Codigos, +Linea, -Fichas): tokens f(Tipo, Valor, Linea), ending with f(fin, fin, L).
+fichas([], L, [f(fin, fin, L)]).
+fichas([C|Cs], L, Fs) :-
+    (   C == 0'\n
+    ->  L1 is L + 1, fichas(Cs, L1, Fs)
+    ;   C == 0'\r
+    ->  (   Cs = [0'\n|Cs1] -> true ; Cs1 = Cs ),
+        L1 is L + 1, fichas(Cs1, L1, Fs)
+    ;   code_type(C, space)
+    ->  fichas(Cs, L, Fs)
+    ;   C == 0'%
+    ->  saltar_linea(Cs, Cs1),
+        fichas(Cs1, L, Fs)
+    ;   C == 0'/, Cs = [0'*|Cs0]
+    ->  saltar_comentario(Cs0, L, Cs1, L1),
+        fichas(Cs1, L1, Fs)
+    ;   ficha(C, Cs, L, F, Resto)
+    ->  Fs = [F|Fs1],
+        fichas(Resto, L, Fs1)
+    ;   atom_codes(A, [C]),
+        format(atom(Que), "unexpected character '~w'", [A]),
+        throw(error(syntax_error(Que), linea(L)))
+    ).
+
+saltar_linea([], []).
+saltar_linea([C|Cs], Resto) :-
+    (   ( C == 0'\n ; C == 0'\r )
+    ->  Resto = [C|Cs]
+    ;   saltar_linea(Cs, Resto)
+    ).
+
+saltar_comentario([], L, _, _) :-
+    throw(error(syntax_error('comment not closed'), linea(L))).
+saltar_comentario([C|Cs], L, Resto, L1) :-
+    (   C == 0'*, Cs = [0'/|Cs1]
+    ->  Resto = Cs1, L1 = L
+    ;   ( C == 0'\n ; C == 0'\r, Cs \= [0'\n|_] )
+    ->  L2 is L + 1, saltar_comentario(Cs, L2, Resto, L1)
+    ;   saltar_comentario(Cs, L, Resto, L1)
+    ).
+
+ficha(0':, [0'-|Cs], L, f(punto, ':-', L), Cs) :- !.
+ficha(0'\\, [0'+|Cs], L, f(punto, '\\+', L), Cs) :- !.
+ficha(0'., [0'(|Cs], L, f(nombre, '.', L), [0'(|Cs]) :- !.
+ficha(C, Cs, L, f(punto, P, L), Cs) :-
+    memberchk(C, [0'., 0',, 0'(, 0'), 0'[, 0'], 0'|, 0'=, 0'/]), !,
+    atom_codes(P, [C]).
+ficha(C, Cs, L, f(numero, N, L), Resto) :-
+    code_type(C, digit(_)), !,
+    seguir(Cs, digito, Ds, Resto),
+    number_codes(N, [C|Ds]).
+ficha(C, Cs, L, f(Tipo, Nombre, L), Resto) :-
+    (   code_type(C, upper) ; C == 0'_ ), !,
+    seguir(Cs, letra, Ds, Resto),
+    atom_codes(Nombre, [C|Ds]),
+    (   Nombre == '_' -> Tipo = anonima ; Tipo = variable ).
+ficha(C, Cs, L, f(nombre, Nombre, L), Resto) :-
+    code_type(C, alpha), !,
+    seguir(Cs, letra, Ds, Resto),
+    atom_codes(Nombre, [C|Ds]).
+
+seguir([C|Cs], Clase, [C|Ds], Resto) :-
+    de_clase(Clase, C), !,
+    seguir(Cs, Clase, Ds, Resto).
+seguir(Cs, _, [], Cs).
+
+de_clase(digito, C) :- code_type(C, digit(_)).
+de_clase(letra, C) :- code_type(C, csym).
+
+% ---------------------------------------------------------------- grammar
+
+programa(Fs0, Declarados, Clausulas) :-
+    (   Fs0 = [f(punto, ':-', _), f(nombre, dynamic, _)|Fs1]
+    ->  indicadores(Fs1, Declarados, Fs2)
+    ;   Declarados = [], Fs2 = Fs0
+    ),
+    clausulas(Fs2, Clausulas).
+
+indicadores([f(punto, '.', _)|Fs], [], Fs) :- !.
+indicadores(Fs0, [N/A|Is], Fs) :-
+    esperar(nombre, N, Fs0, Fs1, 'predicate name'),
+    esperar(punto, '/', Fs1, Fs2, '"/"'),
+    esperar(numero, A, Fs2, Fs3, 'arity'),
+    (   Fs3 = [f(punto, ',', _)|Fs4]
+    ->  indicadores_(Fs4, Is, Fs)
+    ;   esperar(punto, '.', Fs3, Fs, '"." or ","'),
+        Is = []
+    ).
+
+indicadores_(Fs0, [N/A|Is], Fs) :-
+    esperar(nombre, N, Fs0, Fs1, 'predicate name'),
+    esperar(punto, '/', Fs1, Fs2, '"/"'),
+    esperar(numero, A, Fs2, Fs3, 'arity'),
+    (   Fs3 = [f(punto, ',', _)|Fs4]
+    ->  indicadores_(Fs4, Is, Fs)
+    ;   esperar(punto, '.', Fs3, Fs, '"." or ","'),
+        Is = []
+    ).
+
+clausulas([f(fin, _, _)], []) :- !.
+clausulas(Fs0, [Cabeza-Cuerpo|Cs]) :-
+    clausula(Fs0, Cabeza, Cuerpo, Fs),
+    clausulas(Fs, Cs).
+
+%   One clause; the variable table lives only while the clause is read.
+clausula(Fs0, Cabeza, Cuerpo, Fs) :-
+    (   Fs0 = [f(punto, '\\+', L)|_]
+    ->  throw(error(syntax_error('a clause head cannot be negated'), linea(L)))
+    ;   true
+    ),
+    literal(Fs0, Cabeza, Fs1, _Tabla, Vs1),
+    (   Fs1 = [f(punto, ':-', _)|Fs2]
+    ->  elementos(Fs2, Cuerpo, Fs3, Vs1, _)
+    ;   Cuerpo = [], Fs3 = Fs1
+    ),
+    esperar(punto, '.', Fs3, Fs, '"."').
+
+elementos(Fs0, [E|Es], Fs, V0, V) :-
+    elemento(Fs0, E, Fs1, V0, V1),
+    (   Fs1 = [f(punto, ',', _)|Fs2]
+    ->  elementos(Fs2, Es, Fs, V1, V)
+    ;   Es = [], Fs = Fs1, V = V1
+    ).
+
+elemento([f(punto, '\\+', _)|Fs0], neg(L), Fs, V0, V) :- !,
+    literal(Fs0, L, Fs, V0, V).
+elemento(Fs0, E, Fs, V0, V) :-
+    termino(Fs0, T, Fs1, V0, V1),
+    (   Fs1 = [f(punto, '=', _)|Fs2]
+    ->  termino(Fs2, T2, Fs, V1, V),
+        E = eq(T, T2)
+    ;   callable(T), Fs0 = [f(nombre, _, _)|_]
+    ->  E = pos(T), Fs = Fs1, V = V1
+    ;   Fs0 = [F|_],
+        fallo(F, 'literal or equation')
+    ).
+
+literal(Fs0, L, Fs, V0, V) :-
+    esperar(nombre, N, Fs0, Fs1, 'predicate name'),
+    argumentos(Fs1, N, L, Fs, V0, V).
+
+argumentos([f(punto, '(', _)|Fs0], N, T, Fs, V0, V) :- !,
+    terminos(Fs0, Args, Fs1, V0, V),
+    esperar(punto, ')', Fs1, Fs, '")"'),
+    compound_name_arguments(T, N, Args).
+argumentos(Fs, N, N, Fs, V, V).
+
+terminos(Fs0, [T|Ts], Fs, V0, V) :-
+    termino(Fs0, T, Fs1, V0, V1),
+    (   Fs1 = [f(punto, ',', _)|Fs2]
+    ->  terminos(Fs2, Ts, Fs, V1, V)
+    ;   Ts = [], Fs = Fs1, V = V1
+    ).
+
+%   The variable table is an open list of Nombre=Var that grows at its end; each reader passes
+%   it on unchanged (V0 = V), so the pair only keeps the call shape uniform.
+termino([f(Tipo, X, L)|Fs0], T, Fs, V0, V) :-
+    termino_(Tipo, X, L, Fs0, T, Fs, V0, V).
+
+termino_(variable, Nombre, _, Fs, T, Fs, V, V) :- !,
+    variable(Nombre, V, T).
+termino_(anonima, _, _, Fs, _, Fs, V, V) :- !.
+termino_(numero, N, _, Fs, N, Fs, V, V) :- !.
+termino_(nombre, N, _, Fs0, T, Fs, V0, V) :- !,
+    argumentos(Fs0, N, T, Fs, V0, V).
+termino_(punto, '[', _, [f(punto, ']', _)|Fs], [], Fs, V, V) :- !.
+termino_(punto, '[', _, Fs0, Lista, Fs, V0, V) :- !,
+    terminos(Fs0, Ts, Fs1, V0, V1),
+    (   Fs1 = [f(punto, '|', _)|Fs2]
+    ->  termino(Fs2, Cola, Fs3, V1, V)
+    ;   Cola = [], Fs3 = Fs1, V = V1
+    ),
+    esperar(punto, ']', Fs3, Fs, '"]"'),
+    append(Ts, Cola, Lista).
+termino_(punto, '(', _, Fs0, T, Fs, V0, V) :- !,
+    terminos(Fs0, Ts, Fs1, V0, V),
+    esperar(punto, ')', Fs1, Fs, '")"'),
+    secuencia(Ts, T).
+termino_(Tipo, X, L, _, _, _, _, _) :-
+    fallo(f(Tipo, X, L), term).
+
+secuencia([T], T) :- !.
+secuencia([T|Ts], (T, S)) :-
+    secuencia(Ts, S).
+
+%   variable(+Nombre, ?Tabla, -Var): the clause's variable of that name.
+variable(Nombre, Tabla, V) :-
+    (   var(Tabla)
+    ->  Tabla = [Nombre=V|_]
+    ;   Tabla = [N=V0|Resto],
+        (   N == Nombre
+        ->  V = V0
+        ;   variable(Nombre, Resto, V)
+        )
+    ).
+
+esperar(Tipo, X, [f(T, Y, L)|Fs], Fs, Que) :-
+    (   T == Tipo, ( var(X) ; X == Y )
+    ->  X = Y
+    ;   fallo(f(T, Y, L), Que)
+    ).
+
+fallo(f(Tipo, X, L), Que) :-
+    (   Tipo == fin
+    ->  format(atom(M), "~w expected at the end of the text", [Que])
+    ;   format(atom(M), "~w expected, found '~w'", [Que, X])
+    ),
+    throw(error(syntax_error(M), linea(L))).

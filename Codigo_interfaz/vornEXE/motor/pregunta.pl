@@ -1,0 +1,80 @@
+:- module(pregunta,
+          [ pregunta_VB/3,            % +Pregunta, +Variables, -Respuesta
+            borrar_programa/0,
+            cargar_programa/0,
+            limite_tiempo_segundos/1, % -Segundos
+            con_limite/1              % :Objetivo
+          ]).
+:- use_module(library(error), [must_be/2, domain_error/2]).
+:- use_module(library(time), [alarm/4, install_alarm/2, uninstall_alarm/1, remove_alarm/1]).
+:- use_module(almacen, [vaciar_programa/0]).
+:- use_module(resolucion, [compilar_programa/0, resolver/1]).
+:- use_module(proyeccion, [proyectar/2]).
+:- use_module(escritura, [texto_respuesta/4]).
+:- use_module(intensional, [derivar_negaciones/0]).
+
+/** <module> The engine's entry points
+
+What the executor and vornrun pose: borrar_programa, cargar_programa and the compiled goal,
+a pregunta_VB term. Each answer of a goal is looked for under a time limit of its own, so a
+goal that runs away ends with an exception that says so instead of hanging the caller.
+*/
+
+%!  limite_tiempo_segundos(-Segundos) is det.
+%   How long one answer may take.
+limite_tiempo_segundos(10).
+
+%!  borrar_programa is det.
+%   Drops the program in use.
+borrar_programa :-
+    vaciar_programa.
+
+%!  cargar_programa is det.
+%   Takes in the program that load_files(app('vorn.pl')) read last.
+cargar_programa :-
+    compilar_programa,
+    derivar_negaciones.
+
+%!  pregunta_VB(+Pregunta, +Variables, -Respuesta) is nondet.
+%   Pregunta is (Literales, resp(Vs, Ts, [])): the goal's literals and the equations Vs = Ts
+%   of their arguments. Variables is (Ns, Qs): the goal's variables and their source names.
+%   Respuesta is the text of one answer (an atom), once per answer on backtracking.
+pregunta_VB((Literales, resp(Vs, Ts, _)), (Ns, Qs), Respuesta) :-
+    must_be(list, Literales),
+    must_be(list, Vs),
+    must_be(list, Ts),
+    must_be(list, Ns),
+    must_be(list(atom), Qs),
+    con_limite(responder(Literales, Vs, Ts, Ns, Qs, Respuesta)).
+
+responder(Literales, Vs, Ts, Ns, Qs, Respuesta) :-
+    ecuaciones:igualar([Vs = Ts]),
+    resolver(Literales),
+    proyectar(Ns, Restricciones),
+    texto_respuesta(Qs, Ns, Restricciones, Respuesta).
+
+%!  con_limite(:Objetivo) is nondet.
+%   Objetivo with the time limit applied to each of its answers separately.
+:- meta_predicate con_limite(0).
+con_limite(Objetivo) :-
+    limite_tiempo_segundos(T),
+    setup_call_cleanup(alarm(T, pregunta:tiempo_agotado(T), Id, [install(false)]),
+                       limitado(Id, T, Objetivo),
+                       remove_alarm(Id)).
+
+limitado(Id, T, Objetivo) :-
+    activar(Id, T),
+    call(Objetivo),
+    desactivar(Id, T).
+
+activar(Id, T) :- install_alarm(Id, T).
+activar(Id, _) :- uninstall_alarm(Id), fail.
+
+desactivar(Id, _) :- uninstall_alarm(Id).
+desactivar(Id, T) :- install_alarm(Id, T), fail.
+
+tiempo_agotado(T) :-
+    format(atom(Texto),
+           "no answer within ~w seconds: the goal may run forever (endless recursion, or a negation over an infinite derivation)",
+           [T]),
+    throw(error(time_limit_exceeded, context(pregunta_VB/3, Texto))).

@@ -1,0 +1,92 @@
+:- module(resolucion,
+          [ compilar_programa/0,
+            resolver/1                % +Literales
+          ]).
+:- use_module(library(error), [must_be/2, domain_error/2]).
+:- use_module(almacen, [ leido_predicado/2, leido_clausula/2, definir_predicado/2,
+                         definido/2, anadir_clausula/2, cerrar_predicados/0,
+                         literal_interno/2 ]).
+:- use_module(negacion, [negar/1]).
+
+/** <module> Resolution over the store
+
+The clauses read from vorn.pl become clauses of `vorn_programa`. A compiled clause carries its
+literals and, after them, one equation per argument; the meaning is the completion, so the
+order does not matter and the equations are solved when the clause is taken in: they become
+the clause's head and arguments, and positive resolution is the host's own. A clause whose
+equations have no solution (with the occurs check, as in the free term algebra) can never be
+used and is left out. A negated literal becomes a call of negar/1; a call of a predicate that
+the program does not define fails.
+*/
+
+%!  compilar_programa is det.
+%   Takes in the program read last (see almacen), replacing nothing: the caller empties the
+%   store first.
+compilar_programa :-
+    forall(leido_predicado(N, A), definir_predicado(N, A)),
+    forall(leido_clausula(Cabeza, Cuerpo), compilar_clausula(Cabeza, Cuerpo)),
+    cerrar_predicados.
+
+compilar_clausula(Cabeza, Cuerpo) :-
+    separar_cuerpo(Cuerpo, Ecuaciones, Literales),
+    (   resolver_ecuaciones(Ecuaciones)
+    ->  literal_interno(Cabeza, Interna),
+        objetivos(Literales, Objetivo),
+        anadir_clausula(Interna, Objetivo)
+    ;   true
+    ).
+
+separar_cuerpo([], [], []).
+separar_cuerpo([E|Es], Ecuaciones, Literales) :-
+    (   E = eq(T, U)
+    ->  Ecuaciones = [T-U|Ecuaciones1], Literales = Literales1
+    ;   Ecuaciones = Ecuaciones1, Literales = [E|Literales1]
+    ),
+    separar_cuerpo(Es, Ecuaciones1, Literales1).
+
+resolver_ecuaciones([]).
+resolver_ecuaciones([T-U|Es]) :-
+    unify_with_occurs_check(T, U),
+    resolver_ecuaciones(Es).
+
+objetivos([], true).
+objetivos([L], G) :- !,
+    objetivo(L, G).
+objetivos([L|Ls], (G, Gs)) :-
+    objetivo(L, G),
+    objetivos(Ls, Gs).
+
+objetivo(pos(L), G) :-
+    (   definido_literal(L)
+    ->  literal_interno(L, G)
+    ;   G = fail
+    ).
+objetivo(neg(L), G) :-
+    (   definido_literal(L)
+    ->  literal_interno(L, I),
+        G = negacion:negar(I)
+    ;   G = true
+    ).
+
+definido_literal(L) :-
+    functor(L, N, A),
+    definido(N, A).
+
+%!  resolver(+Literales) is nondet.
+%   Solves a goal's literals (user literals, `\+ L` for a negated one) from left to right.
+resolver(Literales) :-
+    must_be(list, Literales),
+    objetivos_pregunta(Literales, Objetivo),
+    call(vorn_programa:Objetivo).
+
+objetivos_pregunta(Ls, G) :-
+    maplist(literal_pregunta, Ls, Es),
+    objetivos(Es, G).
+
+literal_pregunta(L, E) :-
+    (   var(L)
+    ->  domain_error(literal, L)
+    ;   L = (\+ L1)
+    ->  E = neg(L1)
+    ;   E = pos(L)
+    ).

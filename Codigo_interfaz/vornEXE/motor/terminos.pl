@@ -1,0 +1,87 @@
+:- module(terminos,
+          [ es_de/2,                 % ?Var, +Vars
+            quitar_vars/3,           % +Vars, +Quitar, -Resto
+            vars_dentro/2,           % +Term, +Vars
+            sustituir_marcas/3,      % +Term, +Valores, -Resultado
+            comprobaciones/0,        % self-checks switched on
+            comprobar/2              % +Condicion, +Que
+          ]).
+:- use_module(library(error), [domain_error/2]).
+
+/** <module> Term utilities shared by the engine
+
+Small helpers over terms and variable sets. A variable set is a plain list of variables,
+compared by identity (==), never by unification. Self-checks of the other modules run only
+when the flag `motor_comprobaciones` is true (tests set it).
+*/
+
+:- create_prolog_flag(motor_comprobaciones, false, [type(boolean), keep(true)]).
+
+%!  es_de(?Var, +Vars) is semidet.
+%   Var is identical to one element of Vars.
+es_de(V, [W|Ws]) :-
+    (   V == W
+    ->  true
+    ;   es_de(V, Ws)
+    ).
+
+%!  quitar_vars(+Vars, +Quitar, -Resto) is det.
+%   Resto holds the elements of Vars that are not in Quitar, in order.
+quitar_vars([], _, []).
+quitar_vars([V|Vs], Quitar, Resto) :-
+    (   es_de(V, Quitar)
+    ->  Resto = Resto1
+    ;   Resto = [V|Resto1]
+    ),
+    quitar_vars(Vs, Quitar, Resto1).
+
+%!  vars_dentro(+Term, +Vars) is semidet.
+%   Every variable of Term is one of Vars.
+vars_dentro(T, Vars) :-
+    term_variables(T, Ws),
+    vars_dentro_(Ws, Vars).
+
+vars_dentro_([], _).
+vars_dentro_([W|Ws], Vars) :-
+    es_de(W, Vars),
+    vars_dentro_(Ws, Vars).
+
+%!  sustituir_marcas(+Term, +Valores, -Resultado) is det.
+%   Replaces every mark '$m'(I) in Term by argument I of the term Valores.
+sustituir_marcas(T, _, R) :-
+    var(T), !,
+    R = T.
+sustituir_marcas('$m'(I), Valores, R) :-
+    integer(I), !,
+    arg(I, Valores, R).
+sustituir_marcas(T, _, R) :-
+    atomic(T), !,
+    R = T.
+sustituir_marcas(T, Valores, R) :-
+    compound_name_arity(T, N, A),
+    compound_name_arity(R, N, A),
+    sustituir_args(1, A, T, Valores, R).
+
+sustituir_args(I, A, T, Valores, R) :-
+    (   I > A
+    ->  true
+    ;   arg(I, T, X),
+        arg(I, R, Y),
+        sustituir_marcas(X, Valores, Y),
+        I1 is I + 1,
+        sustituir_args(I1, A, T, Valores, R)
+    ).
+
+%!  comprobaciones is semidet.
+%   True when the costly self-checks are on.
+comprobaciones :-
+    current_prolog_flag(motor_comprobaciones, true).
+
+%!  comprobar(:Condicion, +Que) is det.
+%   With self-checks on, raises a domain error naming Que unless Condicion holds.
+:- meta_predicate comprobar(0, +).
+comprobar(Condicion, Que) :-
+    (   comprobaciones, \+ Condicion
+    ->  domain_error(invariante_motor, Que)
+    ;   true
+    ).
