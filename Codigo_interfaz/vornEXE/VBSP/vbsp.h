@@ -12,6 +12,8 @@ inline constexpr std::int16_t prologExcepcion = -1;
 // Time limit of every engine call, in seconds: a query's first solution and each next one
 // count separately. Stacks are bounded too, so a runaway goal ends in an exception.
 inline constexpr double limiteTiempoSegundos = 10.0;
+// Bound of the engine's stacks together: a runaway recursion meets it in about a second.
+inline constexpr int limitePilaMegas = 256;
 
 // Starts the engine once per process with the search path app(...) set to the given folder.
 // Called again it returns 1 and leaves the engine up.
@@ -32,5 +34,5 @@ std::int16_t PrologGetLong(std::int32_t idConsulta, const std::string& variable,
 std::int16_t PrologGetException(std::string& texto);
 std::int16_t PrologCloseQuery(std::int32_t idConsulta);
 
-// Changes the time limit of later engine calls.
+// Changes the time limit of later engine calls; 0 or less turns it off.
 void PrologFijarLimiteTiempo(double segundos);

@@ -1,0 +1,248 @@
+// The bridge against the real engine, started once in main. Tiny Prolog files go to a temporary
+// folder that serves as the application folder.
+#include "vbsp.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path carpeta;   // the application folder of the tests
+
+void escribir(const fs::path& archivo, const std::string& contenido) {
+    std::ofstream(archivo, std::ios::binary) << contenido;
+}
+
+std::string excepcion() {
+    std::string texto;
+    PrologGetException(texto);
+    return texto;
+}
+
+// Every solution's value of the variable, until the query has no more.
+std::vector<std::string> valores(const std::string& objetivo, const std::string& variable) {
+    std::vector<std::string> resultado;
+    std::int32_t id = PrologOpenQuery(objetivo);
+    EXPECT_NE(id, 0) << excepcion();
+    while (PrologNextSolution(id) == 1) {
+        std::string texto;
+        EXPECT_EQ(PrologGetString(id, variable, texto), 1) << excepcion();
+        resultado.push_back(texto);
+    }
+    return resultado;
+}
+
+long usoDePilas() {
+    std::int32_t id = PrologOpenQuery(
+        "garbage_collect, statistics(globalused, G), statistics(localused, L), "
+        "statistics(trailused, T), U is G + L + T");
+    long uso = -1;
+    EXPECT_EQ(PrologNextSolution(id), 1) << excepcion();
+    EXPECT_EQ(PrologGetLong(id, "U", uso), 1);
+    return uso;
+}
+
+// Puts the default limit back whatever a test did.
+struct Limite {
+    explicit Limite(double s) { PrologFijarLimiteTiempo(s); }
+    ~Limite() { PrologFijarLimiteTiempo(limiteTiempoSegundos); }
+};
+
+}  // namespace
+
+TEST(Vbsp, InitAgainKeepsTheEngineAndMovesApp) {
+    fs::path otra = carpeta / "otra";
+    fs::create_directories(otra);
+    escribir(carpeta / "m.pl", "donde(primera).\n");
+    escribir(otra / "m.pl", "en_la_otra(si).\n");
+
+    ASSERT_EQ(PrologQueryCutFail("assertz(sigue_viva)"), 1);
+    EXPECT_EQ(PrologInit(otra.string()), 1);
+    EXPECT_EQ(PrologQueryCutFail("sigue_viva"), 1);   // same engine
+    EXPECT_EQ(PrologQueryCutFail("load_files(app('m.pl'))"), 1) << excepcion();
+    EXPECT_EQ(PrologQueryCutFail("en_la_otra(si)"), 1) << excepcion();
+
+    EXPECT_EQ(PrologInit(carpeta.string()), 1);
+    EXPECT_EQ(PrologQueryCutFail("load_files(app('m.pl'))"), 1) << excepcion();
+    EXPECT_EQ(valores("donde(X)", "X"), std::vector<std::string>{"primera"});   // replaced
+
+    escribir(carpeta / "m.pl", "donde(cambiada).\n");
+    EXPECT_EQ(PrologQueryCutFail("load_files(app('m.pl'))"), 1) << excepcion();
+    EXPECT_EQ(valores("donde(X)", "X"), std::vector<std::string>{"cambiada"});
+}
+
+TEST(Vbsp, QueryCutFailTellsSuccessFailureAndException) {
+    escribir(carpeta / "roto.pl", "bien(1).\nmal( :- .\n");
+    escribir(carpeta / "aviso.pl", "p(X) :- true.\n");   // a warning only
+    struct Caso { int linea; const char* objetivo; std::int16_t resultado; const char* texto; };
+    const Caso casos[] = {
+        {__LINE__, "true", 1, ""},
+        {__LINE__, "member(X, [a, b]), X == b", 1, ""},
+        {__LINE__, "fail", 0, "The goal failed: fail"},
+        {__LINE__, "throw(bum)", prologExcepcion, "Unhandled exception: bum"},
+        {__LINE__, "X is 1 / 0", prologExcepcion, "Arithmetic: evaluation error"},
+        {__LINE__, "no_existe_en_ninguna_parte", prologExcepcion, "Unknown procedure: no_existe_en_ninguna_parte/0"},
+        {__LINE__, "f(", prologExcepcion, "Syntax error"},
+        {__LINE__, "  ", prologExcepcion, "Syntax error: the goal is empty"},
+        {__LINE__, "load_files(app('falta.pl'))", prologExcepcion, "falta.pl"},
+        {__LINE__, "load_files(app('roto.pl'))", prologExcepcion, "roto.pl:2"},
+        {__LINE__, "load_files(app('aviso.pl'))", 1, ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.linea);
+        EXPECT_EQ(PrologQueryCutFail(c.objetivo), c.resultado);
+        EXPECT_NE(excepcion().find(c.texto), std::string::npos) << excepcion();
+    }
+    EXPECT_EQ(PrologQueryCutFail("bien(1)"), 1);   // what came before the error did load
+}
+
+TEST(Vbsp, QueriesGiveEverySolutionAndThenNoMore) {
+    EXPECT_EQ(valores("member(X, [a, 'b c', \"s\", [1, 2], f(x, 'Y'), 1.5, 'A' - b])", "X"),
+              (std::vector<std::string>{"a", "b c", "[115]", "[1,2]", "f(x,Y)", "1.5", "A-b"}));
+    // The engine's answers come as an atom; written, they lose the quotes.
+    EXPECT_EQ(valores("A = 'resp([X],[[0]],[])'", "A"), std::vector<std::string>{"resp([X],[[0]],[])"});
+    // A dot list reads as a list.
+    EXPECT_EQ(valores("A = .(a, .(b, []))", "A"), std::vector<std::string>{"[a,b]"});
+    EXPECT_EQ(valores("fail", "X"), std::vector<std::string>{});
+
+    std::int32_t id = PrologOpenQuery("member(X, ['b c', f(Y)]), N = 7");
+    ASSERT_EQ(PrologNextSolution(id), 1);
+    std::string texto;
+    long n = 0;
+    EXPECT_EQ(PrologGetStringQuoted(id, "X", texto), 1);
+    EXPECT_EQ(texto, "'b c'");
+    EXPECT_EQ(PrologGetLong(id, "N", n), 1);
+    EXPECT_EQ(n, 7);
+    EXPECT_EQ(PrologGetLong(id, "X", n), 0);          // not an integer
+    EXPECT_EQ(PrologGetString(id, "Z", texto), 0);    // not in the goal
+    EXPECT_NE(excepcion().find("no variable Z"), std::string::npos) << excepcion();
+    ASSERT_EQ(PrologNextSolution(id), 1);
+    EXPECT_EQ(PrologGetString(id, "X", texto), 1);
+    EXPECT_TRUE(std::regex_match(texto, std::regex("f\\(_[0-9A-Z]+\\)"))) << texto;
+    EXPECT_EQ(PrologNextSolution(id), 0);
+    EXPECT_EQ(PrologNextSolution(id), 0);             // asking again after the end is safe
+    EXPECT_EQ(PrologGetString(id, "X", texto), 0);
+    EXPECT_EQ(PrologCloseQuery(id), 1);
+    EXPECT_EQ(PrologCloseQuery(id), 0);               // closing twice is refused, not a crash
+}
+
+TEST(Vbsp, AnExceptionIsToldApartFromFailure) {
+    std::int32_t id = PrologOpenQuery("member(X, [1, 2, 3]), (X == 2 -> throw(bum) ; true)");
+    ASSERT_NE(id, 0);
+    EXPECT_EQ(PrologNextSolution(id), 1);
+    EXPECT_EQ(PrologNextSolution(id), prologExcepcion);
+    EXPECT_EQ(excepcion(), "Unhandled exception: bum");
+    EXPECT_EQ(PrologNextSolution(id), 0);             // the query is over
+    EXPECT_EQ(excepcion(), "");
+
+    id = PrologOpenQuery("member(X, [1]), X > 1");
+    EXPECT_EQ(PrologNextSolution(id), 0);
+    EXPECT_EQ(excepcion(), "");
+
+    // A goal that can't be read gives no handle; asking for its solution repeats the reason.
+    EXPECT_EQ(PrologOpenQuery("member(X, [1]"), 0);
+    EXPECT_NE(excepcion().find("Syntax error"), std::string::npos) << excepcion();
+    EXPECT_EQ(PrologNextSolution(0), prologExcepcion);
+    EXPECT_NE(excepcion().find("Syntax error"), std::string::npos) << excepcion();
+}
+
+// The executor's "First answer": reload the files while the last query is still open, then
+// drop that query by opening a new one. Over thousands of rounds the stacks must not grow.
+TEST(Vbsp, DroppedQueriesLeakNothing) {
+    escribir(carpeta / "cuenta.pl", "cuenta(N) :- between(1, inf, N).\n");
+    ASSERT_EQ(PrologQueryCutFail("load_files(app('cuenta.pl'))"), 1) << excepcion();
+    std::int32_t anterior = 0;
+    long antes = 0;
+    for (int vuelta = 0; vuelta < 3000; ++vuelta) {
+        if (vuelta == 100) antes = usoDePilas();
+        ASSERT_EQ(PrologInit(carpeta.string()), 1);
+        ASSERT_EQ(PrologQueryCutFail("load_files(app('cuenta.pl'))"), 1) << excepcion();
+        std::int32_t id = PrologOpenQuery("cuenta(N), atom_length(abc, L)");
+        ASSERT_NE(id, 0);
+        for (int i = 1; i <= 3; ++i) {
+            long n = 0;
+            ASSERT_EQ(PrologNextSolution(id), 1);
+            ASSERT_EQ(PrologGetLong(id, "N", n), 1);
+            ASSERT_EQ(n, i);
+        }
+        if (anterior) {   // the dropped query's handle is dead
+            std::string texto;
+            ASSERT_EQ(PrologGetString(anterior, "N", texto), 0);
+        }
+        anterior = id;
+    }
+    EXPECT_LT(usoDePilas() - antes, 64 * 1024);
+}
+
+TEST(Vbsp, RunawayGoalsEndInAnExceptionThatSaysWhy) {
+    ASSERT_EQ(PrologQueryCutFail("assertz((crece(X) :- crece(f(X)))), "
+                                 "assertz((hondo(N) :- M is N + 1, hondo(M), true))"), 1);
+    {
+        Limite limite(0.3);
+        EXPECT_EQ(PrologQueryCutFail("repeat, fail"), prologExcepcion);
+        EXPECT_EQ(excepcion(), "Time limit exceeded (0.3 s)");
+
+        std::int32_t id = PrologOpenQuery("crece(a)");
+        EXPECT_EQ(PrologNextSolution(id), prologExcepcion);
+        EXPECT_TRUE(excepcion() == "Time limit exceeded (0.3 s)" ||
+                    excepcion().rfind("Stack limit (256 MB) exceeded", 0) == 0) << excepcion();
+
+        // Each solution has the whole limit, and the time between solutions does not count.
+        id = PrologOpenQuery("member(X, [1, 2, 3]), sleep(0.2)");
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(PrologNextSolution(id), 1) << excepcion();
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+        EXPECT_EQ(PrologNextSolution(id), 0) << excepcion();
+
+        id = PrologOpenQuery("member(X, [1, 2]), (X == 2 -> repeat, fail ; true)");
+        EXPECT_EQ(PrologNextSolution(id), 1);
+        EXPECT_EQ(PrologNextSolution(id), prologExcepcion);
+        EXPECT_EQ(excepcion(), "Time limit exceeded (0.3 s)");
+    }
+    {
+        Limite sinLimite(0);
+        EXPECT_EQ(PrologQueryCutFail("hondo(0)"), prologExcepcion);
+        EXPECT_EQ(excepcion().rfind("Stack limit (256 MB) exceeded", 0), 0u) << excepcion();
+        EXPECT_NE(excepcion().find("hondo("), std::string::npos) << excepcion();
+    }
+    EXPECT_EQ(PrologQueryCutFail("true"), 1);   // the engine goes on
+}
+
+TEST(Vbsp, TextsCrossAsUtf8) {
+    escribir(carpeta / "palabras.pl", "palabra('año').\npalabra('Ñu').\n");
+    ASSERT_EQ(PrologQueryCutFail("load_files(app('palabras.pl'))"), 1) << excepcion();
+    EXPECT_EQ(valores("palabra(X)", "X"), (std::vector<std::string>{"año", "Ñu"}));
+    std::int32_t id = PrologOpenQuery("palabra(X), atom_length(X, N), X == 'año', Y = 'x≠y'");
+    ASSERT_EQ(PrologNextSolution(id), 1);
+    long n = 0;
+    std::string y;
+    EXPECT_EQ(PrologGetLong(id, "N", n), 1);
+    EXPECT_EQ(n, 3);   // characters, not bytes
+    EXPECT_EQ(PrologGetString(id, "Y", y), 1);
+    EXPECT_EQ(y, "x≠y");
+    EXPECT_EQ(PrologQueryCutFail("throw(señal)"), prologExcepcion);
+    EXPECT_EQ(excepcion(), "Unhandled exception: señal");
+}
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    char plantilla[] = "/tmp/vbsp_test_XXXXXX";
+    if (!mkdtemp(plantilla)) return 2;
+    carpeta = plantilla;
+    if (PrologInit(carpeta.string()) != 1) {
+        std::fprintf(stderr, "PrologInit: %s\n", excepcion().c_str());
+        return 2;
+    }
+    int r = RUN_ALL_TESTS();
+    fs::remove_all(carpeta);
+    return r;
+}

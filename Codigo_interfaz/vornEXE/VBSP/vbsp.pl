@@ -1,0 +1,171 @@
+/*  The bridge's own predicates, loaded once when the engine starts.
+
+    Goals arrive as text and are read in module user with their variable names. Every
+    solution, the first and each next one, runs under its own time limit: the alarm is armed
+    before the engine looks for a solution and disarmed as soon as it has one, so the time a
+    caller spends between solutions never counts. Exceptions leave as vbsp_excepcion(Texto),
+    Texto saying in plain words what happened.
+
+    While una_vez/1 runs, error messages (a syntax error in a file being loaded, a directive
+    that raised) are collected instead of printed, and turn the call into an exception.
+*/
+:- module(vbsp, []).
+:- set_prolog_flag(double_quotes, string).   % the engine runs --traditional
+:- use_module(library(time), [alarm/4, install_alarm/2, uninstall_alarm/1, remove_alarm/1]).
+:- use_module(library(lists), [append/3]).
+
+:- meta_predicate resolver(0), una_vez(0).
+
+:- dynamic recogiendo/0, error_recogido/1.
+
+% limite_tiempo(-Segundos) is foreign: the bridge's current limit, 0 when there is none.
+
+                 /*******************************
+                 *   START-UP                   *
+                 *******************************/
+
+%!  preparar(+CarpetaAplicacion) is det.
+preparar(Carpeta) :-
+    set_prolog_flag(encoding, utf8),
+    set_prolog_flag(debug_on_error, false),
+    fijar_aplicacion(Carpeta).
+
+%!  fijar_aplicacion(+Carpeta) is det.
+%   app(File) resolves to File in Carpeta.
+fijar_aplicacion(Carpeta) :-
+    retractall(user:file_search_path(app, _)),
+    asserta(user:file_search_path(app, Carpeta)).
+
+                 /*******************************
+                 *   READING GOALS              *
+                 *******************************/
+
+%!  leer_objetivo(+Texto, -Objetivo, -Nombres) is det.
+%   Nombres holds Name = Var for every named variable of the goal.
+leer_objetivo(Texto, Objetivo, Nombres) :-
+    catch(term_string(Objetivo0, Texto, [variable_names(Nombres0), module(user)]),
+          E, lanzar_texto(E)),
+    (   Objetivo0 == end_of_file, \+ sub_string(Texto, _, _, _, "end_of_file")
+    ->  throw(vbsp_excepcion("Syntax error: the goal is empty"))
+    ;   Objetivo = Objetivo0,
+        Nombres = Nombres0
+    ).
+
+                 /*******************************
+                 *   RUNNING GOALS              *
+                 *******************************/
+
+%!  resolver(:Objetivo) is nondet.
+%   The solutions of Objetivo, each under the time limit.
+resolver(Objetivo) :-
+    catch(con_limite(Objetivo), E, lanzar_texto(E)).
+
+con_limite(Objetivo) :-
+    setup_call_cleanup(alarm(1, throw(time_limit_exceeded), Id, [install(false)]),
+                       por_solucion(Objetivo, Id),
+                       remove_alarm(Id)).
+
+por_solucion(Objetivo, Id) :-
+    armar(Id),
+    (   call(Objetivo),
+        uninstall_alarm(Id),
+        rearmar_al_volver(Id)
+    ;   uninstall_alarm(Id),
+        fail
+    ).
+
+% Asking for the next solution comes back here first and restarts the clock.
+rearmar_al_volver(_).
+rearmar_al_volver(Id) :-
+    armar(Id),
+    fail.
+
+armar(Id) :-
+    limite_tiempo(Segundos),
+    (   Segundos > 0
+    ->  install_alarm(Id, Segundos)
+    ;   true
+    ).
+
+%!  una_vez(:Objetivo) is semidet.
+%   Objetivo's first solution. Error messages printed meanwhile make it an exception.
+una_vez(Objetivo) :-
+    setup_call_cleanup(empezar_recogida,
+                       ( resolver(Objetivo) -> Exito = true ; Exito = false ),
+                       retractall(recogiendo)),
+    findall(T, retract(error_recogido(T)), Textos),
+    (   Textos == []
+    ->  Exito == true
+    ;   atomic_list_concat(Textos, '\n', Todo),
+        atom_string(Todo, Texto),
+        throw(vbsp_excepcion(Texto))
+    ).
+
+empezar_recogida :-
+    retractall(error_recogido(_)),
+    asserta(recogiendo).
+
+:- multifile user:message_hook/3.
+user:message_hook(_, error, Lineas) :-
+    vbsp:recogiendo,
+    catch(with_output_to(string(Texto), print_message_lines(current_output, '', Lineas)),
+          _, Texto = "Error while loading"),
+    split_string(Texto, "", "\n", [Limpio]),
+    assertz(vbsp:error_recogido(Limpio)).
+
+                 /*******************************
+                 *   EXCEPTIONS IN PLAIN WORDS  *
+                 *******************************/
+
+lanzar_texto(vbsp_excepcion(Texto)) :-
+    !,
+    throw(vbsp_excepcion(Texto)).
+lanzar_texto(E) :-
+    (   catch(texto_excepcion(E, Texto), _, fail)
+    ->  true
+    ;   format(string(Texto), "Unhandled exception: ~q", [E])
+    ),
+    throw(vbsp_excepcion(Texto)).
+
+%!  texto_excepcion(+Excepcion, -Texto) is det.
+texto_excepcion(time_limit_exceeded, Texto) :-
+    !,
+    limite_tiempo(Segundos),
+    (   Segundos =:= truncate(Segundos)
+    ->  Mostrado is truncate(Segundos)
+    ;   Mostrado = Segundos
+    ),
+    format(string(Texto), "Time limit exceeded (~w s)", [Mostrado]).
+texto_excepcion(E, Texto) :-
+    E = error(resource_error(stack), _),
+    !,
+    current_prolog_flag(stack_limit, Bytes),
+    Megas is Bytes // (1024*1024),
+    message_to_string(E, Mensaje),
+    (   sub_string(Mensaje, Antes, _, _, "\n")
+    ->  sub_string(Mensaje, Antes, _, 0, Detalle)
+    ;   Detalle = ""
+    ),
+    format(string(Texto), "Stack limit (~d MB) exceeded~s", [Megas, Detalle]).
+texto_excepcion(error(Formal, Contexto), Texto) :-
+    !,
+    sin_contexto_propio(Contexto, Visible),
+    message_to_string(error(Formal, Visible), Texto).
+texto_excepcion(E, Texto) :-
+    catch(phrase(prolog:message(E), _), _, fail),
+    !,
+    message_to_string(E, Texto).
+texto_excepcion(E, Texto) :-
+    format(string(Texto), "Unhandled exception: ~q", [E]).
+
+% The bridge's own predicates, and the calls it makes, are no news to the reader.
+sin_contexto_propio(Contexto, Visible) :-
+    nonvar(Contexto),
+    Contexto = context(Donde, Mensaje),
+    nonvar(Donde),
+    (   Donde = vbsp:_
+    ;   Donde = system:call/_
+    ),
+    !,
+    Visible = context(_, Mensaje).
+sin_contexto_propio(Contexto, Contexto).
