@@ -1,0 +1,121 @@
+// Fonts, the editors' keyboard rules and the line ends at the edge of a box.
+#include "cajas.h"
+
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QTextCursor>
+#include <QTextDocumentFragment>
+
+QFont fuenteCaja() {
+    QFont fuente(QStringLiteral("Courier New"));
+    fuente.setStyleHint(QFont::TypeWriter);
+    fuente.setPointSizeF(9.75);
+    return fuente;
+}
+
+QFont fuenteRotulo() {
+    QFont fuente(QStringLiteral("Times New Roman"));
+    fuente.setStyleHint(QFont::Serif);
+    fuente.setPointSizeF(11.25);
+    fuente.setBold(true);
+    return fuente;
+}
+
+QLabel* nuevaEtiqueta(const QString& nombre, const QString& texto, QWidget* padre) {
+    auto* etiqueta = new QLabel(texto, padre);
+    etiqueta->setObjectName(nombre);
+    etiqueta->setFont(fuenteRotulo());
+    return etiqueta;
+}
+
+QPushButton* nuevoBoton(const QString& nombre, const QString& texto, QWidget* padre) {
+    auto* boton = new QPushButton(texto, padre);
+    boton->setObjectName(nombre);
+    boton->setFont(fuenteRotulo());
+    boton->setAutoDefault(false);
+    boton->setMinimumWidth(150);
+    return boton;
+}
+
+bool caracterAdmitido(char32_t c) {
+    if ((c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') || (c >= U'0' && c <= U'9'))
+        return true;
+    return std::u32string_view(U"ñÑ()_-:.,!=[]|/*% ").find(c) != std::u32string_view::npos;
+}
+
+namespace {
+
+// Keys and controls that are not typed characters (Backspace, Enter, Delete, Escape, Ctrl+C ...)
+// carry control codes and keep their usual meaning.
+bool esImprimible(char32_t c) { return c >= 0x20 && c != 0x7F && !(c >= 0x80 && c < 0xA0); }
+
+bool todosAdmitidos(const QString& texto) {
+    for (char32_t c : texto.toStdU32String())
+        if (esImprimible(c) && !caracterAdmitido(c))
+            return false;
+    return true;
+}
+
+}  // namespace
+
+CajaTexto::CajaTexto(const QString& nombre, QWidget* padre) : QTextEdit(padre) {
+    setObjectName(nombre);
+    setFont(fuenteCaja());
+    setAcceptRichText(true);
+    setLineWrapMode(QTextEdit::NoWrap);
+}
+
+void CajaTexto::filtrarTeclado(bool tabEnEspacios_) {
+    filtrar = true;
+    tabEnEspacios = tabEnEspacios_;
+}
+
+Texto CajaTexto::textoPlano() const { return conSaltosCRLF(toPlainText().toStdU32String()); }
+
+void CajaTexto::mostrar(const Texto& texto) { setPlainText(QString::fromStdU32String(conSaltosLF(texto))); }
+
+void CajaTexto::keyPressEvent(QKeyEvent* evento) {
+    if (!filtrar || isReadOnly()) {
+        QTextEdit::keyPressEvent(evento);
+        return;
+    }
+    const auto modificadores = evento->modifiers();
+    const bool conControl = modificadores & (Qt::ControlModifier | Qt::MetaModifier);
+    if ((evento->key() == Qt::Key_Tab && !conControl) || evento->key() == Qt::Key_Backtab) {
+        if (tabEnEspacios && evento->key() == Qt::Key_Tab && !(modificadores & Qt::ShiftModifier))
+            textCursor().insertText(QStringLiteral("   "));  // as typed: replaces a selection
+        evento->accept();
+        return;
+    }
+    // Ctrl shortcuts pass; Ctrl+Alt is AltGr on some systems and types characters.
+    const bool atajo = conControl && !(modificadores & Qt::AltModifier);
+    if (!atajo && !todosAdmitidos(evento->text())) {
+        evento->accept();
+        return;
+    }
+    QTextEdit::keyPressEvent(evento);
+}
+
+// Characters composed by an input method (dead keys, compose) are typed too.
+void CajaTexto::inputMethodEvent(QInputMethodEvent* evento) {
+    if (!filtrar || isReadOnly() || todosAdmitidos(evento->commitString())) {
+        QTextEdit::inputMethodEvent(evento);
+        return;
+    }
+    QString admitido;
+    for (char32_t c : evento->commitString().toStdU32String())
+        if (!esImprimible(c) || caracterAdmitido(c))
+            admitido += QString::fromStdU32String(std::u32string(1, c));
+    QInputMethodEvent filtrado(evento->preeditString(), evento->attributes());
+    filtrado.setCommitString(admitido, evento->replacementStart(), evento->replacementLength());
+    QTextEdit::inputMethodEvent(&filtrado);
+    evento->accept();
+}
+
+void copiarContenido(QTextEdit& destino, const QTextEdit& origen) {
+    destino.clear();
+    if (origen.document()->isEmpty())
+        return;
+    QTextCursor cursor(destino.document());
+    cursor.insertFragment(QTextDocumentFragment(origen.document()));
+}

@@ -1,0 +1,44 @@
+// The rich-text boxes, labels and buttons of vorn's windows: their fonts, the typing rules of the
+// editors (character filter, Tab) and the line ends of the texts that go in and out of a box.
+#pragma once
+
+#include <QFont>
+#include <QLabel>
+#include <QPushButton>
+#include <QTextEdit>
+
+#include "texto.h"
+
+QFont fuenteCaja();    // "Courier New", 9.75 pt
+QFont fuenteRotulo();  // "Times New Roman", bold, 11.25 pt
+
+QLabel* nuevaEtiqueta(const QString& nombre, const QString& texto, QWidget* padre);
+QPushButton* nuevoBoton(const QString& nombre, const QString& texto, QWidget* padre);
+
+// The characters an editor accepts from the keyboard besides Backspace and Enter: letters a-z and
+// A-Z, digits, ñ, Ñ, ( ) _ - : . , ! = [ ] | / * % and the space.
+bool caracterAdmitido(char32_t c);
+
+class CajaTexto : public QTextEdit {
+    Q_OBJECT
+public:
+    CajaTexto(const QString& nombre, QWidget* padre);
+
+    // Typed characters go through caracterAdmitido; Tab becomes three spaces when tabEnEspacios,
+    // and otherwise types nothing. Pasted and loaded text is not filtered.
+    void filtrarTeclado(bool tabEnEspacios);
+
+    Texto textoPlano() const;        // every line break CR LF, as the translator reads it
+    void mostrar(const Texto& texto);  // plain text; CR, CR LF and LF each end a line
+
+protected:
+    void keyPressEvent(QKeyEvent* evento) override;
+    void inputMethodEvent(QInputMethodEvent* evento) override;
+
+private:
+    bool filtrar = false;
+    bool tabEnEspacios = false;
+};
+
+// Replaces the content of destino by that of origen, formatting included.
+void copiarContenido(QTextEdit& destino, const QTextEdit& origen);

@@ -1,0 +1,131 @@
+// The commands and rules that both editors share.
+#include "editor.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QTextCursor>
+
+#include "documento.h"
+#include "principal.h"
+#include "rtf.h"
+
+Editor::Editor(Principal& principal_, const QString& nombre, TextosEditor textos_)
+    : QWidget(&principal_, Qt::Window), principal(principal_), textos(std::move(textos_)) {
+    setObjectName(nombre);
+    setWindowTitle(textos.tituloVentana);
+    setWindowModality(Qt::WindowModal);
+    setAttribute(Qt::WA_DeleteOnClose);
+    etiCompilacion = nuevaEtiqueta(QStringLiteral("etiCompilacion"), QStringLiteral("Compilation messages:"), this);
+    textoError = new CajaTexto(QStringLiteral("textoError"), this);
+    textoError->setReadOnly(true);
+    abrir = nuevoBoton(QStringLiteral("abrir"), QString(), this);
+    guardar = nuevoBoton(QStringLiteral("guardar"), QString(), this);
+    compilar = nuevoBoton(QStringLiteral("compilar"), QString(), this);
+    borrar = nuevoBoton(QStringLiteral("borrar"), QString(), this);
+    salir = nuevoBoton(QStringLiteral("salir"), QStringLiteral("Next"), this);
+    logo = new Logo(this);
+    connect(abrir, &QPushButton::clicked, this, &Editor::abrir_Click);
+    connect(guardar, &QPushButton::clicked, this, &Editor::guardar_Click);
+    connect(borrar, &QPushButton::clicked, this, &Editor::borrar_Click);
+    connect(compilar, &QPushButton::clicked, this, &Editor::compilar_Click);
+    connect(salir, &QPushButton::clicked, this, &Editor::salir_Click);
+}
+
+void Editor::conectar(CajaTexto* editable_) {
+    editable = editable_;
+    connect(editable, &QTextEdit::textChanged, this, &Editor::editable_Change);
+}
+
+void Editor::Form_Load() {
+    show();
+    principal.ponerEnUso(false);
+    cargarDePrincipal();
+    editable->document()->clearUndoRedoStacks();  // undo never goes back past the opening
+    editable->moveCursor(QTextCursor::End);
+    activateWindow();
+    editable->setFocus();
+    compilado = true;
+}
+
+void Editor::editable_Change() { compilado = false; }
+
+void Editor::abrir_Click() {
+    if (!editable->document()->isEmpty() && !principal.dialogos.preguntar(textos.preguntaBorrar))
+        return;
+    const auto ruta = principal.dialogos.archivoParaAbrir(textos.filtroAbrir);
+    if (!ruta)
+        return;
+    // A file that cannot be read ends the command silently, with the text as it was.
+    QFile archivo(*ruta);
+    if (!archivo.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray bytes = archivo.readAll();
+    if (archivo.error() != QFileDevice::NoError)
+        return;
+    ponerDocumento(*editable->document(),
+                   leerRtf(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))));
+    principal.dialogos.informar(textos.cargado);
+}
+
+// Writes through QSaveFile: a failed save leaves the file that was there whole, and says so.
+void Editor::guardar_Click() {
+    const auto ruta = principal.dialogos.archivoParaGuardar(textos.filtroGuardar);
+    if (!ruta)
+        return;
+    const std::string bytes = escribirRtf(documentoDe(*editable->document()));
+    QSaveFile archivo(*ruta);
+    if (!archivo.open(QIODevice::WriteOnly)
+        || archivo.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())
+        || !archivo.commit()) {
+        principal.dialogos.avisarError(QStringLiteral("The file %1 could not be saved:\r\n%2")
+                                           .arg(QDir::toNativeSeparators(*ruta), archivo.errorString()));
+        return;
+    }
+    principal.dialogos.informar(textos.guardado);
+}
+
+// Undoable, like any edit; the messages in textoError stay.
+void Editor::borrar_Click() {
+    if (!principal.dialogos.preguntar(textos.preguntaBorrar))
+        return;
+    QTextCursor cursor(editable->document());
+    cursor.select(QTextCursor::Document);
+    cursor.removeSelectedText();
+}
+
+void Editor::compilar_Click() {
+    try {
+        compilarTexto();
+    } catch (const std::exception& e) {  // out of memory on a huge text, say
+        compilado = false;
+        principal.dialogos.avisarError(QStringLiteral("The compilation could not be finished:\r\n%1")
+                                           .arg(QString::fromUtf8(e.what())));
+        return;
+    }
+    textoError->mostrar(principal.compilador.mensaje);
+}
+
+void Editor::salir_Click() { close(); }
+
+// "Next" and the close box both come here.
+void Editor::closeEvent(QCloseEvent* evento) {
+    if (cerrado || Form_QueryUnload()) {
+        cerrado = true;
+        evento->accept();
+    } else {
+        evento->ignore();
+    }
+}
+
+bool Editor::Form_QueryUnload() {
+    if (!compilado) {
+        if (!principal.dialogos.preguntar(textos.noCompilado + QStringLiteral("\rDo you want to exit?")))
+            return false;
+        principal.ponerEnUso(true);  // nothing is handed over
+        return true;
+    }
+    entregar();
+    return true;
+}

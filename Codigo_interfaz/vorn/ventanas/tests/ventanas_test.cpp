@@ -1,0 +1,687 @@
+// vorn's windows driven as a person drives them: real buttons and keys, message boxes and file
+// dialogs answered by a script, vornEXE replaced by a recorder or by a stand-in program.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QThread>
+
+#include "compilador.h"
+#include "dialogos.h"
+#include "lanzador.h"
+#include "pregunta.h"
+#include "principal.h"
+#include "programa.h"
+#include "rtf.h"
+
+namespace {
+
+struct Mostrado {
+    enum Tipo { pregunta, informacion, error, abrir, guardar } tipo;
+    QString texto;  // the message, or the dialog's filter
+    bool operator==(const Mostrado&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Mostrado& m) {
+    return os << "{" << m.tipo << ", \"" << m.texto.toStdString() << "\"}";
+}
+
+class DialogosGuionados : public Dialogos {
+public:
+    std::deque<bool> respuestas;                 // to the questions, in order
+    std::deque<std::optional<QString>> archivos;  // chosen in the file dialogs, nullopt cancels
+    std::vector<Mostrado> mostrados;
+
+    bool preguntar(const QString& texto) override {
+        mostrados.push_back({Mostrado::pregunta, texto});
+        if (respuestas.empty()) {
+            ADD_FAILURE() << "unexpected question: " << texto.toStdString();
+            return false;
+        }
+        const bool respuesta = respuestas.front();
+        respuestas.pop_front();
+        return respuesta;
+    }
+    void informar(const QString& texto) override { mostrados.push_back({Mostrado::informacion, texto}); }
+    void avisarError(const QString& texto) override { mostrados.push_back({Mostrado::error, texto}); }
+    std::optional<QString> archivoParaAbrir(const QString& filtro) override {
+        mostrados.push_back({Mostrado::abrir, filtro});
+        return archivo();
+    }
+    std::optional<QString> archivoParaGuardar(const QString& filtro) override {
+        mostrados.push_back({Mostrado::guardar, filtro});
+        return archivo();
+    }
+
+private:
+    std::optional<QString> archivo() {
+        if (archivos.empty()) {
+            ADD_FAILURE() << "unexpected file dialog";
+            return std::nullopt;
+        }
+        auto elegido = archivos.front();
+        archivos.pop_front();
+        return elegido;
+    }
+};
+
+class LanzadorGrabador : public Lanzador {
+public:
+    struct Llamada {
+        QString programa;
+        QStringList argumentos;
+        QString carpeta;
+    };
+    std::vector<Llamada> llamadas;
+    bool resultado = true;
+    bool iniciar(const QString& programa, const QStringList& argumentos, const QString& carpeta) override {
+        llamadas.push_back({programa, argumentos, carpeta});
+        return resultado;
+    }
+};
+
+std::string leerArchivo(const QString& ruta) {
+    QFile archivo(ruta);
+    if (!archivo.open(QIODevice::ReadOnly))
+        return "<missing>";
+    return archivo.readAll().toStdString();
+}
+
+void escribirArchivo(const QString& ruta, const std::string& bytes) {
+    QFile archivo(ruta);
+    ASSERT_TRUE(archivo.open(QIODevice::WriteOnly));
+    archivo.write(bytes.data(), static_cast<qint64>(bytes.size()));
+}
+
+// Runs pending deletions, so a closed editor is gone.
+void despachar() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+// Types as a person does: "\n" is the Return key, "\t" the Tab key, any other character a key
+// that types it.
+void teclear(QWidget* caja, const QString& texto) {
+    for (QChar c : texto) {
+        if (c == QLatin1Char('\n')) {
+            QTest::keyClick(caja, Qt::Key_Return);
+        } else if (c == QLatin1Char('\t')) {
+            QTest::keyClick(caja, Qt::Key_Tab);
+        } else {
+            const int tecla = c.unicode() < 128 ? c.toUpper().unicode() : int(Qt::Key_unknown);
+            QKeyEvent pulsada(QEvent::KeyPress, tecla, Qt::NoModifier, QString(c));
+            QKeyEvent soltada(QEvent::KeyRelease, tecla, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(caja, &pulsada);
+            QApplication::sendEvent(caja, &soltada);
+        }
+    }
+}
+
+void pulsar(QWidget* ventana, const char* boton) {
+    auto* b = ventana->findChild<QPushButton*>(QString::fromLatin1(boton));
+    ASSERT_NE(b, nullptr) << boton;
+    b->click();
+}
+
+enum class Cual { programa, pregunta };
+
+class Ventanas : public ::testing::Test {
+protected:
+    QTemporaryDir carpeta;
+    Compilador compilador;
+    DialogosGuionados dialogos;
+    LanzadorGrabador lanzador;
+    std::unique_ptr<Principal> principal;
+
+    void SetUp() override {
+        ASSERT_TRUE(carpeta.isValid());
+        principal = std::make_unique<Principal>(compilador, dialogos, lanzador, carpeta.path());
+        principal->show();
+    }
+    void TearDown() override {
+        principal.reset();
+        despachar();
+    }
+
+    // The open editor, or nullptr.
+    template <class T> T* abierto() {
+        despachar();
+        for (T* e : principal->findChildren<T*>())
+            if (e->isVisible())
+                return e;
+        return nullptr;
+    }
+    Programa* editarPrograma() {
+        principal->editarPrograma->click();
+        return abierto<Programa>();
+    }
+    Pregunta* editarPregunta() {
+        principal->editarPregunta->click();
+        return abierto<Pregunta>();
+    }
+    Editor* editar(Cual cual) {
+        if (cual == Cual::programa)
+            return editarPrograma();
+        return editarPregunta();
+    }
+    static CajaTexto* editable(Editor* e) {
+        if (auto* p = qobject_cast<Programa*>(e))
+            return p->textPrograma;
+        return static_cast<Pregunta*>(e)->textPregunta;
+    }
+    // A program typed, compiled and handed over.
+    void aceptarPrograma(const QString& texto) {
+        Programa* p = editarPrograma();
+        ASSERT_NE(p, nullptr);
+        teclear(p->textPrograma, texto);
+        pulsar(p, "compilar");
+        ASSERT_TRUE(p->compilado) << p->textoError->toPlainText().toStdString();
+        pulsar(p, "salir");
+        ASSERT_EQ(abierto<Programa>(), nullptr);
+    }
+    void aceptarPregunta(const QString& texto) {
+        Pregunta* q = editarPregunta();
+        ASSERT_NE(q, nullptr);
+        teclear(q->textPregunta, texto);
+        pulsar(q, "compilar");
+        ASSERT_TRUE(q->compilado) << q->textoError->toPlainText().toStdString();
+        pulsar(q, "salir");
+        ASSERT_EQ(abierto<Pregunta>(), nullptr);
+    }
+    QString ruta(const char* nombre) const { return QDir(carpeta.path()).filePath(QString::fromLatin1(nombre)); }
+    static QString lf(const Texto& t) { return QString::fromStdU32String(conSaltosLF(t)); }
+};
+
+// The Overview's run up to Execute, with the buttons' states at every step.
+TEST_F(Ventanas, RecorridoTipicoHastaEjecutar) {
+    EXPECT_TRUE(principal->editarPrograma->isEnabled());
+    EXPECT_FALSE(principal->editarPregunta->isEnabled());
+    EXPECT_FALSE(principal->ejecutar->isEnabled());
+    EXPECT_TRUE(principal->salir->isEnabled());
+
+    Programa* p = editarPrograma();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->windowTitle(), "Edit program");
+    EXPECT_FALSE(principal->enUso());
+    principal->editarPrograma->click();  // out of use: no second editor
+    EXPECT_EQ(principal->findChildren<Programa*>().size(), 1);
+
+    // A line comment ends at the line break the box hands over.
+    teclear(p->textPrograma, "% even and odd\npar(0).\nimpar(X) :- !par(X).");
+    pulsar(p, "compilar");
+    EXPECT_TRUE(p->compilado);
+    EXPECT_TRUE(p->textoError->toPlainText().contains("The program has been compiled successfully"))
+        << p->textoError->toPlainText().toStdString();
+    pulsar(p, "salir");
+    EXPECT_EQ(abierto<Programa>(), nullptr);
+    EXPECT_TRUE(principal->enUso());
+    ASSERT_FALSE(compilador.programaEco.empty());
+    EXPECT_EQ(principal->textoPrograma(), compilador.programaEco);
+    EXPECT_EQ(principal->textPrograma->toPlainText(), lf(compilador.programaEco));
+    EXPECT_TRUE(principal->editarPregunta->isEnabled());
+    EXPECT_FALSE(principal->ejecutar->isEnabled());
+
+    Pregunta* q = editarPregunta();
+    ASSERT_NE(q, nullptr);
+    EXPECT_EQ(q->windowTitle(), "Edit goal");
+    EXPECT_FALSE(principal->enUso());
+    EXPECT_EQ(q->textPrograma->toPlainText(), principal->textPrograma->toPlainText());
+    teclear(q->textPregunta, "impar(1).");
+    pulsar(q, "compilar");
+    EXPECT_TRUE(q->compilado) << q->textoError->toPlainText().toStdString();
+    pulsar(q, "salir");
+    EXPECT_EQ(abierto<Pregunta>(), nullptr);
+    EXPECT_TRUE(principal->enUso());
+    EXPECT_EQ(principal->textoPregunta(), compilador.preguntaEco);
+    EXPECT_TRUE(principal->ejecutar->isEnabled());
+
+    principal->ejecutar->click();
+    ASSERT_EQ(lanzador.llamadas.size(), 1u);
+    EXPECT_EQ(lanzador.llamadas[0].programa, ruta("vornEXE"));
+    EXPECT_EQ(lanzador.llamadas[0].argumentos,
+              QStringList{"pregunta_VB(([impar(B)],resp([B],[1],[])),([],[]),A)"});
+    EXPECT_EQ(lanzador.llamadas[0].carpeta, carpeta.path());
+    EXPECT_EQ(leerArchivo(ruta("vorn.pl")), aUtf8(compilador.programaCompilado));
+    EXPECT_EQ(leerArchivo(ruta("programa.wri")), aUtf8(compilador.programaEco));
+    EXPECT_EQ(leerArchivo(ruta("pregunta.wri")), aUtf8(compilador.preguntaEco));
+
+    // A second click rewrites the files and starts a second executor.
+    QFile::remove(ruta("vorn.pl"));
+    principal->ejecutar->click();
+    EXPECT_EQ(lanzador.llamadas.size(), 2u);
+    EXPECT_EQ(leerArchivo(ruta("vorn.pl")), aUtf8(compilador.programaCompilado));
+    EXPECT_TRUE(principal->enUso());
+    EXPECT_TRUE(dialogos.mostrados.empty());
+}
+
+// Leaving an editor at once hands over again: a program withdraws the goal and disables Execute,
+// a goal comes back without a compilation.
+TEST_F(Ventanas, EntregaSinCambiosYOrdenDeEntrega) {
+    aceptarPrograma("par(0).\nimpar(X) :- !par(X).");
+    aceptarPregunta("impar(1).");
+    const Texto eco = compilador.preguntaEco;
+    ASSERT_TRUE(principal->ejecutar->isEnabled());
+
+    Programa* p = editarPrograma();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->textPrograma->toPlainText(), "par(0).\nimpar(X) :- !par(X).");
+    EXPECT_TRUE(p->compilado);
+    pulsar(p, "salir");
+    EXPECT_EQ(abierto<Programa>(), nullptr);
+    EXPECT_TRUE(principal->textoPregunta().empty());
+    EXPECT_TRUE(principal->textPregunta->toPlainText().isEmpty());
+    EXPECT_FALSE(principal->ejecutar->isEnabled());
+    EXPECT_TRUE(principal->editarPregunta->isEnabled());
+
+    Pregunta* q = editarPregunta();
+    ASSERT_NE(q, nullptr);
+    EXPECT_EQ(q->textPregunta->toPlainText(), "impar(1).");
+    pulsar(q, "salir");
+    EXPECT_EQ(principal->textoPregunta(), eco);
+    EXPECT_TRUE(principal->ejecutar->isEnabled());
+    EXPECT_TRUE(dialogos.mostrados.empty());
+}
+
+// An empty program that compiles is handed over but does not open the goal editor.
+TEST_F(Ventanas, ProgramaVacioNoHabilitaLaPregunta) {
+    Programa* p = editarPrograma();
+    ASSERT_NE(p, nullptr);
+    pulsar(p, "salir");  // untouched empty text of a first visit
+    EXPECT_TRUE(principal->enUso());
+    EXPECT_TRUE(principal->textoPrograma().empty());
+    EXPECT_FALSE(principal->editarPregunta->isEnabled());
+    EXPECT_FALSE(principal->ejecutar->isEnabled());
+}
+
+// Both closing ways of both editors ask when the text is not compiled; No keeps the editor open,
+// Yes closes it and hands nothing over.
+TEST_F(Ventanas, ReglaDeCierre) {
+    struct Caso {
+        Cual cual;
+        bool porCasilla;  // the window's close box instead of "Next"
+        const char* pregunta;
+    };
+    const Caso casos[] = {
+        {Cual::programa, false, "The program hasn't been compiled successfully\rDo you want to exit?"},
+        {Cual::programa, true, "The program hasn't been compiled successfully\rDo you want to exit?"},
+        {Cual::pregunta, false, "The goal hasn't been compiled successfully\rDo you want to exit?"},
+        {Cual::pregunta, true, "The goal hasn't been compiled successfully\rDo you want to exit?"},
+    };
+    aceptarPrograma("par(0).");
+    aceptarPregunta("par(0).");
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.pregunta + std::string(c.porCasilla ? " (close box)" : " (Next)"));
+        const Texto programaAntes = principal->textoPrograma();
+        const Texto preguntaAntes = principal->textoPregunta();
+        const bool ejecutarAntes = principal->ejecutar->isEnabled();
+        dialogos.mostrados.clear();
+        Editor* e = editar(c.cual);
+        ASSERT_NE(e, nullptr);
+        teclear(editable(e), " x");
+        EXPECT_FALSE(e->compilado);
+        auto cerrar = [&] { c.porCasilla ? (void)e->close() : e->salir->click(); };
+
+        dialogos.respuestas = {false};
+        cerrar();
+        despachar();
+        EXPECT_TRUE(e->isVisible());
+        EXPECT_FALSE(principal->enUso());
+        dialogos.respuestas = {true};
+        cerrar();
+        despachar();
+        EXPECT_EQ(abierto<Editor>(), nullptr);
+        EXPECT_TRUE(principal->enUso());
+        EXPECT_EQ(principal->textoPrograma(), programaAntes);
+        EXPECT_EQ(principal->textoPregunta(), preguntaAntes);
+        EXPECT_EQ(principal->ejecutar->isEnabled(), ejecutarAntes);
+        const Mostrado pregunta{Mostrado::pregunta, QString::fromUtf8(c.pregunta)};
+        EXPECT_EQ(dialogos.mostrados, (std::vector<Mostrado>{pregunta, pregunta}));
+    }
+}
+
+// A failed compilation is not handed over, and the translator keeps its last success: a goal
+// compiled, changed and left anyway sends its query while the goal box shows the one before.
+TEST_F(Ventanas, CompilacionFallidaNoSeEntrega) {
+    Programa* p = editarPrograma();
+    ASSERT_NE(p, nullptr);
+    teclear(p->textPrograma, "par(0");
+    pulsar(p, "compilar");
+    EXPECT_FALSE(p->compilado);
+    EXPECT_TRUE(p->textoError->toPlainText().contains("Error")) << p->textoError->toPlainText().toStdString();
+    dialogos.respuestas = {true};
+    pulsar(p, "salir");
+    EXPECT_TRUE(principal->textoPrograma().empty());
+    EXPECT_FALSE(principal->editarPregunta->isEnabled());
+
+    aceptarPrograma("par(0).\nimpar(X) :- !par(X).");
+    aceptarPregunta("impar(1).");
+    const Texto ecoAceptado = compilador.preguntaEco;
+    Pregunta* q = editarPregunta();
+    ASSERT_NE(q, nullptr);
+    dialogos.respuestas = {true};
+    pulsar(q, "borrar");
+    teclear(q->textPregunta, "par(0).");
+    pulsar(q, "compilar");
+    ASSERT_TRUE(q->compilado);
+    teclear(q->textPregunta, " ");
+    dialogos.respuestas = {true};
+    pulsar(q, "salir");
+    EXPECT_EQ(principal->textoPregunta(), ecoAceptado);
+    principal->ejecutar->click();
+    ASSERT_EQ(lanzador.llamadas.size(), 1u);
+    EXPECT_EQ(lanzador.llamadas[0].argumentos, QStringList{QString::fromStdU32String(compilador.preguntaCompilada)});
+    EXPECT_NE(compilador.preguntaEco, ecoAceptado);
+    EXPECT_EQ(leerArchivo(ruta("pregunta.wri")), aUtf8(ecoAceptado));
+}
+
+TEST_F(Ventanas, EditarPreguntaSinProgramaCompilado) {
+    principal->editarPregunta->setEnabled(true);
+    principal->ejecutar->setEnabled(true);
+    principal->editarPregunta->click();
+    EXPECT_EQ(abierto<Pregunta>(), nullptr);
+    EXPECT_EQ(dialogos.mostrados,
+              (std::vector<Mostrado>{{Mostrado::error, "You must enter first a program"}}));
+    EXPECT_FALSE(principal->editarPregunta->isEnabled());
+    EXPECT_FALSE(principal->ejecutar->isEnabled());
+    EXPECT_TRUE(principal->enUso());
+}
+
+struct TextosEsperados {
+    Cual cual;
+    const char* borrar;
+    const char* filtroAbrir;
+    const char* filtroGuardar;
+    const char* cargado;
+    const char* guardado;
+};
+const TextosEsperados textosEditores[] = {
+    {Cual::programa, "Do you want to delete the program?", "ZEB! Program Files (*.pzb)|*.pzb",
+     "ZEB! Program Files (*.pzb)|*.pzb|All Files (*.*)|*.*", "The program has been loaded successfully",
+     "The program has been saved successfully"},
+    {Cual::pregunta, "Do you want to delete the goal?", "ZEB! Goal Files (*.qzb)|*.qzb",
+     "ZEB! Goal Files (*.qzb)|*.qzb|All Files (*.*)|*.*", "The goal has been loaded successfully",
+     "The goal has been saved successfully"},
+};
+
+// Open asks only over a text, Delete always; No or a cancelled dialog keeps the text; a file that
+// is not RTF loads as plain text; a file that cannot be read changes nothing.
+TEST_F(Ventanas, AbrirYBorrar) {
+    aceptarPrograma("par(0).");
+    escribirArchivo(ruta("texto.txt"), "par(1).\r\nimpar(X) :- !par(X).");
+    DocumentoRtf rtf;
+    rtf.tramos.push_back({U"par(", {}});
+    FormatoRtf negrita;
+    negrita.negrita = true;
+    rtf.tramos.push_back({U"2", negrita});
+    rtf.tramos.push_back({U").", {}});
+    escribirArchivo(ruta("formato.rtf"), escribirRtf(rtf));
+    for (const auto& t : textosEditores) {
+        SCOPED_TRACE(t.borrar);
+        Editor* e = editar(t.cual);
+        ASSERT_NE(e, nullptr);
+        CajaTexto* caja = editable(e);
+        caja->clear();
+        dialogos.mostrados.clear();
+        const Mostrado borrar{Mostrado::pregunta, t.borrar};
+        const Mostrado abrir{Mostrado::abrir, t.filtroAbrir};
+
+        dialogos.archivos = {std::nullopt};
+        pulsar(e, "abrir");  // empty: no question
+        EXPECT_EQ(dialogos.mostrados, (std::vector<Mostrado>{abrir}));
+
+        teclear(caja, "par(0).");
+        dialogos.mostrados.clear();
+        dialogos.respuestas = {false, true};
+        dialogos.archivos = {std::nullopt};
+        pulsar(e, "abrir");  // No: no dialog
+        pulsar(e, "abrir");  // Yes, then cancelled
+        EXPECT_EQ(dialogos.mostrados, (std::vector<Mostrado>{borrar, borrar, abrir}));
+        EXPECT_EQ(caja->toPlainText(), "par(0).");
+
+        dialogos.respuestas = {true};
+        dialogos.archivos = {ruta("no such file")};
+        pulsar(e, "abrir");
+        EXPECT_EQ(caja->toPlainText(), "par(0).");
+
+        pulsar(e, "compilar");
+        const QString mensajes = e->textoError->toPlainText();
+        dialogos.mostrados.clear();
+        dialogos.respuestas = {true};
+        dialogos.archivos = {ruta("texto.txt")};
+        pulsar(e, "abrir");
+        EXPECT_EQ(caja->toPlainText(), "par(1).\nimpar(X) :- !par(X).");
+        EXPECT_FALSE(e->compilado);
+        EXPECT_EQ(dialogos.mostrados, (std::vector<Mostrado>{borrar, abrir, {Mostrado::informacion, t.cargado}}));
+
+        dialogos.respuestas = {true};
+        dialogos.archivos = {ruta("formato.rtf")};
+        pulsar(e, "abrir");
+        EXPECT_EQ(caja->toPlainText(), "par(2).");
+        QTextCursor cursor(caja->document());
+        cursor.setPosition(2);  // after the "a"
+        EXPECT_FALSE(cursor.charFormat().font().bold());
+        cursor.setPosition(5);  // after the "2"
+        EXPECT_TRUE(cursor.charFormat().font().bold());
+
+        dialogos.mostrados.clear();
+        dialogos.respuestas = {false, true, true};
+        pulsar(e, "borrar");
+        EXPECT_EQ(caja->toPlainText(), "par(2).");
+        pulsar(e, "borrar");
+        EXPECT_TRUE(caja->toPlainText().isEmpty());
+        pulsar(e, "borrar");  // asks on an empty text too
+        EXPECT_EQ(dialogos.mostrados, (std::vector<Mostrado>{borrar, borrar, borrar}));
+        EXPECT_EQ(e->textoError->toPlainText(), mensajes);  // the messages stay
+
+        dialogos.respuestas = {true};
+        e->close();
+        despachar();
+        ASSERT_EQ(abierto<Editor>(), nullptr);
+    }
+}
+
+// Save writes RTF with the formatting, keeps compilado, and says so when it fails.
+TEST_F(Ventanas, Guardar) {
+    aceptarPrograma("par(0).");
+    for (const auto& t : textosEditores) {
+        SCOPED_TRACE(t.guardado);
+        Editor* e = editar(t.cual);
+        ASSERT_NE(e, nullptr);
+        CajaTexto* caja = editable(e);
+        caja->clear();
+        teclear(caja, "par(X).\n% ñ");
+        QTextCursor cursor(caja->document());
+        cursor.setPosition(0);
+        cursor.setPosition(3, QTextCursor::KeepAnchor);
+        QTextCharFormat negrita;
+        negrita.setFontWeight(QFont::Bold);
+        cursor.mergeCharFormat(negrita);
+        pulsar(e, "compilar");
+        ASSERT_TRUE(e->compilado) << e->textoError->toPlainText().toStdString();
+
+        dialogos.mostrados.clear();
+        const QString destino = ruta(t.cual == Cual::programa ? "p.pzb" : "q.qzb");
+        dialogos.archivos = {destino, ruta("no such folder/x.pzb"), std::nullopt};
+        pulsar(e, "guardar");
+        EXPECT_EQ(dialogos.mostrados, (std::vector<Mostrado>{{Mostrado::guardar, t.filtroGuardar},
+                                                             {Mostrado::informacion, t.guardado}}));
+        const DocumentoRtf leido = leerRtf(leerArchivo(destino));
+        EXPECT_EQ(aUtf8(textoDe(leido)), "par(X).\n% ñ");
+        ASSERT_FALSE(leido.tramos.empty());
+        EXPECT_EQ(aUtf8(leido.tramos[0].texto), "par");
+        EXPECT_TRUE(leido.tramos[0].formato.negrita);
+        EXPECT_EQ(leido.tramos[0].formato.fuente, "Courier New");
+        EXPECT_TRUE(e->compilado);
+
+        dialogos.mostrados.clear();
+        pulsar(e, "guardar");  // into a folder that does not exist
+        ASSERT_EQ(dialogos.mostrados.size(), 2u);
+        EXPECT_EQ(dialogos.mostrados[1].tipo, Mostrado::error);
+        EXPECT_TRUE(dialogos.mostrados[1].texto.contains("x.pzb"));
+        pulsar(e, "guardar");  // cancelled
+        EXPECT_EQ(dialogos.mostrados.size(), 3u);
+
+        dialogos.respuestas = {true};
+        e->close();
+        despachar();
+    }
+}
+
+// The program editor keeps its text's formatting between visits.
+TEST_F(Ventanas, ProgramaConservaFormatoEntreVisitas) {
+    Programa* p = editarPrograma();
+    ASSERT_NE(p, nullptr);
+    teclear(p->textPrograma, "par(0).");
+    QTextCursor cursor(p->textPrograma->document());
+    cursor.setPosition(0);
+    cursor.setPosition(3, QTextCursor::KeepAnchor);
+    QTextCharFormat cursiva;
+    cursiva.setFontItalic(true);
+    cursor.mergeCharFormat(cursiva);
+    pulsar(p, "compilar");
+    pulsar(p, "salir");
+    p = editarPrograma();
+    ASSERT_NE(p, nullptr);
+    QTextCursor dentro(p->textPrograma->document());
+    dentro.setPosition(2);
+    EXPECT_TRUE(dentro.charFormat().fontItalic());
+    dentro.setPosition(5);
+    EXPECT_FALSE(dentro.charFormat().fontItalic());
+    EXPECT_TRUE(p->compilado);
+}
+
+// Typing goes through the filter; Tab is three spaces in the program editor and nothing in the
+// goal editor; editing keys and shortcuts keep working, and pasted text is not filtered.
+TEST_F(Ventanas, FiltroDeTecladoYTabulador) {
+    struct Caso {
+        const char* tecleado;
+        const char* programa;  // what the program box holds afterwards
+        const char* pregunta;
+    };
+    const Caso casos[] = {
+        {"p(X) :- q.", "p(X) :- q.", "p(X) :- q."},
+        {"a\"b+c;d'e<f>g{h}i#j&k\\l", "abcdefghijkl", "abcdefghijkl"},
+        {"ñÑ=|%/*[]_-:.,!", "ñÑ=|%/*[]_-:.,!", "ñÑ=|%/*[]_-:.,!"},
+        {"a\tb", "a   b", "ab"},
+        {"ab\ncd", "ab\ncd", "ab\ncd"},
+        {"éüß€", "", ""},
+    };
+    aceptarPrograma("par(0).");
+    for (Cual cual : {Cual::programa, Cual::pregunta}) {
+        Editor* e = editar(cual);
+        ASSERT_NE(e, nullptr);
+        CajaTexto* caja = editable(e);
+        for (const auto& c : casos) {
+            SCOPED_TRACE(c.tecleado);
+            caja->clear();
+            teclear(caja, QString::fromUtf8(c.tecleado));
+            EXPECT_EQ(caja->toPlainText().toStdString(), cual == Cual::programa ? c.programa : c.pregunta);
+        }
+
+        caja->clear();
+        teclear(caja, "abcd");
+        QTest::keyClick(caja, Qt::Key_Backspace);
+        QTest::keyClick(caja, Qt::Key_Left);
+        QTest::keyClick(caja, Qt::Key_Delete);
+        EXPECT_EQ(caja->toPlainText(), "ab");
+        QTest::keyClick(caja, Qt::Key_A, Qt::ControlModifier);  // select all, then Tab over it
+        QTest::keyClick(caja, Qt::Key_Tab);
+        EXPECT_EQ(caja->toPlainText(), cual == Cual::programa ? "   " : "ab");
+        QTest::keyClick(caja, Qt::Key_A, Qt::ControlModifier);
+        teclear(caja, "x");
+        QTest::keyClick(caja, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_NE(caja->toPlainText(), "x");
+
+        caja->clear();
+        QGuiApplication::clipboard()->setText("p(\"x\";y).");
+        QTest::keyClick(caja, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(caja->toPlainText(), "p(\"x\";y).");
+
+        dialogos.respuestas = {true};
+        e->close();
+        despachar();
+    }
+}
+
+// A hand-off file that cannot be written, or an executor that does not start, is said in a stop
+// box; nothing is started on a partial hand-off, and the window stays in use.
+TEST_F(Ventanas, EjecutarConFallos) {
+    principal->ejecutar->setEnabled(true);
+    ASSERT_TRUE(QDir(carpeta.path()).mkdir("programa.wri"));  // a folder in a file's place
+    principal->ejecutar->click();
+    EXPECT_TRUE(lanzador.llamadas.empty());
+    ASSERT_EQ(dialogos.mostrados.size(), 1u);
+    EXPECT_EQ(dialogos.mostrados[0].tipo, Mostrado::error);
+    EXPECT_TRUE(dialogos.mostrados[0].texto.contains("programa.wri"));
+    EXPECT_TRUE(principal->enUso());
+    EXPECT_TRUE(principal->ejecutar->isEnabled());
+
+    ASSERT_TRUE(QDir(carpeta.path()).rmdir("programa.wri"));
+    lanzador.resultado = false;
+    dialogos.mostrados.clear();
+    principal->ejecutar->click();
+    EXPECT_EQ(lanzador.llamadas.size(), 1u);
+    ASSERT_EQ(dialogos.mostrados.size(), 1u);
+    EXPECT_EQ(dialogos.mostrados[0].tipo, Mostrado::error);
+    EXPECT_TRUE(dialogos.mostrados[0].texto.contains("vornEXE"));
+    EXPECT_TRUE(principal->ejecutar->isEnabled());
+}
+
+// The real start of a process: the stand-in for vornEXE receives the query as one argument,
+// spaces, quotes and backslashes included, in the application folder.
+TEST(Lanzamiento, ElEjecutorRecibeLaPreguntaEntera) {
+    QTemporaryDir carpeta;
+    ASSERT_TRUE(carpeta.isValid());
+    const QString ejecutor = QDir(carpeta.path()).filePath("vornEXE");
+    ASSERT_TRUE(QFile::copy(ZEB_SUPLENTE, ejecutor));
+    QFile(ejecutor).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    Compilador compilador;
+    DialogosGuionados dialogos;
+    LanzadorQt lanzador;
+    Principal principal(compilador, dialogos, lanzador, carpeta.path());
+    const std::string pregunta = "pregunta_VB(([p(B), \\+ q(B, 'a b', \"c\\\\d\")],resp([B],[1],[])),([],[]),A) $HOME `x`";
+    compilador.preguntaCompilada = deUtf8(pregunta);
+    principal.ejecutar->setEnabled(true);
+    principal.ejecutar->click();
+    EXPECT_TRUE(dialogos.mostrados.empty());
+    const QString salida = QDir(carpeta.path()).filePath("argumentos.txt");
+    QElapsedTimer reloj;
+    reloj.start();
+    while (!QFile::exists(salida) && reloj.elapsed() < 30000)
+        QThread::msleep(20);
+    EXPECT_EQ(leerArchivo(salida), pregunta + '\0');
+}
+
+}  // namespace
+
+// The offscreen platform's notes about window hints are noise here.
+QtMessageHandler avisosDeQt = nullptr;
+void filtrarAvisos(QtMsgType tipo, const QMessageLogContext& contexto, const QString& texto) {
+    if (texto.contains(QLatin1String("propagateSizeHints")) || texto.contains(QLatin1String("XDG_RUNTIME_DIR")))
+        return;
+    if (avisosDeQt)
+        avisosDeQt(tipo, contexto, texto);
+}
+
+int main(int argc, char** argv) {
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    avisosDeQt = qInstallMessageHandler(filtrarAvisos);
+    QApplication aplicacion(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
