@@ -33,7 +33,7 @@ QPushButton* nuevoBoton(const QString& nombre, const QString& texto, QWidget* pa
     boton->setObjectName(nombre);
     boton->setFont(fuenteRotulo());
     boton->setAutoDefault(false);
-    boton->setMinimumWidth(150);
+    boton->setMinimumSize(150, 30);
     return boton;
 }
 

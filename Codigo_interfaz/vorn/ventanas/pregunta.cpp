@@ -39,15 +39,18 @@ Pregunta::Pregunta(Principal& principal_)
     rejilla->addWidget(etiCompilacion, 4, 0);
     rejilla->addWidget(textoError, 5, 0);
     auto* arriba = new QVBoxLayout;
+    arriba->setSpacing(8);
     arriba->addWidget(logo);
     arriba->addStretch();
     rejilla->addLayout(arriba, 1, 1);
     auto* medio = new QVBoxLayout;
+    medio->setSpacing(8);
     medio->addWidget(abrir);
     medio->addWidget(guardar);
     medio->addStretch();
     rejilla->addLayout(medio, 3, 1);
     auto* abajo = new QVBoxLayout;
+    abajo->setSpacing(8);
     abajo->addWidget(compilar);
     abajo->addWidget(borrar);
     abajo->addStretch();

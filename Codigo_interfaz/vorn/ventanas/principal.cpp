@@ -49,12 +49,14 @@ Principal::Principal(Compilador& compilador_, Dialogos& dialogos_, Lanzador& lan
     rejilla->addWidget(etiPregunta, 2, 0);
     rejilla->addWidget(textPregunta, 3, 0);
     auto* columnaPrograma = new QVBoxLayout;
+    columnaPrograma->setSpacing(8);
     columnaPrograma->addWidget(editarPrograma);
     columnaPrograma->addSpacing(8);
     columnaPrograma->addWidget(logo);
     columnaPrograma->addStretch();
     rejilla->addLayout(columnaPrograma, 1, 1);
     auto* columnaPregunta = new QVBoxLayout;
+    columnaPregunta->setSpacing(8);
     columnaPregunta->addWidget(editarPregunta);
     columnaPregunta->addWidget(ejecutar);
     columnaPregunta->addStretch();

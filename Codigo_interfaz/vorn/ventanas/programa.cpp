@@ -32,6 +32,7 @@ Programa::Programa(Principal& principal_)
     rejilla->addWidget(etiCompilacion, 2, 0);
     rejilla->addWidget(textoError, 3, 0);
     auto* arriba = new QVBoxLayout;
+    arriba->setSpacing(8);
     arriba->addWidget(abrir);
     arriba->addWidget(guardar);
     arriba->addSpacing(8);
@@ -39,6 +40,7 @@ Programa::Programa(Principal& principal_)
     arriba->addStretch();
     rejilla->addLayout(arriba, 1, 1);
     auto* abajo = new QVBoxLayout;
+    abajo->setSpacing(8);
     abajo->addWidget(compilar);
     abajo->addWidget(borrar);
     abajo->addStretch();
