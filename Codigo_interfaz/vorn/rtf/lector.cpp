@@ -87,6 +87,7 @@ DocumentoRtf leerTextoPlano(std::string_view bytes) {
     else if (bytes.starts_with("\xFE\xFF")) t = deUtf16(bytes.substr(2), true);
     else if (esUtf8(bytes)) t = deUtf8(bytes);
     else t = deUnaPagina(bytes, paginaPorDefecto);
+    std::erase(t, U'\0');  // as in RTF: a NUL is no character of a text
     return documentoPlano(t);
 }
 
