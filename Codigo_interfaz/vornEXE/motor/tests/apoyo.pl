@@ -1,0 +1,171 @@
+% Test support: compiles small programs and goals into the form the translator writes, loads
+% them through the engine's real entry points, and compares answer sets by meaning.
+:- module(apoyo,
+          [ cargar_motor/0,
+            con_programa/1,           % +Clausulas
+            texto_programa/2,         % +Clausulas, -Texto
+            respuestas/3,             % +Literales, +Maximo, -Respuestas
+            mismas_respuestas/2,      % +Obtenidas, +Esperadas
+            leer_respuesta/2          % +Atomo, -Termino
+          ]).
+:- use_module(library(lists)).
+:- use_module(library(solution_sequences), [limit/2]).
+:- use_module(library(time), [call_with_time_limit/2]).
+
+:- op(200, fy, ~).      % negation in test programs: impar(X) :- ~par(X).
+
+modulos_motor(['terminos.pl', 'almacen.pl', 'lectura.pl', 'desigualdades.pl',
+               'ecuaciones.pl', 'universales.pl', 'resolucion.pl', 'frontera.pl',
+               'negacion.pl', 'intensional.pl', 'proyeccion.pl', 'escritura.pl',
+               'pregunta.pl']).
+
+%   The test's own folder for vorn.pl, searched before the application folder.
+carpeta_prueba(C) :-
+    tmp_file(motor, C0),
+    make_directory(C0),
+    C = C0.
+
+:- dynamic carpeta/1.
+
+%!  cargar_motor is det.
+%   Loads the thirteen modules as the executor does.
+cargar_motor :-
+    modulos_motor(Ms),
+    forall(member(M, Ms), load_files(user:app(M), [])).
+
+%!  con_programa(+Clausulas) is det.
+%   Writes the program as vorn.pl, loads it with load_files(app('vorn.pl')) and runs
+%   borrar_programa and cargar_programa, the way the executor does before a first answer.
+con_programa(Clausulas) :-
+    (   carpeta(C) -> true
+    ;   carpeta_prueba(C), asserta(carpeta(C)),
+        asserta(user:file_search_path(app, C))
+    ),
+    texto_programa(Clausulas, Texto),
+    atomic_list_concat([C, '/vorn.pl'], Archivo),
+    setup_call_cleanup(open(Archivo, write, S, [encoding(utf8)]),
+                       write(S, Texto), close(S)),
+    load_files(user:app('vorn.pl'), []),
+    user:borrar_programa,
+    user:cargar_programa.
+
+%!  texto_programa(+Clausulas, -Texto) is det.
+%   The compiled text of a program, in the translator's normal form: lines end with CR, every
+%   argument is a fresh variable, and the equations follow the literals.
+texto_programa(Clausulas, Texto) :-
+    maplist(clausula_normal, Clausulas, Normales),
+    findall(N/A, ( member(c(H, _, _), Normales), functor(H, N, A) ), Ps0),
+    list_to_set(Ps0, Ps),
+    maplist([N/A, T]>>format(atom(T), "~w/~w", [N, A]), Ps, Ts),
+    atomic_list_concat(Ts, ', ', Lista),
+    format(atom(Directiva), ":- dynamic ~w.\r\r", [Lista]),
+    maplist(texto_clausula, Normales, Textos),
+    atomic_list_concat([Directiva|Textos], Texto).
+
+clausula_normal((H :- B), c(H1, Ls, Es)) :- !,
+    conjuncion(B, Bs),
+    normal_literal(H, H1, [], E0),
+    foldl(normal_cuerpo, Bs, Ls, E0, Es).
+clausula_normal(H, c(H1, [], Es)) :-
+    normal_literal(H, H1, [], Es).
+
+conjuncion((A, B), [A|Bs]) :- !, conjuncion(B, Bs).
+conjuncion(A, [A]).
+
+normal_cuerpo(~L, neg(L1), E0, E) :- !, normal_literal(L, L1, E0, E).
+normal_cuerpo(L, pos(L1), E0, E) :- normal_literal(L, L1, E0, E).
+
+normal_literal(L, L1, E0, E) :-
+    L =.. [N|Args],
+    length(Args, K), length(Vs, K),
+    L1 =.. [N|Vs],
+    pairs_keys_values(Ps, Vs, Args),
+    append(E0, Ps, E).
+
+texto_clausula(c(H, Ls, Es), Texto) :-
+    copy_term(c(H, Ls, Es), C),
+    term_variables(C, Vs),
+    nombrar(Vs, 0),
+    C = c(H1, Ls1, Es1),
+    maplist(texto_literal, Ls1, Tl),
+    maplist([X-T, Te]>>(escribir(X, A), escribir(T, B), format(atom(Te), "~w = ~w", [A, B])),
+            Es1, Tes),
+    append(Tl, Tes, Partes),
+    escribir(H1, Ht),
+    (   Partes == []
+    ->  format(atom(Texto), "~w.\r", [Ht])
+    ;   atomic_list_concat(Partes, ',\r         ', Cuerpo),
+        format(atom(Texto), "~w :- \r         ~w.\r", [Ht, Cuerpo])
+    ).
+
+texto_literal(pos(L), T) :- escribir(L, T).
+texto_literal(neg(L), T) :- escribir(L, T0), atom_concat('\\+ ', T0, T).
+
+nombrar([], _).
+nombrar([V|Vs], I) :-
+    atom_concat('V', I, N), V = '$v'(N),
+    I1 is I + 1, nombrar(Vs, I1).
+
+%   Terms as the translator writes them: dot lists, no operators.
+escribir('$v'(N), N) :- !.
+escribir(T, T) :- atomic(T), !.
+escribir([H|T], A) :- !,
+    escribir(H, Ha), escribir(T, Ta),
+    format(atom(A), ".(~w,~w)", [Ha, Ta]).
+escribir((X, Y), A) :- !,
+    secuencia((X, Y), Ps), maplist(escribir, Ps, As),
+    atomic_list_concat(As, ',', C), format(atom(A), "(~w)", [C]).
+escribir(T, A) :-
+    T =.. [N|Args], maplist(escribir, Args, As),
+    atomic_list_concat(As, ',', C), format(atom(A), "~w(~w)", [N, C]).
+
+secuencia((X, Y), [X|Ys]) :- !, secuencia(Y, Ys).
+secuencia(X, [X]).
+
+%!  respuestas(+Literales, +Maximo, -Respuestas) is det.
+%   Poses the goal (a list of literals, ~L negated, over the program's predicates) as the
+%   translator compiles it, and collects at most Maximo answer texts read back as terms.
+respuestas(Literales, Maximo, Respuestas) :-
+    copy_term(Literales, Ls),
+    term_variables(Ls, Ns),
+    length(Ns, K),
+    findall(Q, ( between(1, K, I), format(atom(Q), "X~w", [I]) ), Qs),
+    foldl(literal_pregunta, Ls, Lits, [], Es),
+    pairs_keys_values(Es, Vs, Ts),
+    Pregunta = pregunta_VB((Lits, resp(Vs, Ts, [])), (Ns, Qs), A),
+    findall(R, ( limit(Maximo, user:Pregunta), leer_respuesta(A, R) ), Respuestas).
+
+literal_pregunta(~L, \+ L1, E0, E) :- !, normal_literal(L, L1, E0, E).
+literal_pregunta(L, L1, E0, E) :- normal_literal(L, L1, E0, E).
+
+%!  leer_respuesta(+Atomo, -Termino) is det.
+%   An answer text as a term: true, or r(Valores, Restricciones) with ec(V, Ys, T), the
+%   variables of the text as variables.
+leer_respuesta(true, true) :- !.
+leer_respuesta(A, r(Vs, Cs)) :-
+    term_string(T, A),
+    T = resp(_, Vs, Cs0),
+    maplist([ec_inec(V, Ys, X), ec(V, Ys, X)]>>true, Cs0, Cs).
+
+%!  mismas_respuestas(+Obtenidas, +Esperadas) is semidet.
+%   The two answer lists are the same set up to variable renaming, constraints in any order.
+mismas_respuestas(Obtenidas, Esperadas) :-
+    length(Obtenidas, N), length(Esperadas, N),
+    emparejar(Obtenidas, Esperadas).
+
+emparejar([], []).
+emparejar([O|Os], Es) :-
+    select(E, Es, Es1),
+    misma(O, E), !,
+    emparejar(Os, Es1).
+
+misma(true, true) :- !.
+misma(r(V1, C1), r(V2, C2)) :-
+    length(C1, N), length(C2, N),
+    permutation(C2, P0),
+    maplist(orientar, P0, P),
+    r(V1, C1) =@= r(V2, P), !.
+
+%   X ≠ Y between two variables says the same either way round.
+orientar(C, C).
+orientar(ec(V, [], W), ec(W, [], V)) :- var(W).

@@ -1,0 +1,14 @@
+% Runs one plunit file against the engine copied into an application folder:
+%   swipl --traditional correr.pl <application folder> <test file>
+:- initialization(main, main).
+
+main :-
+    current_prolog_flag(argv, [Carpeta, Prueba|_]),
+    asserta(user:file_search_path(app, Carpeta)),
+    use_module(plunit_tradicional),
+    set_prolog_flag(motor_comprobaciones, true),
+    load_files(user:Prueba, []),
+    (   run_tests
+    ->  halt(0)
+    ;   halt(1)
+    ).

@@ -1,0 +1,96 @@
+% Constructive negation through pregunta_VB: a table of programs, goals and answer sets,
+% compared by meaning (up to variable renaming, constraints in any order).
+:- use_module(apoyo).
+:- use_module(plunit_tradicional).
+:- use_module(library(lists)).
+
+:- op(200, fy, ~).
+:- style_check(-singleton).    % goal variables of the table appear once
+
+:- initialization(cargar_motor).
+
+programa(par, [ par(0), (impar(X) :- ~par(X)) ]).
+programa(pares_s, [ par(0), (par(s(s(X))) :- par(X)), (impar(X) :- ~par(X)) ]).
+programa(nat, [ nat(0), (nat(s(X)) :- nat(X)) ]).
+programa(miembro, [ miembro(X, [X|_]), (miembro(X, [_|T]) :- miembro(X, T)),
+                    disjuntas([], _),
+                    (disjuntas([X|Xs], Ys) :- ~miembro(X, Ys), disjuntas(Xs, Ys)) ]).
+programa(grafo, [ arco(a, b), arco(b, c),
+                  (camino(X, Y) :- arco(X, Y)),
+                  (camino(X, Y) :- arco(X, Z), camino(Z, Y)),
+                  (sale(X) :- arco(X, _)),
+                  (aislado(X) :- ~sale(X)) ]).
+programa(locales, [ q(a, b),
+                    (p(X) :- ~q(X, _)),
+                    (tieneq(X) :- q(X, _)),
+                    (sinq(X) :- ~tieneq(X)),
+                    s(f(_)),
+                    dos(f(X, X)),
+                    par(f(Y), g(Y)) ]).
+programa(anidada, [ p(a), p(b), (q(X) :- ~p(X)), (r(X) :- ~q(X)) ]).
+programa(host, [ halt, is(_, mod), dynamic(is), atom(dynamic), resp(a, b, c),
+                 pregunta_VB(x, y, z), length([], 0),
+                 (length([_|T], s(N)) :- length(T, N)),
+                 (append([], L, L)), (append([X|Xs], L, [X|Ys]) :- append(Xs, L, Ys)),
+                 (mod(X) :- ~atom(X)),
+                 seq((a, b)), año(ñu) ]).
+
+%   caso(Programa, Goal, Expected answers). Goal variables are shown in order of appearance.
+caso(par, [impar(X)], [r([A], [ec(A, [], 0)])]).
+caso(par, [impar(1)], [true]).
+caso(par, [impar(0)], []).
+caso(par, [~par(X), ~impar(X)], []).
+caso(pares_s, [impar(s(0))], [true]).
+caso(pares_s, [impar(s(s(0)))], []).
+caso(nat, [~nat(s(s(a)))], [true]).
+caso(nat, [~nat(s(s(0)))], []).
+caso(miembro, [~miembro(X, [a, b])], [r([A], [ec(A, [], a), ec(A, [], b)])]).
+caso(miembro, [~miembro(a, [X, b])], [r([A], [ec(A, [], a)])]).
+caso(miembro, [~miembro(X, [Y])], [r([A, B], [ec(A, [], B)])]).
+caso(miembro, [miembro(X, [a, b]), ~miembro(X, [b])], [r([a], [])]).
+caso(miembro, [disjuntas([a, X], [b, Y])],
+     [r([A, B], [ec(A, [], b), ec(A, [], B), ec(B, [], a)])]).
+caso(miembro, [~miembro(X, [f(a), g(Y)])],
+     [r([A, B], [ec(A, [], f(a)), ec(A, [], g(B))])]).
+caso(grafo, [~camino(a, X)], [r([A], [ec(A, [], b), ec(A, [], c)])]).
+caso(grafo, [~camino(X, c)], [r([A], [ec(A, [], a), ec(A, [], b)])]).
+caso(grafo, [~camino(c, X)], [r([_], [])]).
+caso(grafo, [aislado(X)], [r([A], [ec(A, [], a), ec(A, [], b)])]).
+caso(grafo, [camino(X, c), aislado(X)], []).
+caso(locales, [p(X)], [r([_], [])]).      % some Y always makes q(X, Y) false
+caso(locales, [sinq(X)], [r([A], [ec(A, [], a)])]).
+caso(locales, [~q(X, Y)], [r([A, _], [ec(A, [], a)]), r([a, B], [ec(B, [], b)])]).
+caso(locales, [~s(X)], [r([A], [ec(A, [B], f(B))])]).
+caso(locales, [~s(f(X))], []).
+caso(locales, [~dos(X)], [r([A], [ec(A, [B], f(B, B))])]).
+caso(locales, [~dos(f(X, Y))], [r([A, B], [ec(A, [], B)])]).
+caso(locales, [~par(X, Y)],
+     [r([A, _], [ec(A, [B], f(B))]), r([f(C), D], [ec(D, [], g(C))])]).
+caso(anidada, [q(X)], [r([A], [ec(A, [], a), ec(A, [], b)])]).
+caso(anidada, [r(X)], [r([a], []), r([b], [])]).
+caso(anidada, [~r(X)], [r([A], [ec(A, [], a), ec(A, [], b)])]).
+caso(anidada, [~(q(a))], [true]).
+caso(host, [halt], [true]).
+caso(host, [is(X, Y)], [r([_, mod], [])]).
+caso(host, [dynamic(X), atom(Y)], [r([is, dynamic], [])]).
+caso(host, [resp(X, Y, Z), pregunta_VB(U, V, W)], [r([a, b, c, x, y, z], [])]).
+caso(host, [length(L, s(s(0)))], [r([[_, _]], [])]).
+caso(host, [append(X, Y, [a])], [r([[], [a]], []), r([[a], []], [])]).
+caso(host, [mod(X)], [r([A], [ec(A, [], dynamic)])]).
+caso(host, [seq(X)], [r([(a, b)], [])]).
+caso(host, [año(X)], [r([ñu], [])]).
+
+:- begin_tests(negacion).
+
+test(tabla, [forall(caso(P, Objetivo, Esperadas))]) :-
+    programa(P, Clausulas),
+    con_programa(Clausulas),
+    respuestas(Objetivo, 20, Obtenidas),
+    (   mismas_respuestas(Obtenidas, Esperadas)
+    ->  true
+    ;   format(user_error, "~n~w ~q:~n  got      ~q~n  expected ~q~n",
+               [P, Objetivo, Obtenidas, Esperadas]),
+        fail
+    ).
+
+:- end_tests(negacion).
