@@ -2,6 +2,7 @@
 // own holding copies of the engine's modules, and the test main.
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,15 @@
 #include <QStringList>
 
 #include "principalEXE.h"
+
+// Readable QString and QStringList in failure messages.
+inline void PrintTo(const QString& texto, std::ostream* os) { *os << '"' << texto.toStdString() << '"'; }
+inline void PrintTo(const QStringList& lista, std::ostream* os) {
+    *os << '{';
+    for (const QString& texto : lista)
+        *os << " \"" << texto.toStdString() << '"';
+    *os << " }";
+}
 
 class EntornoPrueba : public EntornoEXE {
 public:

@@ -11,7 +11,7 @@ namespace {
 
 // The translation of a small program, as vorn writes it: lines end in CR.
 const std::string programaCompilado =
-    ":- dynamic par/1, impar/1, color/1, crece/1, luego/1, raro/1.\r\r"
+    ":- dynamic par/1, impar/1, color/1, crece/1, luego/1, todo/1.\r\r"
     "par(A) :- \r         A = 0.\r"
     "impar(B) :- \r         \\+ par(C),\r         B = A,\r         C = A.\r"
     "color(A) :- \r         A = rojo.\r"
@@ -20,7 +20,7 @@ const std::string programaCompilado =
     "crece(B) :- \r         crece(C),\r         B = A,\r         C = f(A).\r"
     "luego(A) :- \r         A = a.\r"
     "luego(B) :- \r         crece(C),\r         B = A,\r         C = A.\r"
-    "raro(A) :- \r         A = 'a b'.\r";
+    "todo(B) :- \r         B = A.\r";
 
 const std::string ecoPrograma = "par(0).\rimpar(X):-\r          ! par(X).\r";
 const std::string ecoPregunta = "impar(X).";
@@ -174,12 +174,12 @@ TEST_F(VentanaEXE, UnaMetaDesbocadaTerminaEnSuMensaje) {
 // An answer the reader rejects: its number and message, the engine's text left in the box, and
 // the end of the program.
 TEST_F(VentanaEXE, UnaRespuestaIlegibleTerminaElPrograma) {
-    PrincipalEXE& v = abrir(preguntaUnaVariable("raro"));
+    // Only a goal written by hand gets an atom that needs quotes into an answer.
+    PrincipalEXE& v = abrir("pregunta_VB(([todo(C)],resp([C,B],[B,'a b'],[])),([B],['X']),A)");
     v.buscarRespuesta->click();
     ASSERT_EQ(entorno.avisos.size(), 1);
-    EXPECT_TRUE(entorno.avisos[0].startsWith("Error 0x80040")) << entorno.avisos[0].toStdString();
-    EXPECT_TRUE(entorno.avisos[0].endsWith(" found.")) << entorno.avisos[0].toStdString();
-    EXPECT_TRUE(respuesta().startsWith("resp(")) << respuesta().toStdString();
+    EXPECT_EQ(entorno.avisos[0], "Error 0x8004020F: ']' expected. 'function (not number)' found.");
+    EXPECT_EQ(respuesta(), "resp([X],[a b],[])");
     EXPECT_EQ(entorno.finales, std::vector<int>{1});
 }
 

@@ -1,0 +1,72 @@
+// Draws the execution window after "First answer" on impar(X) over the real engine and takes a
+// picture of the X screen with ImageMagick's import. Run it under xvfb-run:
+//   xvfb-run -a -s "-screen 0 1024x768x24" vornEXE_captura docs/vornEXE-respuesta.png
+#include <cstdio>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include "modulos_motor.h"
+#include "principalEXE.h"
+
+namespace {
+
+class EntornoCaptura : public EntornoEXE {
+public:
+    void avisarError(const QString& texto) override { fprintf(stderr, "%s\n", texto.toUtf8().constData()); }
+    void terminar(int codigo) override { std::exit(codigo); }
+};
+
+bool escribir(const QString& ruta, const char* contenido) {
+    QFile archivo(ruta);
+    return archivo.open(QIODevice::WriteOnly) && archivo.write(contenido) >= 0;
+}
+
+void esperar(int milisegundos) {
+    QElapsedTimer reloj;
+    reloj.start();
+    while (reloj.elapsed() < milisegundos) {
+        QApplication::processEvents();
+        QThread::msleep(10);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        fprintf(stderr, "usage: vornEXE_captura picture.png\n");
+        return 2;
+    }
+    QApplication aplicacion(argc, argv);
+    QTemporaryDir carpeta;
+    for (const char* modulo : modulosMotor)
+        QFile::copy(QString(ZEB_CARPETA_APLICACION "/") + modulo, carpeta.filePath(modulo));
+    if (!escribir(carpeta.filePath("vorn.pl"),
+                  ":- dynamic par/1, impar/1.\r\rpar(A) :- \r         A = 0.\r"
+                  "impar(B) :- \r         \\+ par(C),\r         B = A,\r         C = A.\r") ||
+        !escribir(carpeta.filePath("programa.wri"), "par(0).\rimpar(X):-\r          ! par(X).\r") ||
+        !escribir(carpeta.filePath("pregunta.wri"), "impar(X).")) {
+        fprintf(stderr, "can't write the hand-off files in %s\n", carpeta.path().toUtf8().constData());
+        return 1;
+    }
+
+    EntornoCaptura entorno;
+    PrincipalEXE ventana(entorno, carpeta.path(),
+                         "pregunta_VB(([impar(C)],resp([C],[B],[])),([B],['X']),A)");
+    ventana.Form_Load();
+    ventana.move(0, 0);
+    ventana.buscarRespuesta->click();
+    esperar(700);
+
+    const QRect marco = ventana.frameGeometry();
+    const QString recorte = QString("%1x%2+%3+%4").arg(marco.width()).arg(marco.height()).arg(marco.x()).arg(marco.y());
+    const int salida = QProcess::execute("import", {"-window", "root", "-crop", recorte, "+repage", argv[1]});
+    if (salida != 0)
+        fprintf(stderr, "import failed (%d)\n", salida);
+    return salida == 0 ? 0 : 1;
+}
