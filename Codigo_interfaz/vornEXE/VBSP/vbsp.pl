@@ -147,6 +147,10 @@ texto_excepcion(E, Texto) :-
     ;   Detalle = ""
     ),
     format(string(Texto), "Stack limit (~d MB) exceeded~s", [Megas, Detalle]).
+texto_excepcion(error(time_limit_exceeded, context(_, Mensaje)), Texto) :-
+    atomic(Mensaje),
+    !,
+    format(string(Texto), "Time limit exceeded: ~w", [Mensaje]).
 texto_excepcion(error(Formal, Contexto), Texto) :-
     !,
     sin_contexto_propio(Contexto, Visible),

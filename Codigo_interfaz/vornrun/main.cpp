@@ -1,0 +1,367 @@
+// vornrun: the translator and the engine on the command line. Compiles programs and goals, shows
+// their translations and echo listings, renders answer texts, and runs goals exactly as the
+// executor does, one answer per line.
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "compilador.h"
+#include "compiladorEXE.h"
+#include "modulos_motor.h"
+#include "rtf.h"
+#include "texto.h"
+#include "vbsp.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int salidaBien = 0, salidaCompilacion = 1, salidaUso = 2, salidaMotor = 3;
+
+const char uso[] =
+    "Usage:\n"
+    "  vornrun [OPTIONS] PROGRAM_FILE GOAL_FILE    run the goal, one answer per line, then \"no\"\n"
+    "  vornrun [OPTIONS] PROGRAM_FILE --goal TEXT\n"
+    "  vornrun --print-program PROGRAM_FILE        the compiled program\n"
+    "  vornrun --print-goal PROGRAM_FILE GOAL_FILE the compiled goal\n"
+    "  vornrun --print-echo PROGRAM_FILE [GOAL_FILE]\n"
+    "                                              the echo listings\n"
+    "  vornrun --answer TEXT                       the display form of an engine answer text\n"
+    "  vornrun --help\n"
+    "\n"
+    "Options when running a goal:\n"
+    "  --max N           stop after N answers (without printing \"no\")\n"
+    "  --raw             print the engine's answer texts as they come\n"
+    "  --time-limit S    seconds each answer may take (default 10)\n"
+    "\n"
+    "Files are plain UTF-8 text or rich text (.pzb, .qzb); \"-\" reads standard input.\n"
+    "Exit status: 0 done, 1 compilation errors or a rejected answer text, 2 usage or file\n"
+    "errors, 3 engine errors.\n";
+
+// Ends the run with an exit status; main reports the text and cleans up.
+struct Fin {
+    int estado;
+    std::string texto;   // for standard error; empty: nothing more to say
+};
+
+[[noreturn]] void errorUso(const std::string& texto) {
+    throw Fin{salidaUso, "vornrun: " + texto + "\nTry 'vornrun --help'."};
+}
+
+void escribir(std::ostream& salida, const Texto& texto) {
+    salida << aUtf8(texto);
+    salida.flush();
+}
+
+// A program or goal file as the editor's box would hand it to the translator: rich text through
+// the RTF reader, plain text as UTF-8 (a leading byte order mark dropped), every line break CR LF.
+Texto leerFuente(const std::string& archivo) {
+    std::string bytes;
+    if (archivo == "-") {
+        bytes.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+    } else {
+        std::error_code ec;
+        if (fs::is_directory(archivo, ec))
+            throw Fin{salidaUso, "vornrun: can't read '" + archivo + "': it is a folder"};
+        std::ifstream entrada(archivo, std::ios::binary);
+        if (!entrada)
+            throw Fin{salidaUso, "vornrun: can't read '" + archivo + "': " + std::strerror(errno)};
+        bytes.assign(std::istreambuf_iterator<char>(entrada), std::istreambuf_iterator<char>());
+        if (entrada.bad())
+            throw Fin{salidaUso, "vornrun: can't read '" + archivo + "': " + std::strerror(errno)};
+    }
+    Texto texto;
+    if (bytes.rfind("{\\rtf", 0) == 0) {
+        texto = textoDe(leerRtf(bytes));
+    } else {
+        if (bytes.rfind("\xEF\xBB\xBF", 0) == 0) bytes.erase(0, 3);
+        texto = deUtf8(bytes);
+    }
+    return conSaltosCRLF(texto);
+}
+
+// The run's private folder for vorn.pl, removed on every way out, Ctrl-C included.
+class CarpetaTemporal {
+public:
+    CarpetaTemporal() {
+        const char* base = std::getenv("TMPDIR");
+        std::string plantilla = std::string(base && *base ? base : "/tmp") + "/vornrun-XXXXXX";
+        std::vector<char> nombre(plantilla.begin(), plantilla.end());
+        nombre.push_back('\0');
+        if (!mkdtemp(nombre.data()))
+            throw Fin{salidaUso, "vornrun: can't make a temporary folder in " + plantilla.substr(0, plantilla.rfind('/')) +
+                                     ": " + std::strerror(errno)};
+        ruta = nombre.data();
+        rutaArchivo = ruta + "/" + programaCompiladoMotor;
+        activa = this;
+        struct sigaction accion {};
+        accion.sa_handler = alInterrumpir;
+        sigemptyset(&accion.sa_mask);
+        for (int senal : {SIGINT, SIGTERM, SIGHUP}) sigaction(senal, &accion, nullptr);
+    }
+    ~CarpetaTemporal() {
+        activa = nullptr;
+        std::error_code ec;
+        fs::remove_all(ruta, ec);
+    }
+    CarpetaTemporal(const CarpetaTemporal&) = delete;
+    CarpetaTemporal& operator=(const CarpetaTemporal&) = delete;
+
+    std::string ruta;
+    std::string rutaArchivo;
+
+private:
+    static void alInterrumpir(int senal) {
+        if (activa) {
+            unlink(activa->rutaArchivo.c_str());
+            rmdir(activa->ruta.c_str());
+        }
+        signal(senal, SIG_DFL);
+        raise(senal);
+    }
+    static inline CarpetaTemporal* activa = nullptr;
+};
+
+// A Prolog quoted atom for any text.
+std::string atomoCitado(const std::string& texto) {
+    std::string r = "'";
+    for (char c : texto) {
+        if (c == '\'' || c == '\\') r += c;
+        r += c;
+    }
+    return r + "'";
+}
+
+std::string excepcionMotor() {
+    std::string texto;
+    PrologGetException(texto);
+    return texto;
+}
+
+std::string conExcepcion(const std::string& texto) {
+    std::string excepcion = excepcionMotor();
+    return excepcion.empty() ? texto : texto + ": " + excepcion;
+}
+
+std::string numeroError(const ErrorRespuesta& error) {
+    std::ostringstream s;
+    s << "Error 0x" << std::hex << std::uppercase << error.numero << ": " << aUtf8(error.mensaje);
+    return s.str();
+}
+
+// The folder of the running vornrun, where the engine's modules are.
+std::string carpetaAplicacion() {
+    std::error_code ec;
+    fs::path propio = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) throw Fin{salidaMotor, "vornrun: can't find its own folder: " + ec.message()};
+    return propio.parent_path().string();
+}
+
+struct Opciones {
+    std::string modo;   // "" (run), --print-program, --print-goal, --print-echo, --answer, --help
+    std::vector<std::string> archivos;
+    std::optional<std::string> pregunta;   // --goal TEXT
+    std::optional<std::string> respuesta;  // --answer TEXT
+    long maximo = -1;                   // -1: every answer
+    bool crudo = false;
+    std::optional<double> limite;
+};
+
+Opciones leerOpciones(int argc, char** argv) {
+    Opciones o;
+    bool soloArchivos = false;
+    auto valor = [&](int& i, const std::string& nombre) -> std::string {
+        if (i + 1 >= argc) errorUso(nombre + " needs a value");
+        return argv[++i];
+    };
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (soloArchivos || a == "-" || a.rfind("-", 0) != 0) {
+            o.archivos.push_back(a);
+        } else if (a == "--") {
+            soloArchivos = true;
+        } else if (a == "--help" || a == "-h") {
+            o.modo = "--help";
+            return o;
+        } else if (a == "--print-program" || a == "--print-goal" || a == "--print-echo") {
+            if (!o.modo.empty()) errorUso("only one of " + o.modo + " and " + a);
+            o.modo = a;
+        } else if (a == "--answer") {
+            if (!o.modo.empty()) errorUso("only one of " + o.modo + " and " + a);
+            o.modo = a;
+            o.respuesta = valor(i, a);
+        } else if (a == "--goal") {
+            o.pregunta = valor(i, a);
+        } else if (a == "--max") {
+            std::string v = valor(i, a);
+            auto [fin, ec] = std::from_chars(v.data(), v.data() + v.size(), o.maximo);
+            if (ec != std::errc() || fin != v.data() + v.size() || o.maximo < 1)
+                errorUso("--max needs a whole number of answers from 1 up, not '" + v + "'");
+        } else if (a == "--raw") {
+            o.crudo = true;
+        } else if (a == "--time-limit") {
+            std::string v = valor(i, a);
+            char* fin = nullptr;
+            double s = std::strtod(v.c_str(), &fin);
+            if (v.empty() || *fin != '\0' || !std::isfinite(s) || s <= 0)
+                errorUso("--time-limit needs a number of seconds above 0, not '" + v + "'");
+            o.limite = s;
+        } else {
+            errorUso("unknown option '" + a + "'");
+        }
+    }
+    const std::size_t n = o.archivos.size();
+    const std::size_t conPregunta = n + (o.pregunta ? 1 : 0);   // --goal stands for GOAL_FILE
+    if (!o.modo.empty() && (o.maximo != -1 || o.crudo || o.limite))
+        errorUso("--max, --raw and --time-limit are for running a goal");
+    if (o.pregunta && n == 2) errorUso("--goal takes the place of the goal file");
+    if (o.modo == "--answer" && conPregunta != 0) errorUso("--answer takes the answer text only");
+    if (o.modo == "--print-program" && conPregunta != 1) errorUso("--print-program takes one program file");
+    if (o.modo == "--print-goal" && conPregunta != 2)
+        errorUso("--print-goal takes a program file and a goal file");
+    if (o.modo == "--print-echo" && (n < 1 || conPregunta > 2))
+        errorUso("--print-echo takes a program file and maybe a goal file");
+    if (o.modo.empty() && (n == 0 || conPregunta != 2))
+        errorUso(n == 0 ? "no program file" : "a program file and a goal file are needed");
+    int entradas = 0;
+    for (const auto& a : o.archivos) entradas += a == "-";
+    if (entradas > 1) errorUso("standard input can be read only once");
+    return o;
+}
+
+void compilarPrograma(Compilador& k, const std::string& archivo) {
+    bool compilado = false;
+    k.compilarPrograma(leerFuente(archivo), compilado);
+    escribir(std::cerr, k.mensaje);
+    if (!compilado) throw Fin{salidaCompilacion, ""};
+}
+
+// The goal's message follows the program's on a line of its own.
+void compilarPregunta(Compilador& k, const Texto& pregunta) {
+    if (!k.mensaje.empty() && k.mensaje.back() != U'\n') std::cerr << "\r\n";
+    bool ok = false;
+    k.compilarPregunta(pregunta, ok);
+    escribir(std::cerr, k.mensaje);
+    if (!ok) throw Fin{salidaCompilacion, ""};
+}
+
+int mostrarRespuesta(const std::string& texto) {
+    try {
+        escribir(std::cout, CompiladorEXE().leerRespuesta(deUtf8(texto)) + U"\n");
+        return salidaBien;
+    } catch (const ErrorRespuesta& error) {
+        throw Fin{salidaCompilacion, numeroError(error)};
+    }
+}
+
+// The executor's sequence: start, the modules, vorn.pl, borrar_programa, cargar_programa, the
+// query, its answers.
+int ejecutar(const Opciones& o, const Compilador& k) {
+    CarpetaTemporal temporal;
+    {
+        std::ofstream vorn(temporal.rutaArchivo, std::ios::binary);
+        vorn << aUtf8(k.programaCompilado);
+        vorn.close();
+        if (!vorn) throw Fin{salidaUso, "vornrun: can't write " + temporal.rutaArchivo};
+    }
+    if (PrologInit(carpetaAplicacion()) != 1) throw Fin{salidaMotor, conExcepcion("Prolog can't be loaded")};
+    if (o.limite) PrologFijarLimiteTiempo(*o.limite);
+    for (const char* modulo : modulosMotor) {
+        if (PrologQueryCutFail("load_files(app('" + std::string(modulo) + "'))") != 1)
+            throw Fin{salidaMotor, conExcepcion("'" + std::string(modulo) + "' can't be loaded")};
+    }
+    // vorn.pl is looked for in the private folder first.
+    if (PrologQueryCutFail("asserta(user:file_search_path(app, " + atomoCitado(temporal.ruta) + "))") != 1 ||
+        PrologQueryCutFail("load_files(app('" + std::string(programaCompiladoMotor) + "'))") != 1)
+        throw Fin{salidaMotor, conExcepcion("'" + std::string(programaCompiladoMotor) + "' can't be loaded")};
+    if (PrologQueryCutFail("borrar_programa") != 1)
+        throw Fin{salidaMotor, "Error deleting the program: " + excepcionMotor()};
+    if (PrologQueryCutFail("cargar_programa") != 1)
+        throw Fin{salidaMotor, "Error loading the program: " + excepcionMotor()};
+
+    std::int32_t id = PrologOpenQuery(aUtf8(k.preguntaCompilada));
+    if (id == 0) throw Fin{salidaMotor, conExcepcion("The goal can't be run")};
+    CompiladorEXE lector;
+    for (long cuenta = 0; o.maximo < 0 || cuenta < o.maximo; ++cuenta) {
+        std::int16_t r = PrologNextSolution(id);
+        if (r == 0) {
+            std::cout << "no\n";
+            return salidaBien;
+        }
+        if (r != 1) throw Fin{salidaMotor, excepcionMotor()};
+        std::string respuesta;
+        if (PrologGetString(id, "A", respuesta) != 1)
+            throw Fin{salidaMotor, "Error getting the answer:  " + excepcionMotor()};
+        if (o.crudo) {
+            std::cout << respuesta << '\n';
+        } else {
+            try {
+                escribir(std::cout, lector.leerRespuesta(deUtf8(respuesta)) + U"\n");
+            } catch (const ErrorRespuesta& error) {
+                throw Fin{salidaMotor, numeroError(error) + "\nThe engine's answer: " + respuesta};
+            }
+        }
+        std::cout.flush();
+    }
+    return salidaBien;
+}
+
+int vornrun(int argc, char** argv) {
+    const Opciones o = leerOpciones(argc, argv);
+    if (o.modo == "--help") {
+        std::cout << uso;
+        return salidaBien;
+    }
+    if (o.modo == "--answer") return mostrarRespuesta(*o.respuesta);
+
+    Compilador k;
+    compilarPrograma(k, o.archivos[0]);
+    if (o.modo == "--print-program") {
+        escribir(std::cout, k.programaCompilado);
+        return salidaBien;
+    }
+    if (o.modo == "--print-echo" && o.archivos.size() == 1 && !o.pregunta) {
+        escribir(std::cout, k.programaEco);
+        return salidaBien;
+    }
+    compilarPregunta(k, o.pregunta ? conSaltosCRLF(deUtf8(*o.pregunta)) : leerFuente(o.archivos[1]));
+    if (o.modo == "--print-goal") {
+        escribir(std::cout, k.preguntaCompilada);
+        return salidaBien;
+    }
+    if (o.modo == "--print-echo") {
+        escribir(std::cout, k.programaEco + k.preguntaEco);
+        return salidaBien;
+    }
+    std::cerr << "\r\n";
+    return ejecutar(o, k);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return vornrun(argc, argv);
+    } catch (const Fin& fin) {
+        std::cout.flush();
+        if (!fin.texto.empty()) std::cerr << fin.texto << '\n';
+        return fin.estado;
+    } catch (const std::exception& e) {
+        std::cerr << "vornrun: " << e.what() << '\n';
+        return salidaMotor;
+    }
+}

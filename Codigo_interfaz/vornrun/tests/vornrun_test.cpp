@@ -1,0 +1,194 @@
+// vornrun end to end: the real binary from the application folder, with the fixtures of datos/.
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Salida {
+    int estado = -1;
+    std::string out, err;
+};
+
+std::string leer(const fs::path& archivo) {
+    std::ifstream f(archivo, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+// Runs vornrun with the arguments (fixture names resolved against datos/), standard input from
+// the given text, and TMPDIR set to a folder of the test's own.
+Salida correr(std::vector<std::string> argumentos, const std::string& entrada = "",
+              const fs::path& tmp = fs::temp_directory_path()) {
+    const fs::path carpeta = fs::temp_directory_path() / ("vornrun_test_" + std::to_string(getpid()));
+    fs::create_directories(carpeta);
+    std::ofstream(carpeta / "in", std::ios::binary) << entrada;
+    std::vector<char*> argv{const_cast<char*>(ZEB_VORNRUN)};
+    for (auto& a : argumentos) {
+        if (fs::exists(fs::path(ZEB_DATOS) / a)) a = (fs::path(ZEB_DATOS) / a).string();
+        argv.push_back(a.data());
+    }
+    argv.push_back(nullptr);
+    pid_t hijo = fork();
+    if (hijo == 0) {
+        int in = open((carpeta / "in").c_str(), O_RDONLY);
+        int out = open((carpeta / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        int err = open((carpeta / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(in, 0);
+        dup2(out, 1);
+        dup2(err, 2);
+        setenv("TMPDIR", tmp.c_str(), 1);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int estado = 0;
+    waitpid(hijo, &estado, 0);
+    Salida s{WIFEXITED(estado) ? WEXITSTATUS(estado) : 128 + WTERMSIG(estado),
+             leer(carpeta / "out"), leer(carpeta / "err")};
+    fs::remove_all(carpeta);
+    return s;
+}
+
+bool contiene(const std::string& texto, const std::string& parte) {
+    return texto.find(parte) != std::string::npos;
+}
+
+const std::string parCompilado =
+    ":- dynamic par/1, impar/1.\r\r"
+    "par(A) :- \r         A = 0.\r"
+    "impar(B) :- \r         \\+ par(C),\r         B = A,\r         C = A.\r";
+
+}  // namespace
+
+TEST(Vornrun, CompileModesPrintTheTranslatorsTexts) {
+    struct Caso { int linea; std::vector<std::string> args; std::string entrada; int estado; std::string out, err; };
+    const Caso casos[] = {
+        {__LINE__, {"--print-program", "par.txt"}, "", 0, parCompilado,
+         "The program has been compiled successfully"},
+        {__LINE__, {"--print-program", "par.pzb"}, "", 0, parCompilado,
+         "The program has been compiled successfully"},
+        {__LINE__, {"--print-program", "-"}, "par(0).\r\nimpar(X) :- !par(X).", 0, parCompilado, ""},
+        {__LINE__, {"--print-program", "sin_par.txt"}, "", 1, "",
+         "The function par/1 is undefined\r\n\r\nProgram compiled with 1 error(s)"},
+        {__LINE__, {"--print-goal", "par.txt", "impar_x.qzb"}, "", 0,
+         "pregunta_VB(([impar(C)],resp([C],[B],[])),([B],['X']),A)",
+         "The program has been compiled successfully\r\nThe goal has been compiled successfully"},
+        {__LINE__, {"--print-goal", "par.txt", "-"}, "impar(X)", 1, "", "'.' expected. 'end' found."},
+        {__LINE__, {"--print-echo", "par.pzb"}, "", 0, "par(0).\rimpar(X):-\r          ! par(X).\r", ""},
+        {__LINE__, {"--print-echo", "par.txt", "impar_1.txt"}, "", 0,
+         "par(0).\rimpar(X):-\r          ! par(X).\rimpar(1).", ""},
+        {__LINE__, {"--answer", "resp([X,Y],[f(_G1,[a,b|_G2]),_G1],[ec_inec(_G1,[_G3],g(_G3)),ec_inec(_G2,[],[])])"},
+         "", 0, "X = f(_A,[a,b|_B]), Y = _A, _A \u2260 g(*C), _B \u2260 [];\n", ""},
+        {__LINE__, {"--answer", "true"}, "", 0, "true;\n", ""},
+        {__LINE__, {"--answer", "True"}, "", 1, "", "Error 0x80040213: Function resp/3 expected. 'variable' found."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.linea);
+        Salida s = correr(c.args, c.entrada);
+        EXPECT_EQ(s.estado, c.estado) << s.err;
+        EXPECT_EQ(s.out, c.out);
+        EXPECT_TRUE(contiene(s.err, c.err)) << s.err;
+    }
+}
+
+TEST(Vornrun, UsageAndFileErrorsExitWith2) {
+    struct Caso { int linea; std::vector<std::string> args; std::string err; };
+    const Caso casos[] = {
+        {__LINE__, {}, "no program file"},
+        {__LINE__, {"par.txt"}, "a program file and a goal file are needed"},
+        {__LINE__, {"--print-program", "no_hay.txt"}, "can't read"},
+        {__LINE__, {"--print-program", "/"}, "it is a folder"},
+        {__LINE__, {"--print-goal", "par.txt"}, "--print-goal takes"},
+        {__LINE__, {"--max", "0", "par.txt", "impar_1.txt"}, "--max needs"},
+        {__LINE__, {"--max", "2x", "par.txt", "impar_1.txt"}, "--max needs"},
+        {__LINE__, {"--time-limit", "-1", "par.txt", "impar_1.txt"}, "--time-limit needs"},
+        {__LINE__, {"--time-limit"}, "--time-limit needs a value"},
+        {__LINE__, {"--raw", "--print-program", "par.txt"}, "are for running a goal"},
+        {__LINE__, {"-", "-"}, "standard input can be read only once"},
+        {__LINE__, {"--frobnicate", "par.txt"}, "unknown option '--frobnicate'"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.linea);
+        Salida s = correr(c.args);
+        EXPECT_EQ(s.estado, 2);
+        EXPECT_EQ(s.out, "");
+        EXPECT_TRUE(contiene(s.err, c.err)) << s.err;
+    }
+    Salida ayuda = correr({"--help"});
+    EXPECT_EQ(ayuda.estado, 0);
+    EXPECT_TRUE(contiene(ayuda.out, "Usage:")) << ayuda.out;
+}
+
+TEST(Vornrun, RunsGoalsAsTheExecutorDoes) {
+    const fs::path tmp = fs::temp_directory_path() / ("vornrun_tmp_" + std::to_string(getpid()));
+    fs::create_directories(tmp);
+    struct Caso { int linea; std::vector<std::string> args; std::string entrada; int estado; std::string out; };
+    const Caso casos[] = {
+        {__LINE__, {"par.pzb", "impar_x.qzb"}, "", 0, "X = _A, _A \u2260 0;\nno\n"},
+        {__LINE__, {"par.txt", "--goal", "impar(1)."}, "", 0, "true;\nno\n"},
+        {__LINE__, {"par.txt", "--goal", "impar(0)."}, "", 0, "no\n"},
+        {__LINE__, {"par.txt", "-"}, "par(X).", 0, "X = 0;\nno\n"},
+        {__LINE__, {"--max", "3", "nat.txt", "--goal", "nat(X)."}, "", 0, "X = 0;\nX = s(0);\nX = s(s(0));\n"},
+        {__LINE__, {"--max", "5", "par.txt", "--goal", "impar(1)."}, "", 0, "true;\nno\n"},
+        {__LINE__, {"sin_par.txt", "--goal", "impar(1)."}, "", 1, ""},
+        {__LINE__, {"par.txt", "--goal", "nada(1)."}, "", 1, ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.linea);
+        Salida s = correr(c.args, c.entrada, tmp);
+        EXPECT_EQ(s.estado, c.estado) << s.err;
+        EXPECT_EQ(s.out, c.out) << s.err;
+        EXPECT_TRUE(fs::is_empty(tmp));   // the private folder is gone
+    }
+    // --raw gives the engine's own text, which --answer renders the same way.
+    Salida crudo = correr({"--raw", "par.txt", "impar_x.qzb"}, "", tmp);
+    ASSERT_EQ(crudo.estado, 0) << crudo.err;
+    ASSERT_EQ(crudo.out.rfind("resp([X],", 0), 0u) << crudo.out;
+    const std::string respuesta = crudo.out.substr(0, crudo.out.find('\n'));
+    EXPECT_EQ(crudo.out, respuesta + "\nno\n");
+    EXPECT_EQ(correr({"--answer", respuesta}).out, "X = _A, _A \u2260 0;\n");
+    fs::remove_all(tmp);
+}
+
+TEST(Vornrun, RunawayGoalEndsWithExit3AndSaysWhy) {
+    Salida s = correr({"--time-limit", "0.5", "bucle.txt", "--goal", "bucle(a)."});
+    EXPECT_EQ(s.estado, 3);
+    EXPECT_EQ(s.out, "");
+    EXPECT_TRUE(contiene(s.err, "Time limit exceeded (0.5 s)") || contiene(s.err, "Stack limit")) << s.err;
+}
+
+// The application folder is the one vornrun runs from: a copy with a broken fourth module.
+TEST(Vornrun, AModuleThatFailsToLoadIsNamed) {
+    const fs::path carpeta = fs::temp_directory_path() / ("vornrun_app_" + std::to_string(getpid()));
+    fs::create_directories(carpeta);
+    const fs::path origen = fs::path(ZEB_VORNRUN).parent_path();
+    for (const auto& e : fs::directory_iterator(origen))
+        if (e.path().extension() == ".pl" || e.path().filename() == "vornrun")
+            fs::copy_file(e.path(), carpeta / e.path().filename(), fs::copy_options::overwrite_existing);
+    std::ofstream(carpeta / "desigualdades.pl") << ":- module(desigualdades, []).\nroto( :- .\n";
+    const std::string propio = (carpeta / "vornrun").string();
+    std::vector<std::string> args{"par.txt", "--goal", "impar(1)."};
+    for (auto& a : args)
+        if (fs::exists(fs::path(ZEB_DATOS) / a)) a = (fs::path(ZEB_DATOS) / a).string();
+    std::string orden = "'" + propio + "' " + args[0] + " --goal 'impar(1).' 2>&1 >/dev/null";
+    FILE* p = popen(orden.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string err;
+    char buf[512];
+    while (size_t n = fread(buf, 1, sizeof buf, p)) err.append(buf, n);
+    int estado = pclose(p);
+    EXPECT_EQ(WEXITSTATUS(estado), 3);
+    EXPECT_TRUE(contiene(err, "'desigualdades.pl' can't be loaded")) << err;
+    EXPECT_TRUE(contiene(err, "desigualdades.pl:2")) << err;   // where the error is
+    fs::remove_all(carpeta);
+}
