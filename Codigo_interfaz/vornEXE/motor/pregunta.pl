@@ -21,8 +21,15 @@ goal that runs away ends with an exception that says so instead of hanging the c
 */
 
 %!  limite_tiempo_segundos(-Segundos) is det.
-%   How long one answer may take.
-limite_tiempo_segundos(10).
+%   How long one answer may take: the flag `motor_limite_tiempo` when set (tests lower it),
+%   otherwise the default below.
+limite_tiempo_segundos(T) :-
+    (   current_prolog_flag(motor_limite_tiempo, T0), number(T0), T0 > 0
+    ->  T = T0
+    ;   limite_tiempo_por_omision(T)
+    ).
+
+limite_tiempo_por_omision(10).
 
 %!  borrar_programa is det.
 %   Drops the program in use.
@@ -78,3 +85,7 @@ tiempo_agotado(T) :-
            "no answer within ~w seconds: the goal may run forever (endless recursion, or a negation over an infinite derivation)",
            [T]),
     throw(error(time_limit_exceeded, context(pregunta_VB/3, Texto))).
+
+:- multifile prolog:error_message//1.
+prolog:error_message(time_limit_exceeded) -->
+    [ 'Time limit exceeded' ].

@@ -1,0 +1,105 @@
+% The engine as the executor drives it: the thirteen modules and vorn.pl loaded from the
+% application folder, borrar_programa, cargar_programa, then the compiled goal as a query.
+:- use_module(apoyo).
+:- use_module(plunit_tradicional).
+:- use_module(library(lists)).
+
+:- initialization(cargar_motor).
+
+%   A compiled program exactly as the translator writes it: CR line ends, ":- " with a
+%   trailing blank, equations after the literals.
+par_impar(":- dynamic par/1, impar/1.\r\rpar(A) :- \r         A = 0.\rimpar(B) :- \r         \\+ par(C),\r         B = A,\r         C = A.\r").
+
+%   escribir_vorn(+Texto): vorn.pl in a folder of its own, searched first.
+escribir_vorn(Texto) :-
+    (   apoyo:carpeta(C) -> true
+    ;   apoyo:carpeta_prueba(C), asserta(apoyo:carpeta(C)),
+        asserta(user:file_search_path(app, C))
+    ),
+    atomic_list_concat([C, '/vorn.pl'], Archivo),
+    setup_call_cleanup(open(Archivo, write, S, [encoding(utf8)]), format(S, "~s", [Texto]), close(S)).
+
+%   ejecutar(+TextoPrograma, +TextoPregunta, -Respuestas): the whole sequence of a first answer
+%   and every next one.
+ejecutar(Programa, Pregunta, Respuestas) :-
+    escribir_vorn(Programa),
+    cargar_motor,
+    load_files(user:app('vorn.pl'), []),
+    user:borrar_programa,
+    user:cargar_programa,
+    term_string(Objetivo, Pregunta, [variable_names(Vs)]),
+    memberchk('A'=A, Vs),
+    findall(A, user:Objetivo, Respuestas).
+
+:- begin_tests(pregunta).
+
+test(par_impar_repetido, [forall(between(1, 3, _))]) :-
+    par_impar(P),
+    ejecutar(P, "pregunta_VB(([impar(C)],resp([C],[B],[])),([B],['X']),A)", R1),
+    assertion(R1 == ['resp([X],[_G1],[ec_inec(_G1,[],0)])']),
+    ejecutar(P, "pregunta_VB(([impar(B)],resp([B],[1],[])),([],[]),A)", R2),
+    assertion(R2 == [true]),
+    ejecutar(P, "pregunta_VB(([impar(B)],resp([B],[0],[])),([],[]),A)", R3),
+    assertion(R3 == []).
+
+%   Host predicates and operator names are the program's own, and come back as plain atoms.
+textos_exactos(":- dynamic length/2, halt/0, is/2, dynamic/1, mod/2, resp/3, pregunta_VB/3, año/1.\r\rlength(A,B) :- \r         A = [],\r         B = 0.\rhalt.\ris(A,B) :- \r         A = mod,\r         B = (a,.(b,[])).\rdynamic(A) :- \r         A = is.\rmod(A,B) :- \r         \\+ is(A,B).\rresp(A,B,C) :- \r         A = xor,\r         B = rem,\r         C = f(dynamic,(mod,is)).\rpregunta_VB(A,B,C) :- \r         A = halt, B = C.\raño(A) :- \r         A = ñu.\r").
+
+caso_texto("pregunta_VB(([halt],resp([],[],[])),([],[]),A)", [true]).
+caso_texto("pregunta_VB(([is(C,D)],resp([C,D],[B,E],[])),([B,E],['X','Y']),A)",
+           ['resp([X,Y],[mod,(a,[b])],[])']).
+caso_texto("pregunta_VB(([dynamic(C)],resp([C],[B],[])),([B],['X']),A)", ['resp([X],[is],[])']).
+caso_texto("pregunta_VB(([resp(C,D,E)],resp([C,D,E],[B,F,G],[])),([B,F,G],['X','Y','Z']),A)",
+           ['resp([X,Y,Z],[xor,rem,f(dynamic,(mod,is))],[])']).
+caso_texto("pregunta_VB(([pregunta_VB(C,D,E)],resp([C,D,E],[B,F,F],[])),([B,F],['X','Ñu']),A)",
+           ['resp([X,Ñu],[halt,_G1],[])']).
+caso_texto("pregunta_VB(([año(C)],resp([C],[B],[])),([B],['Ñu']),A)", ['resp([Ñu],[ñu],[])']).
+caso_texto("pregunta_VB(([mod(C,D)],resp([C,D],[B,E],[])),([B,E],['X','Y']),A)",
+           ['resp([X,Y],[_G1,_G2],[ec_inec(_G1,[],mod)])',
+            'resp([X,Y],[mod,_G1],[ec_inec(_G1,[],(a,[b]))])']).
+caso_texto("pregunta_VB(([length(C,D)],resp([C,D],[B,E],[])),([B,E],['L','N']),A)",
+           ['resp([L,N],[[],0],[])']).
+
+test(textos, [forall(caso_texto(Pregunta, Esperadas))]) :-
+    textos_exactos(P),
+    ejecutar(P, Pregunta, Obtenidas),
+    assertion(Obtenidas == Esperadas).
+
+%   Texts that are not a compiled program make the load raise, so the executor reports it.
+malo("par(A :- \r         A = 0.\r").
+malo("par(A) :- \r         A = .\r").
+malo("par(A) :- \r         A = 0\r").
+malo("\\+ par(A) :- \r         A = 0.\r").
+malo(":- dynamic par/1 impar/1.\rpar(0).\r").
+malo("par(A) :- \r         A = \"x\".\r").
+
+test(error_de_sintaxis, [forall(malo(Texto)), error(syntax_error(_))]) :-
+    escribir_vorn(Texto),
+    load_files(user:app('vorn.pl'), []).
+
+test(programa_vacio) :-
+    ejecutar("", "pregunta_VB(([p],resp([],[],[])),([],[]),A)", R1),
+    assertion(R1 == []),
+    ejecutar(":- dynamic .\r\r", "pregunta_VB(([p],resp([],[],[])),([],[]),A)", R2),
+    assertion(R2 == []).
+
+%   Runaway goals end with an exception that says what happened.
+desbocado(":- dynamic p/0.\r\rp :- \r         p.\r",
+          "pregunta_VB(([p],resp([],[],[])),([],[]),A)").
+desbocado(":- dynamic q/1.\r\rq(A) :- \r         q(B),\r         A = B.\r",
+          "pregunta_VB(([\\+ q(C)],resp([C],[a],[])),([],[]),A)").
+
+test(limite_de_tiempo, [ forall(desbocado(P, Q)),
+                         setup(set_prolog_flag(motor_limite_tiempo, 0.3)),
+                         cleanup(set_prolog_flag(motor_limite_tiempo, 0)),
+                         error(time_limit_exceeded, context(pregunta_VB/3, _)) ]) :-
+    ejecutar(P, Q, _).
+
+test(limite_de_pila, [ setup(( current_prolog_flag(stack_limit, L),
+                               set_prolog_flag(stack_limit, 64 000 000) )),
+                       cleanup(set_prolog_flag(stack_limit, L)),
+                       error(resource_error(_)) ]) :-
+    ejecutar(":- dynamic r/1.\r\rr(A) :- \r         r(B),\r         B = s(A).\r",
+             "pregunta_VB(([r(C)],resp([C],[B],[])),([B],['X']),A)", _).
+
+:- end_tests(pregunta).
