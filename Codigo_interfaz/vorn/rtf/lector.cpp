@@ -102,7 +102,7 @@ struct FormatoLeido {
     int medios = mediosPuntosRtf;
     bool negrita = false, cursiva = false, subrayado = false;
     int color = 0;
-    bool operator==(const FormatoLeido&) const = default;
+    auto operator<=>(const FormatoLeido&) const = default;
 };
 
 struct Grupo {
@@ -522,11 +522,15 @@ private:
         colorDado = false;
     }
 
-    FormatoRtf resolver(const FormatoLeido& f) const {
+    FormatoRtf resolver(const FormatoLeido& f, std::map<int, std::string>& nombres) const {
         FormatoRtf r;
-        const auto fuente = fuentes.find(f.fuente < 0 ? fuenteDefecto : f.fuente);
-        if (fuente != fuentes.end() && !fuente->second.nombre.empty())
-            r.fuente = aUtf8(fuente->second.nombre);
+        const int numero = f.fuente < 0 ? fuenteDefecto : f.fuente;
+        const auto fuente = fuentes.find(numero);
+        if (fuente != fuentes.end() && !fuente->second.nombre.empty()) {
+            auto nombre = nombres.find(numero);
+            if (nombre == nombres.end()) nombre = nombres.emplace(numero, aUtf8(fuente->second.nombre)).first;
+            r.fuente = nombre->second;
+        }
         r.puntos = f.medios / 2.0;
         r.negrita = f.negrita;
         r.cursiva = f.cursiva;
@@ -536,13 +540,19 @@ private:
         return r;
     }
 
-    DocumentoRtf documento() const {
+    // The runs with their formats resolved; the texts move out, so this is the last step.
+    DocumentoRtf documento() {
+        std::map<int, std::string> nombres;  // font names in UTF-8, converted once each
+        std::map<FormatoLeido, FormatoRtf> resueltos;
         DocumentoRtf d;
-        for (const auto& [f, texto] : tramos) {
-            FormatoRtf formato = resolver(f);
+        for (auto& [f, texto] : tramos) {
+            auto r = resueltos.find(f);
+            if (r == resueltos.end()) r = resueltos.emplace(f, resolver(f, nombres)).first;
+            const FormatoRtf& formato = r->second;
             if (!d.tramos.empty() && d.tramos.back().formato == formato) d.tramos.back().texto += texto;
-            else d.tramos.push_back({texto, std::move(formato)});
+            else d.tramos.push_back({std::move(texto), formato});
         }
+        tramos.clear();
         return d;
     }
 };
