@@ -28,22 +28,6 @@ void vaciarIndice(Mapa& m) {
         m.clear();
 }
 
-// Counts the nesting of the recursive readers; too deep a term ends in error 522.
-class GuardaProfundidad {
-public:
-    explicit GuardaProfundidad(int& p) : profundidad(p) {
-        if (++profundidad > Compilador::profundidadMaxima) {
-            --profundidad;
-            throw ErrorSintaxis(codigoError::anidamiento, U"The term is nested too deeply");
-        }
-    }
-    ~GuardaProfundidad() { --profundidad; }
-    GuardaProfundidad(const GuardaProfundidad&) = delete;
-    GuardaProfundidad& operator=(const GuardaProfundidad&) = delete;
-
-private:
-    int& profundidad;
-};
 }  // namespace
 
 // ---- Function tables --------------------------------------------------------------------------
@@ -222,86 +206,88 @@ void Compilador::leerTermino(Texto& traduccion, Texto& eco) {
     anadirTermino(traduccion, eco);
 }
 
-// The terms of "(" termino {"," termino} ")", the "(" already read.
-void Compilador::anadirArgumentos(Texto& traduccion, Texto& eco) {
-    traduccion += U'(';
-    eco += U'(';
-    siguienteToken();
-    anadirTermino(traduccion, eco);
-    while (token == coma) {
-        traduccion += U',';
-        eco += U',';
-        siguienteToken();
-        anadirTermino(traduccion, eco);
-    }
-    if (token != parentesisCerrar) esperado(codigoError::parentesis, U"')'");
-    traduccion += U')';
-    eco += U')';
-    siguienteToken();
-}
-
 // termino -> "_" | variable | numero | identificador ["(" termino {"," termino} ")"] | "[]"
 //          | "[" termino {"," termino} ["|" termino] "]" | "(" termino {"," termino} ")"
+// Read without recursion: each open argument list or list waits on pilaTerminos, so nesting is
+// limited only by the text. Lists go into dot notation, whose closing parentheses wait until the
+// tail is written.
 void Compilador::anadirTermino(Texto& traduccion, Texto& eco) {
-    GuardaProfundidad guarda(profundidad);
-    if (token == variable) {
-        if (textoVariable == U"_") {
-            traduccion += U'_';
-            eco += U'_';
-        } else {
-            traduccion += renombrarVariable(textoVariable);
-            eco += textoVariable;
-        }
-        siguienteToken();
-    } else if (token == funcion && !funcionNoNumero) {
-        traduccion += textoFuncion;
-        eco += textoFuncion;
-        siguienteToken();
-    } else if (token == funcion) {
-        traduccion += textoFuncion;
-        eco += textoFuncion;
-        siguienteToken();
-        if (token == parentesisAbrir) anadirArgumentos(traduccion, eco);
-    } else if (token == listaVacia) {
-        traduccion += U"[]";
-        eco += U"[]";
-        siguienteToken();
-    } else if (token == corcheteAbrir) {
-        // In dot notation: the closing parentheses wait until the tail is written.
-        siguienteToken();
-        std::size_t cierres = 1;
-        traduccion += U".(";
-        eco += U'[';
-        anadirTermino(traduccion, eco);
-        while (token == coma) {
-            traduccion += U',';
-            eco += U',';
+    pilaTerminos.clear();
+    for (;;) {
+        // The start of a term.
+        if (token == variable) {
+            if (textoVariable == U"_") {
+                traduccion += U'_';
+                eco += U'_';
+            } else {
+                traduccion += renombrarVariable(textoVariable);
+                eco += textoVariable;
+            }
             siguienteToken();
+        } else if (token == funcion) {
+            traduccion += textoFuncion;
+            eco += textoFuncion;
+            const bool compuesto = funcionNoNumero;
+            siguienteToken();
+            if (compuesto && token == parentesisAbrir) {
+                traduccion += U'(';
+                eco += U'(';
+                siguienteToken();
+                pilaTerminos.push_back({MarcoTermino::argumentos, 0});
+                continue;
+            }
+        } else if (token == listaVacia) {
+            traduccion += U"[]";
+            eco += U"[]";
+            siguienteToken();
+        } else if (token == corcheteAbrir) {
             traduccion += U".(";
-            ++cierres;
-            anadirTermino(traduccion, eco);
-        }
-        if (token == corcheteCerrar) {
-            traduccion += U",[]";
-            traduccion.append(cierres, U')');
-            eco += U']';
+            eco += U'[';
             siguienteToken();
-        } else if (token == barraLista) {
-            eco += U'|';
+            pilaTerminos.push_back({MarcoTermino::lista, 1});
+            continue;
+        } else if (token == parentesisAbrir) {
+            traduccion += U'(';
+            eco += U'(';
             siguienteToken();
-            traduccion += U',';
-            anadirTermino(traduccion, eco);
-            traduccion.append(cierres, U')');
-            if (token != corcheteCerrar) esperado(codigoError::finLista, U"'end of list'");
-            eco += U']';
-            siguienteToken();
+            pilaTerminos.push_back({MarcoTermino::argumentos, 0});
+            continue;
         } else {
-            esperado(codigoError::finLista, U"'end of list'");
+            esperado(codigoError::termino, U"'term'");
         }
-    } else if (token == parentesisAbrir) {
-        anadirArgumentos(traduccion, eco);
-    } else {
-        esperado(codigoError::termino, U"'term'");
+        // A term is complete: the innermost open list or argument list takes it.
+        for (;;) {
+            if (pilaTerminos.empty()) return;
+            MarcoTermino& marco = pilaTerminos.back();
+            if (marco.tipo != MarcoTermino::cola && token == coma) {
+                traduccion += U',';
+                eco += U',';
+                siguienteToken();
+                if (marco.tipo == MarcoTermino::lista) {
+                    traduccion += U".(";
+                    ++marco.cierres;
+                }
+                break;
+            }
+            if (marco.tipo == MarcoTermino::argumentos) {
+                if (token != parentesisCerrar) esperado(codigoError::parentesis, U"')'");
+                traduccion += U')';
+                eco += U')';
+            } else if (marco.tipo == MarcoTermino::lista && token == barraLista) {
+                eco += U'|';
+                traduccion += U',';
+                siguienteToken();
+                marco.tipo = MarcoTermino::cola;
+                break;
+            } else {
+                if (token != corcheteCerrar) esperado(codigoError::finLista, U"'end of list'");
+                if (marco.tipo == MarcoTermino::lista) traduccion += U",[]";
+                traduccion.append(marco.cierres, U')');
+                eco += U']';
+            }
+            siguienteToken();
+            pilaTerminos.pop_back();
+        }
     }
 }
 
@@ -534,7 +520,6 @@ void Compilador::compilarPrograma(const Texto& programa, bool& compilado) {
     ecoPrograma.clear();
     mensaje.clear();
     numErrores = 0;
-    profundidad = 0;
     iniciarFuncionesDefinidas();
     iniciarFuncionesLlamadas();
     leerTokenFueraDeClausula();
@@ -590,7 +575,6 @@ void Compilador::compilarPregunta(const Texto& pregunta, bool& ok) {
     ecoPregunta.clear();
     mensaje.clear();
     numErrores = 0;
-    profundidad = 0;
     iniciarFuncionesDefinidas();
     iniciarVariables();
     iniciarContador();

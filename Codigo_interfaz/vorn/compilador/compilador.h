@@ -31,7 +31,6 @@ inline constexpr int termino = 518;          // "'term' expected. "
 inline constexpr int punto = 519;            // "'.' expected. "
 inline constexpr int noEnPrograma = 520;     // "The function doesn't exist in the program"
 inline constexpr int fin = 521;              // "'end' expected. "
-inline constexpr int anidamiento = 522;      // "The term is nested too deeply"
 }  // namespace codigoError
 
 struct Funcion {
@@ -75,9 +74,6 @@ struct IgualdadClausula {
 
 class Compilador : public Lexico<true> {
 public:
-    // Deepest nesting of terms that the reader accepts; deeper input is reported as error 522.
-    static constexpr int profundidadMaxima = 10000;
-
     Compilador();  // transition table, empty results, sangria, empty funcionesPrograma
 
     // Texts handed in have CR LF line breaks. The flag is always assigned.
@@ -146,8 +142,12 @@ protected:
     [[noreturn]] void simboloIncorrecto() override;
 
 private:
+    // A list or argument list still open while a term is read.
+    struct MarcoTermino {
+        enum Tipo { argumentos, lista, cola } tipo;  // cola: the tail after "|" is being read
+        std::size_t cierres;                         // ")" owed to the dot notation of a list
+    };
     void anadirTermino(Texto& traduccion, Texto& eco);  // leerTermino appending to its outputs
-    void anadirArgumentos(Texto& traduccion, Texto& eco);
     [[noreturn]] void esperado(int codigo, std::u32string_view texto);
     void esperar(std::u32string_view tipo, int codigo, std::u32string_view texto);
     void recuperarClausula(const ErrorSintaxis& e, std::size_t inicioClausula);
@@ -157,6 +157,6 @@ private:
     std::unordered_map<Texto, std::size_t> indiceVariables;           // source name -> entry
     std::unordered_map<Texto, std::size_t> primeraIgualdadClausula;   // argument -> first entry
     std::vector<std::size_t> igualdadesUsadas;                        // entries flagged used
-    int profundidad = 0;
+    std::vector<MarcoTermino> pilaTerminos;
     std::size_t simboloErroneo = 0;   // position of the character of the last error 513
 };

@@ -17,7 +17,6 @@ constexpr int errCorcheteAbrir = 529;
 constexpr int errParentesisAbrir = 530;
 constexpr int errResp = 531;
 constexpr int errFinLista = 532;
-constexpr int errAnidamiento = 533;
 
 Texto decimal(std::size_t n) {
     Texto r;
@@ -28,18 +27,6 @@ Texto decimal(std::size_t n) {
     return r;
 }
 
-class GuardaProfundidad {
-public:
-    GuardaProfundidad(int& p, bool& demasiado) : profundidad(p) {
-        demasiado = ++profundidad > CompiladorEXE::profundidadMaxima;
-    }
-    ~GuardaProfundidad() { --profundidad; }
-    GuardaProfundidad(const GuardaProfundidad&) = delete;
-    GuardaProfundidad& operator=(const GuardaProfundidad&) = delete;
-
-private:
-    int& profundidad;
-};
 }  // namespace
 
 CompiladorEXE::CompiladorEXE() = default;
@@ -84,7 +71,6 @@ Texto CompiladorEXE::leerRespuesta(const Texto& respuesta) {
     variablesRespuesta.clear();
     valoresRespuesta.clear();
     nombresUsados = 0;
-    profundidad = 0;
     iniciarFuente(respuesta);
     if (respuesta == U"true") return U"true;";
 
@@ -158,62 +144,67 @@ Texto CompiladorEXE::leerTerminoRespuesta() {
     return r;
 }
 
-// Terms separated by "," appended to salida, joined by ",".
-void CompiladorEXE::anadirSecuencia(Texto& salida) {
-    anadirTermino(salida);
-    while (token == coma) {
-        salida += U',';
-        siguienteToken();
-        anadirTermino(salida);
-    }
-}
-
 // termino -> atomo ["(" termino {"," termino} ")"] | numero | variable | "[]"
 //          | "[" termino {"," termino} ["|" termino] "]" | "(" termino {"," termino} ")"
+// Read without recursion: each open argument list or list waits on pilaTerminos, so nesting is
+// limited only by the text.
 void CompiladorEXE::anadirTermino(Texto& salida) {
-    bool demasiado = false;
-    GuardaProfundidad guarda(profundidad, demasiado);
-    if (demasiado) fallar(errAnidamiento, U"Term nested too deeply. ");
-    if (token == funcion && funcionNoNumero) {
-        salida += textoFuncion;
-        siguienteToken();
-        if (token != parentesisAbrir) return;
-        salida += U'(';
-        siguienteToken();
-        anadirSecuencia(salida);
-        if (token != parentesisCerrar) fallar(errParentesis, U"')' expected. ");
-        salida += U')';
-        siguienteToken();
-    } else if (token == funcion) {
-        salida += textoFuncion;
-        siguienteToken();
-    } else if (token == variable) {
-        salida += nombreRenombre(textoVariable);
-        siguienteToken();
-    } else if (token == listaVacia) {
-        salida += U"[]";
-        siguienteToken();
-    } else if (token == corcheteAbrir) {
-        salida += U'[';
-        siguienteToken();
-        anadirSecuencia(salida);
-        if (token == barraLista) {
-            salida += U'|';
+    pilaTerminos.clear();
+    for (;;) {
+        // The start of a term.
+        if (token == funcion) {
+            salida += textoFuncion;
+            const bool compuesto = funcionNoNumero;
             siguienteToken();
-            anadirTermino(salida);
+            if (compuesto && token == parentesisAbrir) {
+                salida += U'(';
+                siguienteToken();
+                pilaTerminos.push_back(argumentos);
+                continue;
+            }
+        } else if (token == variable) {
+            salida += nombreRenombre(textoVariable);
+            siguienteToken();
+        } else if (token == listaVacia) {
+            salida += U"[]";
+            siguienteToken();
+        } else if (token == corcheteAbrir) {
+            salida += U'[';
+            siguienteToken();
+            pilaTerminos.push_back(lista);
+            continue;
+        } else if (token == parentesisAbrir) {
+            salida += U'(';
+            siguienteToken();
+            pilaTerminos.push_back(argumentos);
+            continue;
+        } else {
+            fallar(errTermino, U"Term expected. ");
         }
-        if (token != corcheteCerrar) fallar(errFinLista, U"'end of list' expected. ");
-        salida += U']';
-        siguienteToken();
-    } else if (token == parentesisAbrir) {
-        salida += U'(';
-        siguienteToken();
-        anadirSecuencia(salida);
-        if (token != parentesisCerrar) fallar(errParentesis, U"')' expected. ");
-        salida += U')';
-        siguienteToken();
-    } else {
-        fallar(errTermino, U"Term expected. ");
+        // A term is complete: the innermost open list or argument list takes it.
+        for (;;) {
+            if (pilaTerminos.empty()) return;
+            MarcoTermino& marco = pilaTerminos.back();
+            if (marco != cola && token == coma) {
+                salida += U',';
+                siguienteToken();
+                break;
+            }
+            if (marco == argumentos) {
+                if (token != parentesisCerrar) fallar(errParentesis, U"')' expected. ");
+                salida += U')';
+            } else if (marco == lista && token == barraLista) {
+                salida += U'|';
+                siguienteToken();
+                marco = cola;
+                break;
+            } else {
+                if (token != corcheteCerrar) fallar(errFinLista, U"'end of list' expected. ");
+                salida += U']';
+            }
+            siguienteToken();
+            pilaTerminos.pop_back();
+        }
     }
 }
 

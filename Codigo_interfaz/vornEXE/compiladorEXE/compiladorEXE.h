@@ -29,9 +29,6 @@ struct ErrorRespuesta : std::exception {
 
 class CompiladorEXE : public Lexico<false> {
 public:
-    // Deepest nesting of terms that the reader accepts; deeper input raises error 533.
-    static constexpr int profundidadMaxima = 10000;
-
     CompiladorEXE();
 
     // The display text of one answer, e.g. "X = f(_A), _A \u2260 b;". Raises ErrorRespuesta.
@@ -47,8 +44,9 @@ protected:
     [[noreturn]] void simboloIncorrecto() override;
 
 private:
+    // A list or argument list still open while a term is read; cola: the tail after "|".
+    enum MarcoTermino : unsigned char { argumentos, lista, cola };
     void anadirTermino(Texto& salida);   // leerTerminoRespuesta appending to salida
-    void anadirSecuencia(Texto& salida); // terms separated by ","
     Texto nombreRenombre(const Texto& variable);  // looks up, appending "_" + fresh when absent
     Texto siguienteNombre();
     [[noreturn]] void fallar(int codigo, std::u32string_view texto);
@@ -56,5 +54,5 @@ private:
 
     std::unordered_map<Texto, std::size_t> primerRenombre;  // engine name -> first pair
     std::size_t nombresUsados = 0;
-    int profundidad = 0;
+    std::vector<MarcoTermino> pilaTerminos;
 };

@@ -286,32 +286,31 @@ TEST(Compilador, ErroresDePregunta) {
     EXPECT_EQ(u8(nuevo.mensaje), "Error -520. The function doesn't exist in the program\r\n <<< Here >>> p.\r\n");
 }
 
+// Nesting is limited only by the text: 100,000 levels translate, and an unclosed one is reported.
 TEST(Compilador, AnidamientoProfundo) {
+    const int niveles = 100000;
     for (const bool corchetes : {false, true}) {
         SCOPED_TRACE(corchetes);
-        const int niveles = 100000;
-        Texto t = U"p(";
-        for (int i = 0; i < niveles; ++i) t += corchetes ? U"[" : U"f(";
-        t += U"a";
-        t.append(niveles, corchetes ? U']' : U')');
-        t += U"). q.";
+        Texto termino, traduccion;
+        for (int i = 0; i < niveles; ++i) termino += corchetes ? U"[" : U"f(";
+        traduccion = corchetes ? Texto() : termino;
+        if (corchetes)
+            for (int i = 0; i < niveles; ++i) traduccion += U".(";
+        termino += U"a";
+        traduccion += U"a";
+        termino.append(niveles, corchetes ? U']' : U')');
+        for (int i = 0; i < niveles; ++i) traduccion += corchetes ? U",[])" : U")";
         Compilador k;
-        EXPECT_FALSE(programa(k, t));
-        EXPECT_EQ(u8(k.mensaje).substr(0, 41), "Error -522. The term is nested too deeply");
-        EXPECT_EQ(k.numErrores, 1);
-        EXPECT_EQ(u8(k.ecoPrograma), "q.\r");
-        EXPECT_FALSE(pregunta(k, t.substr(0, t.size() - 3)));
-        EXPECT_EQ(u8(k.mensaje).substr(0, 11), "Error -522.");
+        ASSERT_TRUE(programa(k, U"p(" + termino + U"). q :- p(X), !p(X)."));
+        EXPECT_NE(k.programaCompilado.find(U"         A = " + traduccion + U".\r"), Texto::npos);
+        EXPECT_EQ(k.programaEco.substr(0, 2 * niveles + 2), U"p(" + termino.substr(0, 2 * niveles));
+        ASSERT_TRUE(pregunta(k, U"p(" + termino + U")."));
     }
-    // Well inside the limit, deep terms translate.
-    Texto t = U"p(", cierre;
-    for (int i = 0; i < 2000; ++i) {
-        t += U"[f(";
-        cierre += U")]";
-    }
-    t += U"a" + cierre + U").";
     Compilador k;
-    EXPECT_TRUE(programa(k, t)) << u8(k.mensaje).substr(0, 200);
+    EXPECT_FALSE(programa(k, U"p(" + Texto(niveles, U'[') + U"). q."));
+    const std::string inicio = "Error -518. 'term' expected. ')' found.\r\np([[[";
+    EXPECT_EQ(u8(k.mensaje).substr(0, inicio.size()), inicio);
+    EXPECT_EQ(u8(k.ecoPrograma), "q.\r");
 }
 
 TEST(Compilador, MuchasVariablesEnUnaClausula) {

@@ -89,15 +89,22 @@ TEST(CompiladorEXE, Errores) {
 }
 
 TEST(CompiladorEXE, AnidamientoProfundo) {
+    const int niveles = 100000;
     for (const char32_t* abrir : {U"f(", U"[", U"("}) {
-        Texto t = U"resp([X],[";
-        for (int i = 0; i < 100000; ++i) t += abrir;
+        Texto termino;
+        for (int i = 0; i < niveles; ++i) termino += abrir;
+        const std::size_t abiertos = termino.size();
+        termino += U"_G";
+        termino.append(niveles, abrir[0] == U'[' ? U']' : U')');
         CompiladorEXE r;
+        const Texto d = r.leerRespuesta(U"resp([X],[" + termino + U"],[])");
+        EXPECT_EQ(d.size(), 4 + termino.size() + 1);
+        EXPECT_EQ(d.substr(4 + abiertos, 2), U"_A");
         try {
-            r.leerRespuesta(t);
+            r.leerRespuesta(U"resp([X],[" + termino.substr(0, abiertos) + U"],[])");
             ADD_FAILURE() << "no error";
         } catch (const ErrorRespuesta& e) {
-            EXPECT_EQ(e.numero, 0x80040000u + 533);
+            EXPECT_EQ(e.codigo(), abrir[0] == U'[' ? 532 : 519);  // the innermost "[]" is a term
         }
     }
 }
