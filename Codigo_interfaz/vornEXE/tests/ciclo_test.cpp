@@ -1,0 +1,154 @@
+// The whole cycle: vorn's editors compile a program and a goal, "Execute" writes the hand-off
+// files and starts the real vornEXE, which loads the engine and browses the answers in its
+// scripted run (ZEB_VORNEXE_GUION), writing them to a file that the test reads.
+#include <cstdlib>
+#include <memory>
+
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include "compilador.h"
+#include "dialogos.h"
+#include "lanzador.h"
+#include "modulos_motor.h"
+#include "pregunta.h"
+#include "principal.h"
+#include "programa.h"
+
+namespace {
+
+class DialogosSinRespuesta : public Dialogos {
+public:
+    bool preguntar(const QString& texto) override { return fallo(texto), false; }
+    void informar(const QString& texto) override { fallo(texto); }
+    void avisarError(const QString& texto) override { fallo(texto); }
+    std::optional<QString> archivoParaAbrir(const QString& filtro) override { return fallo(filtro), std::nullopt; }
+    std::optional<QString> archivoParaGuardar(const QString& filtro) override { return fallo(filtro), std::nullopt; }
+
+private:
+    static void fallo(const QString& texto) { ADD_FAILURE() << "unexpected dialog: " << texto.toStdString(); }
+};
+
+// Types as a person does; "\n" is the Return key.
+void teclear(QWidget* caja, const QString& texto) {
+    const QStringList lineas = texto.split('\n');
+    for (qsizetype i = 0; i < lineas.size(); ++i) {
+        if (i > 0)
+            QTest::keyClick(caja, Qt::Key_Return);
+        QTest::keyClicks(caja, lineas[i]);
+    }
+}
+
+void despachar() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+template <class T> T* abierto(QWidget* principal) {
+    despachar();
+    for (T* e : principal->findChildren<T*>())
+        if (e->isVisible())
+            return e;
+    return nullptr;
+}
+
+void pulsar(QWidget* ventana, const char* boton) {
+    auto* b = ventana->findChild<QPushButton*>(boton);
+    ASSERT_NE(b, nullptr) << boton;
+    b->click();
+}
+
+// The application folder as it ships: vornEXE, the bridge library and the engine's modules.
+bool copiarAplicacion(const QString& destino) {
+    QStringList archivos = {ZEB_VORNEXE, ZEB_VBSP};
+    for (const char* modulo : modulosMotor)
+        archivos << QString(ZEB_CARPETA_APLICACION "/") + modulo;
+    for (const QString& archivo : archivos)
+        if (!QFile::copy(archivo, QDir(destino).filePath(QFileInfo(archivo).fileName())))
+            return false;
+    return true;
+}
+
+// The lines of the scripted run, once vornEXE has written them; empty if it never does.
+QStringList esperarGuion(const QString& ruta) {
+    QElapsedTimer reloj;
+    reloj.start();
+    while (!QFile::exists(ruta) && reloj.elapsed() < 120000) {
+        QCoreApplication::processEvents();
+        QThread::msleep(20);
+    }
+    QFile archivo(ruta);
+    if (!archivo.open(QIODevice::ReadOnly))
+        return {};
+    QStringList lineas = QString::fromUtf8(archivo.readAll()).split('\n');
+    if (!lineas.isEmpty() && lineas.back().isEmpty())
+        lineas.pop_back();
+    return lineas;
+}
+
+TEST(Ciclo, DeLosEditoresALasRespuestas) {
+    const QString programa = "par(0).\nimpar(X) :- !par(X).\ncolor(rojo).\ncolor(verde).";
+    struct Caso { int linea; const char* pregunta; QStringList guion; };
+    const Caso casos[] = {
+        {__LINE__, "impar(X).", {QString::fromStdU32String(U"1\tX = _A, _A \u2260 0;"), "1\tno", "end\t0"}},
+        {__LINE__, "color(X).", {"1\tX = rojo;", "2\tX = verde;", "2\tno", "end\t0"}},
+        {__LINE__, "impar(1).", {"1\ttrue;", "1\tno", "end\t0"}},
+        {__LINE__, "impar(0), color(X).", {"0\tno", "end\t0"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.linea);
+        QTemporaryDir carpeta;
+        ASSERT_TRUE(copiarAplicacion(carpeta.path()));
+        const QString guion = carpeta.filePath("guion.txt");
+        qputenv("ZEB_VORNEXE_GUION", guion.toUtf8());
+
+        Compilador compilador;
+        DialogosSinRespuesta dialogos;
+        LanzadorQt lanzador;
+        auto principal = std::make_unique<Principal>(compilador, dialogos, lanzador, carpeta.path());
+        principal->show();
+
+        principal->editarPrograma->click();
+        Programa* p = abierto<Programa>(principal.get());
+        ASSERT_NE(p, nullptr);
+        teclear(p->textPrograma, programa);
+        pulsar(p, "compilar");
+        ASSERT_TRUE(p->compilado) << p->textoError->toPlainText().toStdString();
+        pulsar(p, "salir");
+
+        principal->editarPregunta->click();
+        Pregunta* q = abierto<Pregunta>(principal.get());
+        ASSERT_NE(q, nullptr);
+        teclear(q->textPregunta, c.pregunta);
+        pulsar(q, "compilar");
+        ASSERT_TRUE(q->compilado) << q->textoError->toPlainText().toStdString();
+        pulsar(q, "salir");
+        ASSERT_EQ(abierto<Pregunta>(principal.get()), nullptr);
+
+        ASSERT_TRUE(principal->ejecutar->isEnabled());
+        principal->ejecutar->click();
+        EXPECT_EQ(esperarGuion(guion), c.guion);
+        // vornEXE deleted the listings at start and the compiled program at "Exit".
+        for (const char* entrega : {"vorn.pl", "programa.wri", "pregunta.wri"})
+            EXPECT_FALSE(QFile::exists(carpeta.filePath(entrega))) << entrega;
+        principal.reset();
+        despachar();
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    ::testing::InitGoogleTest(&argc, argv);
+    QApplication aplicacion(argc, argv);
+    return RUN_ALL_TESTS();
+}
