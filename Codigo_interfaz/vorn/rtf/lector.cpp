@@ -381,7 +381,8 @@ private:
             case Palabra::verde: if (g.destino == Destino::colores) { verde = limitar(n, 0, 255); colorDado = true; } break;
             case Palabra::azul:  if (g.destino == Destino::colores) { azul = limitar(n, 0, 255); colorDado = true; } break;
             case Palabra::u:
-                if (conNumero) unicode(n);
+                if (!conNumero) break;
+                unicode(n);
                 saltar = g.uc;
                 break;
             case Palabra::uc: if (conNumero) g.uc = std::max(n, 0); break;
@@ -560,6 +561,7 @@ private:
 }  // namespace
 
 DocumentoRtf leerRtf(std::string_view bytes) {
+    if (bytes.starts_with("\xEF\xBB\xBF{\\rtf")) bytes.remove_prefix(3);  // a BOM some tools put first
     if (!esRtf(bytes)) {
         try {
             return leerTextoPlano(bytes);

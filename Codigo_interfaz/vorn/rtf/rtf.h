@@ -32,7 +32,8 @@ struct DocumentoRtf {
     bool operator==(const DocumentoRtf&) const = default;
 };
 
-// Reads RTF as word processors write it. Bytes that do not start with "{\rtf" are plain text
+// Reads RTF as word processors write it. Bytes that do not start with "{\rtf" (after a UTF-8
+// byte order mark, if there is one) are plain text
 // (UTF-8, or Windows-1252 where they are not valid UTF-8) in the default format. Never throws,
 // whatever the bytes; a broken document gives what could be read of it.
 DocumentoRtf leerRtf(std::string_view bytes);

@@ -188,8 +188,9 @@ TEST(Rtf, LeePalabrasDeControl) {
         {__LINE__, R"({\rtf1 {\field{\*\fldinst HYPERLINK "u"}{\fldrslt ver}}})", U"ver"},
         {__LINE__, R"({\rtf1 {\upr{x}{\*\ud{\u241?}}}b})", U"ñb"},
         {__LINE__, "{\\rtf1 a\\bin4 {}\\}b}", U"ab"},                 // binary data holds braces
-        {__LINE__, R"({\rtf1 \unknownword12 a\b0\i-1 b})", U"ab"},
+        {__LINE__, R"({\rtf1 \unknownword12 a\b0\i-1 b\u c})", U"abc"},
         {__LINE__, R"({\rtf1 \'4})", U""},
+        {__LINE__, "\xEF\xBB\xBF{\\rtf1 \\b x}", U"x"},   // a byte order mark before the document
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.linea);
