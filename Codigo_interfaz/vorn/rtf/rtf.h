@@ -33,12 +33,16 @@ struct DocumentoRtf {
 };
 
 // Reads RTF as word processors write it. Bytes that do not start with "{\rtf" (after a UTF-8
-// byte order mark, if there is one) are plain text
-// (UTF-8, or Windows-1252 where they are not valid UTF-8) in the default format. Never throws,
-// whatever the bytes; a broken document gives what could be read of it.
+// byte order mark, if there is one) are plain text (UTF-8, or Windows-1252 where they are not
+// valid UTF-8; UTF-16 with its byte order mark) in the default format. Never throws, whatever
+// the bytes; a broken document gives what could be read of it. Without \fs a size is 12 pt, as
+// in RTF; without a known font the family is the default one. A last \par ends the last
+// paragraph and adds no empty line, as word processors read it.
 DocumentoRtf leerRtf(std::string_view bytes);
 
 // Writes standard RTF: header, font and colour tables, \uN for characters beyond ASCII, \par.
+// Every line break (CR LF, CR, LF, U+2028, U+2029) is one \par, and the last paragraph ends with
+// one too. The same document always gives the same bytes.
 std::string escribirRtf(const DocumentoRtf& documento);
 
 // The document's characters without formatting.
