@@ -61,6 +61,7 @@ resolver(Objetivo) :-
     catch(con_limite(Objetivo), E, lanzar_texto(E)).
 
 con_limite(Objetivo) :-
+    reloj_del_motor_detras,
     setup_call_cleanup(alarm(1, throw(time_limit_exceeded), Id, [install(false)]),
                        por_solucion(Objetivo, Id),
                        remove_alarm(Id)).
@@ -79,6 +80,16 @@ rearmar_al_volver(_).
 rearmar_al_volver(Id) :-
     armar(Id),
     fail.
+
+% The engine keeps a clock of its own (the flag motor_limite_tiempo, read as its query starts).
+% It is set a second behind ours, so that one clock speaks and a limit above its default holds.
+reloj_del_motor_detras :-
+    limite_tiempo(Segundos),
+    (   Segundos > 0
+    ->  Motor is Segundos + 1.0
+    ;   Motor = 1.0e9
+    ),
+    create_prolog_flag(motor_limite_tiempo, Motor, [type(float)]).
 
 armar(Id) :-
     limite_tiempo(Segundos),

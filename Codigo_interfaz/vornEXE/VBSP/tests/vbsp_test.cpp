@@ -2,6 +2,8 @@
 // folder that serves as the application folder.
 #include "vbsp.h"
 
+#include "modulos_motor.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -231,6 +233,34 @@ TEST(Vbsp, TextsCrossAsUtf8) {
     EXPECT_EQ(y, "x≠y");
     EXPECT_EQ(PrologQueryCutFail("throw(señal)"), prologExcepcion);
     EXPECT_EQ(excepcion(), "Unhandled exception: señal");
+}
+
+// The engine's modules from the application folder, then a compiled program, as the executor
+// loads them, and the typical goal.
+TEST(Vbsp, RunsTheEngineOnTheTypicalExample) {
+    if (!fs::exists(fs::path(ZEB_CARPETA_APLICACION) / modulosMotor.back()))
+        GTEST_SKIP() << "the engine's modules are not in " << ZEB_CARPETA_APLICACION;
+    escribir(carpeta / programaCompiladoMotor,
+             ":- dynamic par/1, impar/1.\r\rpar(A) :- \r         A = 0.\r"
+             "impar(B) :- \r         \\+ par(C),\r         B = A,\r         C = A.\r");
+    ASSERT_EQ(PrologInit(ZEB_CARPETA_APLICACION), 1);
+    for (const char* modulo : modulosMotor)
+        ASSERT_EQ(PrologQueryCutFail("load_files(app('" + std::string(modulo) + "'))"), 1)
+            << modulo << ": " << excepcion();
+    ASSERT_EQ(PrologInit(carpeta.string()), 1);
+    ASSERT_EQ(PrologQueryCutFail("load_files(app('vorn.pl'))"), 1) << excepcion();
+    ASSERT_EQ(PrologQueryCutFail("borrar_programa"), 1) << excepcion();
+    ASSERT_EQ(PrologQueryCutFail("cargar_programa"), 1) << excepcion();
+
+    std::vector<std::string> respuestas =
+        valores("pregunta_VB(([impar(C)],resp([C],[B],[])),([B],['X']),A)", "A");
+    ASSERT_EQ(respuestas.size(), 1u);
+    EXPECT_TRUE(std::regex_match(respuestas[0], std::regex(
+        R"(resp\(\[X\],\[(_\w+)\],\[ec_inec\(\1,\[\],0\)\]\))"))) << respuestas[0];
+    EXPECT_EQ(valores("pregunta_VB(([impar(B)],resp([B],[1],[])),([],[]),A)", "A"),
+              std::vector<std::string>{"true"});
+    EXPECT_EQ(valores("pregunta_VB(([impar(B)],resp([B],[0],[])),([],[]),A)", "A"),
+              std::vector<std::string>{});
 }
 
 int main(int argc, char** argv) {
