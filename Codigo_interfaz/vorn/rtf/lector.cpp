@@ -101,6 +101,7 @@ struct FormatoLeido {
     int fuente = -1;  // -1: the document's default font
     int medios = mediosPuntosRtf;
     bool negrita = false, cursiva = false, subrayado = false;
+    bool oculto = false;  // \v: hidden text, which the editor does not show
     int color = 0;
     auto operator<=>(const FormatoLeido&) const = default;
 };
@@ -123,7 +124,7 @@ enum class Palabra : std::uint8_t {
     ansi, mac, pc, pca, ansicpg, deff,
     fcharset, cpg, rojo, verde, azul,
     par, line, tab, caracter, u, uc, bin,
-    plain, b, i, ul, ulnone, cf, f, fs,
+    plain, b, i, ul, ulnone, v, cf, f, fs,
 };
 
 struct Significado {
@@ -160,7 +161,7 @@ const std::unordered_map<std::string_view, Significado>& palabras() {
             {"tab", Palabra::tab}, {"cell", Palabra::tab}, {"nestcell", Palabra::tab},
             {"u", Palabra::u}, {"uc", Palabra::uc}, {"bin", Palabra::bin},
             {"plain", Palabra::plain}, {"b", Palabra::b}, {"i", Palabra::i},
-            {"ulnone", Palabra::ulnone}, {"cf", Palabra::cf}, {"f", Palabra::f},
+            {"ulnone", Palabra::ulnone}, {"v", Palabra::v}, {"cf", Palabra::cf}, {"f", Palabra::f},
             {"fs", Palabra::fs},
         };
         for (const auto& [nombre, p] : simples) t.emplace(nombre, Significado{p});
@@ -409,6 +410,7 @@ private:
                     case Palabra::i:        f.cursiva = activa; break;
                     case Palabra::ul:       f.subrayado = activa; break;
                     case Palabra::ulnone:   f.subrayado = false; break;
+                    case Palabra::v:        f.oculto = activa; break;
                     case Palabra::cf:       if (conNumero) f.color = n; break;
                     case Palabra::fs:
                         if (conNumero && n > 0)
@@ -473,7 +475,7 @@ private:
         if (pila.empty()) return;
         switch (actual().destino) {
             case Destino::texto:
-                if (c == 0) return;
+                if (c == 0 || actual().formato.oculto) return;
                 if (c == U'\r' || c == U'\u2028' || c == U'\u2029') c = U'\n';
                 soltarParrafo();
                 anadirAlTramo(c, actual().formato);

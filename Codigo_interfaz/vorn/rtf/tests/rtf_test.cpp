@@ -187,6 +187,7 @@ TEST(Rtf, LeePalabrasDeControl) {
         {__LINE__, R"({\rtf1 {\pict\pngblip 89504e47}{\header h}{\footer f}{\footnote n}{\*\bkmkstart m}a})", U"a"},
         {__LINE__, R"({\rtf1 {\field{\*\fldinst HYPERLINK "u"}{\fldrslt ver}}})", U"ver"},
         {__LINE__, R"({\rtf1 {\upr{x}{\*\ud{\u241?}}}b})", U"ñb"},
+        {__LINE__, R"({\rtf1 a{\v oculto}b\v c\v0 d})", U"abd"},
         {__LINE__, "{\\rtf1 a\\bin4 {}\\}b}", U"ab"},                 // binary data holds braces
         {__LINE__, R"({\rtf1 \unknownword12 a\b0\i-1 b\u c})", U"abc"},
         {__LINE__, R"({\rtf1 \'4})", U""},
