@@ -2,7 +2,8 @@
           [ poner_desigualdad/2,      % +Ys, +Ecuaciones
             guardar_residuo/2,        % +Ys, +Ligaduras
             restricciones_de/2,       % +Vars, -Registros
-            retirar/1                 % +Registro
+            retirar/1,                % +Registro
+            ultimo_id/1               % -Id
           ]).
 :- use_module(terminos, [quitar_vars/3]).
 :- use_module(ecuaciones, [normalizar/3]).
@@ -32,11 +33,21 @@ poner_desigualdad(Ys, Ecuaciones) :-
 %!  guardar_residuo(+Ys, +Ligaduras) is det.
 %   Stores a disequality already in normal form.
 guardar_residuo(Ys, Ligaduras) :-
-    flag(motor_desigualdad, Id, Id + 1),
+    nuevo_id(Id),
     Registro = d(Id, vivo, Ys, Ligaduras),
     term_variables(Ligaduras, Vs),
-    quitar_vars(Vs, Ys, Libres),
+    (   Ys == [] -> Libres = Vs ; quitar_vars(Vs, Ys, Libres) ),
     adjuntar(Libres, Registro).
+
+%!  ultimo_id(-Id) is det.
+%   Records made from now on have an Id of at least this.
+ultimo_id(Id) :-
+    (   nb_current(motor_desigualdad, Id) -> true ; Id = 0 ).
+
+nuevo_id(Id) :-
+    ultimo_id(Id),
+    Id1 is Id + 1,
+    nb_setval(motor_desigualdad, Id1).
 
 adjuntar([], _).
 adjuntar([V|Vs], Registro) :-

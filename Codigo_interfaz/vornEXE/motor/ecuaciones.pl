@@ -4,6 +4,7 @@
           ]).
 :- use_module(terminos, [quitar_vars/3, sustituir_marcas/3, comprobar/2, es_de/2]).
 :- use_module(library(lists), [member/2]).
+:- use_module(library(pairs), [pairs_values/2]).
 
 /** <module> Equation solving under disequalities
 
@@ -21,6 +22,16 @@ disequality alone.
 %   the disequality always holds, otherwise r(Ys1, Ligaduras) with Ligaduras a non-empty list
 %   of X = T in order of the free variables and Ys1 the quantified variables left in them.
 %   Fails when the disequality can never hold.
+normalizar([], Ecuaciones, Residuo) :-
+    ecuaciones_lado(Ecuaciones, Izquierda, Derecha),
+    (   unifiable(Izquierda, Derecha, Unificador)
+    ->  simple(Unificador), !,
+        Unificador \== [],
+        en_orden(Unificador, Izquierda-Derecha, Ligaduras),
+        Residuo = r([], Ligaduras)
+    ;   !,
+        Residuo = cierta
+    ).
 normalizar(Ys, Ecuaciones, Residuo) :-
     term_variables(Ecuaciones, Vs),
     quitar_vars(Vs, Ys, Libres),
@@ -36,6 +47,37 @@ normalizar(Ys, Ecuaciones, Residuo) :-
         comprobar(normal(Ligaduras, Ys1), normal(Ys, Ecuaciones))
     ;   Residuo = cierta
     ).
+
+%   Without quantified variables and with values that are variables or ground, the host's
+%   most general unifier already is the normal form: the fast path of the common case.
+ecuaciones_lado([T = U], T, U) :- !.
+ecuaciones_lado(Es, Ts, Us) :-
+    ecuaciones_lado_(Es, Ts, Us).
+
+ecuaciones_lado_([], [], []).
+ecuaciones_lado_([T = U|Es], [T|Ts], [U|Us]) :-
+    ecuaciones_lado_(Es, Ts, Us).
+
+%   Several bindings go in the order of their variables in the equations, as on the slow path.
+en_orden([L], _, [L]) :- !.
+en_orden(Ls, Ecuaciones, Ordenadas) :-
+    term_variables(Ecuaciones, Vs),
+    con_posicion(Ls, Vs, Ps),
+    keysort(Ps, Ordenados),
+    pairs_values(Ordenados, Ordenadas).
+
+con_posicion([], _, []).
+con_posicion([V = T|Ls], Vs, [I-(V = T)|Ps]) :-
+    posicion(Vs, V, 1, I),
+    con_posicion(Ls, Vs, Ps).
+
+posicion([W|Ws], V, I0, I) :-
+    (   W == V -> I = I0 ; I1 is I0 + 1, posicion(Ws, V, I1, I) ).
+
+simple([]).
+simple([_ = T|Us]) :-
+    (   var(T) -> true ; ground(T) ),
+    simple(Us).
 
 resolver([]).
 resolver([T = U|Es]) :-

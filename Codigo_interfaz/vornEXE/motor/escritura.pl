@@ -2,6 +2,7 @@
           [ texto_respuesta/4         % +Nombres, +Valores, +Restricciones, -Texto
           ]).
 :- use_module(library(error), [must_be/2]).
+:- use_module(library(lists), [append/3]).
 
 /** <module> Answer text
 
@@ -64,5 +65,10 @@ cola(T) --> "|", termino(T), "]".
 secuencia((A, B)) --> !, ",", termino(A), secuencia(B).
 secuencia(T) --> ",", termino(T).
 
-atomo(A) --> { atom_codes(A, Cs) }, Cs.
-entero(N) --> { number_codes(N, Cs) }, Cs.
+atomo(A, S0, S) :-
+    atom_codes(A, Cs),
+    append(Cs, S, S0).
+
+entero(N, S0, S) :-
+    number_codes(N, Cs),
+    append(Cs, S, S0).

@@ -2,7 +2,7 @@
           [ frontera/3                % +Objetivo, +Visibles, -Respuestas
           ]).
 :- use_module(terminos, [quitar_vars/3, vars_dentro/2]).
-:- use_module(desigualdades, [restricciones_de/2]).
+:- use_module(desigualdades, [restricciones_de/2, ultimo_id/1]).
 :- use_module(library(lists), [member/2]).
 
 /** <module> The frontier of a negated goal
@@ -20,7 +20,7 @@ answers, perhaps infinitely many, do not matter.
 %   Respuestas is `trivial` when some answer binds no visible variable and adds nothing,
 %   otherwise the list of Valores-Desigualdades, Desigualdades a list of Ys-Ligaduras.
 frontera(Objetivo, Visibles, Respuestas) :-
-    flag(motor_desigualdad, Inicio, Inicio),
+    ultimo_id(Inicio),
     catch(findall(R, respuesta(Objetivo, Visibles, Inicio, R), Respuestas),
           motor_respuesta_trivial,
           Respuestas = trivial).
@@ -28,8 +28,11 @@ frontera(Objetivo, Visibles, Respuestas) :-
 respuesta(Objetivo, Visibles, Inicio, Respuesta) :-
     call(vorn_programa:Objetivo),
     term_variables(Visibles, Ws),
-    restricciones_de(Ws, Registros),
-    relevantes(Registros, Ws, Inicio, Ds, Nuevas),
+    (   Ws == []
+    ->  Ds = [], Nuevas = no
+    ;   restricciones_de(Ws, Registros),
+        relevantes(Registros, Ws, Inicio, Ds, Nuevas)
+    ),
     (   Nuevas == no, libres(Visibles)
     ->  throw(motor_respuesta_trivial)
     ;   copy_term_nat(Visibles-Ds, Respuesta)
@@ -38,7 +41,7 @@ respuesta(Objetivo, Visibles, Inicio, Respuesta) :-
 relevantes([], _, _, [], no).
 relevantes([d(Id, _, Ys, Ls)|Rs], Ws, Inicio, Ds, Nuevas) :-
     term_variables(Ls, Vs),
-    quitar_vars(Vs, Ys, Libres),
+    (   Ys == [] -> Libres = Vs ; quitar_vars(Vs, Ys, Libres) ),
     (   vars_dentro(Libres, Ws)
     ->  Ds = [Ys-Ls|Ds1],
         (   Id >= Inicio -> Nuevas = si ; Nuevas = Nuevas1 )

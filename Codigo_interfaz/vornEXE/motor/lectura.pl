@@ -226,7 +226,10 @@ literal(Fs0, L, Fs, V0, V) :-
 argumentos([f(punto, '(', _)|Fs0], N, T, Fs, V0, V) :- !,
     terminos(Fs0, Args, Fs1, V0, V),
     esperar(punto, ')', Fs1, Fs, '")"'),
-    compound_name_arguments(T, N, Args).
+    (   N == '.', Args = [Cabeza, Cola]
+    ->  T = [Cabeza|Cola]                 % the list cell, whatever the host's own is
+    ;   compound_name_arguments(T, N, Args)
+    ).
 argumentos(Fs, N, N, Fs, V, V).
 
 terminos(Fs0, [T|Ts], Fs, V0, V) :-

@@ -33,7 +33,7 @@ visibles([], _, []).
 visibles([R|Rs], Ws, Vs) :-
     R = d(_, _, Ys, Ls),
     term_variables(Ls, Xs),
-    quitar_vars(Xs, Ys, Libres),
+    (   Ys == [] -> Libres = Xs ; quitar_vars(Xs, Ys, Libres) ),
     (   vars_dentro(Libres, Ws)
     ->  Vs = [R|Vs1]
     ;   Vs = Vs1

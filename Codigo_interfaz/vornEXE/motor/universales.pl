@@ -52,7 +52,7 @@ repartir([Y|Ys], Vs, Dentro, Fuera) :-
 %   A key equal for two single-binding disequalities that differ only in the names of their
 %   quantified variables.
 forma_canonica(d(_, _, Ys, [X = T]), k(X, T1)) :-
-    canonica(T, Ys, T1).
+    (   Ys == [] -> T1 = T ; canonica(T, Ys, T1) ).
 
 canonica(T, Ys, R) :-
     (   var(T)

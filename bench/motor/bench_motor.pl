@@ -1,0 +1,96 @@
+% Engine benchmarks, each side by side with SWI-Prolog running the same work natively:
+%   swipl --traditional bench/motor/bench_motor.pl <application folder>
+% 1. naive reverse of a 30-element list, one pregunta_VB per reversal and many reversals in
+%    one goal; 2. the negation !f(X) over N facts against findall/3 plus dif/2.
+:- initialization(main, main).
+
+modulos(['terminos.pl', 'almacen.pl', 'lectura.pl', 'desigualdades.pl', 'ecuaciones.pl',
+         'universales.pl', 'resolucion.pl', 'frontera.pl', 'negacion.pl', 'intensional.pl',
+         'proyeccion.pl', 'escritura.pl', 'pregunta.pl']).
+
+main :-
+    current_prolog_flag(argv, [Carpeta|_]),
+    tmp_file(bench, Tmp), make_directory(Tmp),
+    asserta(user:file_search_path(app, Tmp)),
+    asserta(user:file_search_path(app, Carpeta)),
+    asserta(tmp(Tmp)),
+    modulos(Ms),
+    forall(member(M, Ms), load_files(user:app(M), [])),
+    nrev,
+    negacion.
+
+:- dynamic tmp/1.
+
+cargar(Texto) :-
+    tmp(T), atomic_list_concat([T, '/vorn.pl'], F),
+    (   is_list(Texto) -> atom_codes(A, Texto) ; A = Texto ),
+    setup_call_cleanup(open(F, write, S, [encoding(utf8)]), write(S, A), close(S)),
+    load_files(user:app('vorn.pl'), []),
+    borrar_programa,
+    cargar_programa.
+
+segundos(G, T) :-
+    garbage_collect,
+    statistics(cputime, T0), call(G), statistics(cputime, T1),
+    T is T1 - T0.
+
+% ---------------------------------------------------------------- 1. naive reverse
+
+nrev_programa(":- dynamic app/3, nrev/2, bucle/1.\r\r\c
+app(A,B,C) :- \r         A = [],\r         B = D,\r         C = D.\r\c
+app(A,B,C) :- \r         app(D,E,F),\r         A = .(G,H),\r         B = I,\r         C = .(G,J),\r         D = H,\r         E = I,\r         F = J.\r\c
+nrev(A,B) :- \r         A = [],\r         B = [].\r\c
+nrev(A,B) :- \r         nrev(C,D),\r         app(E,F,G),\r         A = .(H,I),\r         B = J,\r         C = I,\r         D = K,\r         E = K,\r         F = .(H,[]),\r         G = J.\r\c
+bucle(A) :- \r         A = [].\r\c
+bucle(A) :- \r         nrev(B,C),\r         bucle(D),\r         A = .(E,F),\r         B = E,\r         D = F.\r").
+
+nativo:app([], L, L).
+nativo:app([H|T], L, [H|R]) :- nativo:app(T, L, R).
+nativo:nrev([], []).
+nativo:nrev([H|T], R) :- nativo:nrev(T, RT), nativo:app(RT, [H], R).
+nativo:bucle([]).
+nativo:bucle([L|Ls]) :- nativo:nrev(L, _), nativo:bucle(Ls).
+
+nrev :-
+    nrev_programa(P), cargar(P),
+    numlist(1, 30, L),
+    K = 20000,
+    segundos(forall(between(1, K, _),
+                    once(pregunta_VB(([nrev(C, D)], resp([C, D], [L, B], [])), ([B], ['R']), _))),
+             Tm),
+    segundos(forall(between(1, K, _), once(nativo:nrev(L, _))), Tn),
+    informe('nrev30, one pregunta_VB each', K, Tm, Tn),
+    length(Ls, K), maplist(=(L), Ls),
+    segundos(once(pregunta_VB(([bucle(C)], resp([C], [Ls], [])), ([], []), _)), Tm2),
+    segundos(once(nativo:bucle(Ls)), Tn2),
+    informe('nrev30, all in one goal', K, Tm2, Tn2).
+
+informe(Que, K, Tm, Tn) :-
+    Razon is Tm / max(Tn, 1.0e-9),
+    format("~w x ~D: engine ~3f s, native ~3f s, ratio ~2f~n", [Que, K, Tm, Tn, Razon]).
+
+% ---------------------------------------------------------------- 2. negation scaling
+
+negacion :-
+    forall(member(N, [100, 1000, 10000]), negacion(N)).
+
+negacion(N) :-
+    findall(T, ( between(1, N, I),
+                 format(atom(T), "f(A) :- \r         A = c~w.\r", [I]) ), Ts),
+    atomic_list_concat([':- dynamic f/1.\r\r'|Ts], P),
+    cargar(P),
+    retractall(nativo:f(_)),
+    forall(between(1, N, I), ( atom_concat(c, I, C), assertz(nativo:f(C)) )),
+    Veces is max(1, 100000 // N),
+    segundos(forall(between(1, Veces, _),
+                    once(pregunta_VB(([\+ f(C)], resp([C], [B], [])), ([B], ['X']), _))),
+             Tm0),
+    segundos(forall(between(1, Veces, _),
+                    once(( resolucion:resolver([\+ f(X)]), proyeccion:proyectar([X], _) ))),
+             Tp0),
+    segundos(forall(between(1, Veces, _),
+                    once(( findall(Y, nativo:f(Y), Ys), maplist(dif(_), Ys) ))), Tn0),
+    Tm is Tm0 / Veces, Tp is Tp0 / Veces, Tn is Tn0 / Veces,
+    Razon is Tm / Tn, RazonP is Tp / Tn,
+    format("!f(X) over ~D facts: answer text ~3f ms (ratio ~2f), negation and projection ~3f ms (ratio ~2f), findall+dif ~3f ms~n",
+           [N, Tm*1000, Razon, Tp*1000, RazonP, Tn*1000]).
