@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -37,13 +38,18 @@ private:
     static void fallo(const QString& texto) { ADD_FAILURE() << "unexpected dialog: " << texto.toStdString(); }
 };
 
-// Types as a person does; "\n" is the Return key.
+// Types as a person does: "\n" is the Return key, any other character a key that types it.
 void teclear(QWidget* caja, const QString& texto) {
-    const QStringList lineas = texto.split('\n');
-    for (qsizetype i = 0; i < lineas.size(); ++i) {
-        if (i > 0)
+    for (QChar c : texto) {
+        if (c == QLatin1Char('\n')) {
             QTest::keyClick(caja, Qt::Key_Return);
-        QTest::keyClicks(caja, lineas[i]);
+            continue;
+        }
+        const int tecla = c.unicode() < 128 ? c.toUpper().unicode() : int(Qt::Key_unknown);
+        QKeyEvent pulsada(QEvent::KeyPress, tecla, Qt::NoModifier, QString(c));
+        QKeyEvent soltada(QEvent::KeyRelease, tecla, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(caja, &pulsada);
+        QApplication::sendEvent(caja, &soltada);
     }
 }
 
@@ -95,13 +101,14 @@ QStringList esperarGuion(const QString& ruta) {
 }
 
 TEST(Ciclo, DeLosEditoresALasRespuestas) {
-    const QString programa = "par(0).\nimpar(X) :- !par(X).\ncolor(rojo).\ncolor(verde).";
+    const QString programa = "par(0).\nimpar(X) :- !par(X).\ncolor(rojo).\ncolor(verde).\nbaño(ñu).";
     struct Caso { int linea; const char* pregunta; QStringList guion; };
     const Caso casos[] = {
         {__LINE__, "impar(X).", {QString::fromStdU32String(U"1\tX = _A, _A \u2260 0;"), "1\tno", "end\t0"}},
         {__LINE__, "color(X).", {"1\tX = rojo;", "2\tX = verde;", "2\tno", "end\t0"}},
         {__LINE__, "impar(1).", {"1\ttrue;", "1\tno", "end\t0"}},
         {__LINE__, "impar(0), color(X).", {"0\tno", "end\t0"}},
+        {__LINE__, "baño(X).", {"1\tX = ñu;", "1\tno", "end\t0"}},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.linea);

@@ -171,6 +171,28 @@ TEST_F(VentanaEXE, UnaMetaDesbocadaTerminaEnSuMensaje) {
     PrologFijarLimiteTiempo(limiteTiempoSegundos);
 }
 
+// Goals that vorn never writes, as a person could pass them by hand: each ends in its message,
+// not in "no", and the window goes on.
+TEST_F(VentanaEXE, UnaMetaQueNoDaRespuestaEsUnError) {
+    struct Caso { int linea; const char* pregunta; const char* aviso; };
+    const Caso casos[] = {
+        {__LINE__, "true", "Error getting the answer:  The goal has no variable A"},
+        {__LINE__, "", "Error getting the answer:  Syntax error: the goal is empty"},
+        {__LINE__, "pregunta_VB((", "Error getting the answer:  Syntax error"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.linea);
+        entorno.avisos.clear();
+        PrincipalEXE& v = abrir(c.pregunta);
+        v.buscarRespuesta->click();
+        ASSERT_EQ(entorno.avisos.size(), 1);
+        EXPECT_TRUE(entorno.avisos[0].startsWith(c.aviso)) << entorno.avisos[0].toStdString();
+        EXPECT_EQ(numero(), "0");
+        EXPECT_FALSE(v.siguiente->isEnabled());
+        EXPECT_TRUE(entorno.finales.empty());
+    }
+}
+
 // An answer the reader rejects: its number and message, the engine's text left in the box, and
 // the end of the program.
 TEST_F(VentanaEXE, UnaRespuestaIlegibleTerminaElPrograma) {
