@@ -1,5 +1,6 @@
 // vornEXE: started by vorn's "Execute" with the compiled goal on its command line.
 #include <QApplication>
+#include <QTimer>
 
 #include "entornoEXE.h"
 #include "principalEXE.h"
@@ -18,8 +19,9 @@ int main(int argc, char** argv) {
 
     PrincipalEXE ventana(entorno, QCoreApplication::applicationDirPath(), pregunta);
     ventana.Form_Load();
-    if (!entorno.terminado && !guion.isEmpty())
-        entornoGuion.recorrer(ventana);
+    // The scripted run presses the buttons from inside the event loop, as a person would.
+    if (!guion.isEmpty())
+        QTimer::singleShot(0, &ventana, [&] { entornoGuion.recorrer(ventana); });
     if (entorno.terminado)
         return entorno.codigo;
     return QApplication::exec();
