@@ -3,8 +3,10 @@
 
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QTextCursor>
-#include <QTextDocumentFragment>
+
+#include "documento.h"
 
 QFont fuenteCaja() {
     QFont fuente(QStringLiteral("Courier New"));
@@ -72,7 +74,12 @@ void CajaTexto::filtrarTeclado(bool tabEnEspacios_) {
 
 Texto CajaTexto::textoPlano() const { return conSaltosCRLF(toPlainText().toStdU32String()); }
 
-void CajaTexto::mostrar(const Texto& texto) { setPlainText(QString::fromStdU32String(conSaltosLF(texto))); }
+void CajaTexto::mostrar(const Texto& texto) {
+    auto* documento = new QTextDocument;
+    documento->setDefaultFont(font());
+    documento->setPlainText(QString::fromStdU32String(conSaltosLF(texto)));
+    reemplazarDocumento(*this, documento);
+}
 
 void CajaTexto::keyPressEvent(QKeyEvent* evento) {
     if (!filtrar || isReadOnly()) {
@@ -112,10 +119,19 @@ void CajaTexto::inputMethodEvent(QInputMethodEvent* evento) {
     evento->accept();
 }
 
+void reemplazarDocumento(QTextEdit& caja, QTextDocument* documento) {
+    const QPointer<QTextDocument> anterior = caja.document();
+    documento->setParent(&caja);
+    documento->setDefaultFont(caja.font());
+    caja.setDocument(documento);  // says textChanged; deletes the box's first document, Qt's own
+    if (anterior && anterior->parent() == &caja)
+        delete anterior;
+}
+
+// Through DocumentoRtf: it keeps what a file keeps, and is faster than QTextDocument::clone.
 void copiarContenido(QTextEdit& destino, const QTextEdit& origen) {
-    destino.clear();
-    if (origen.document()->isEmpty())
-        return;
-    QTextCursor cursor(destino.document());
-    cursor.insertFragment(QTextDocumentFragment(origen.document()));
+    auto* documento = new QTextDocument;
+    documento->setDefaultFont(destino.font());
+    ponerDocumento(*documento, documentoDe(*origen.document()));
+    reemplazarDocumento(destino, documento);
 }

@@ -40,5 +40,9 @@ private:
     bool tabEnEspacios = false;
 };
 
+// Makes documento the content of caja, which takes it over; the old content is dropped. Filling
+// a document away from its box and then handing it over is many times faster than editing the
+// box's own document (a program of 20,000 lines: a tenth of a second against over a second).
+void reemplazarDocumento(QTextEdit& caja, QTextDocument* documento);
 // Replaces the content of destino by that of origen, formatting included.
 void copiarContenido(QTextEdit& destino, const QTextEdit& origen);

@@ -76,20 +76,10 @@ void ponerDocumento(QTextDocument& documento, const DocumentoRtf& rtf) {
     cursor.removeSelectedText();
     cursor.setCharFormat(QTextCharFormat());
     for (const TramoRtf& tramo : rtf.tramos) {
-        const QTextCharFormat caracteres = formatoQt(tramo.formato);
-        std::u32string_view resto = tramo.texto;
-        for (;;) {
-            const auto salto = resto.find_first_of(U"\r\n");
-            const auto trozo = resto.substr(0, salto);
-            if (!trozo.empty())
-                cursor.insertText(QString::fromStdU32String(Texto(trozo)), caracteres);
-            if (salto == std::u32string_view::npos)
-                break;
-            // CR LF counts as one break
-            const std::size_t largo = resto.substr(salto, 2) == U"\r\n" ? 2 : 1;
-            cursor.insertBlock(QTextBlockFormat(), caracteres);
-            resto.remove_prefix(salto + largo);
-        }
+        // insertText makes a block of every "\n"; CR LF and a lone CR are breaks too.
+        QString texto = QString::fromStdU32String(tramo.texto);
+        texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        cursor.insertText(texto, formatoQt(tramo.formato));
     }
     cursor.endEditBlock();
 }

@@ -20,6 +20,7 @@ Editor::Editor(Principal& principal_, const QString& nombre, TextosEditor textos
     etiCompilacion = nuevaEtiqueta(QStringLiteral("etiCompilacion"), QStringLiteral("Compilation messages:"), this);
     textoError = new CajaTexto(QStringLiteral("textoError"), this);
     textoError->setReadOnly(true);
+    textoError->setLineWrapMode(QTextEdit::WidgetWidth);  // long reports stay readable
     abrir = nuevoBoton(QStringLiteral("abrir"), QString(), this);
     guardar = nuevoBoton(QStringLiteral("guardar"), QString(), this);
     compilar = nuevoBoton(QStringLiteral("compilar"), QString(), this);
@@ -64,8 +65,10 @@ void Editor::abrir_Click() {
     const QByteArray bytes = archivo.readAll();
     if (archivo.error() != QFileDevice::NoError)
         return;
-    ponerDocumento(*editable->document(),
-                   leerRtf(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))));
+    auto* documento = new QTextDocument;
+    documento->setDefaultFont(editable->font());
+    ponerDocumento(*documento, leerRtf(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))));
+    reemplazarDocumento(*editable, documento);
     principal.dialogos.informar(textos.cargado);
 }
 
