@@ -88,8 +88,9 @@ void CajaTexto::keyPressEvent(QKeyEvent* evento) {
     }
     const auto modificadores = evento->modifiers();
     const bool conControl = modificadores & (Qt::ControlModifier | Qt::MetaModifier);
-    if ((evento->key() == Qt::Key_Tab && !conControl) || evento->key() == Qt::Key_Backtab) {
-        if (tabEnEspacios && evento->key() == Qt::Key_Tab && !(modificadores & Qt::ShiftModifier))
+    if (evento->key() == Qt::Key_Tab || evento->key() == Qt::Key_Backtab) {
+        // A plain Tab types three spaces or nothing; with modifiers it types nothing either.
+        if (tabEnEspacios && evento->key() == Qt::Key_Tab && modificadores == Qt::NoModifier)
             textCursor().insertText(QStringLiteral("   "));  // as typed: replaces a selection
         evento->accept();
         return;

@@ -58,9 +58,11 @@ void Editor::abrir_Click() {
     const auto ruta = principal.dialogos.archivoParaAbrir(textos.filtroAbrir);
     if (!ruta)
         return;
-    // A file that cannot be read ends the command silently, with the text as it was.
+    // A file that cannot be read ends the command silently, with the text as it was. So does one
+    // far larger than any program, which would only exhaust memory.
+    constexpr qint64 tamanoMaximo = qint64(64) << 20;
     QFile archivo(*ruta);
-    if (!archivo.open(QIODevice::ReadOnly))
+    if (!archivo.open(QIODevice::ReadOnly) || archivo.size() > tamanoMaximo)
         return;
     const QByteArray bytes = archivo.readAll();
     if (archivo.error() != QFileDevice::NoError)
