@@ -1,15 +1,102 @@
 // VBSP over libswipl. One object owns the engine, the single open query and the foreign frame
 // that holds the query's terms; the Prolog... functions are thin wrappers over it. Goals run
-// through the bridge's own module (vbsp.pl, compiled in), which applies the time limit and
-// turns every exception into vbsp_excepcion(Texto).
+// through the bridge's own module (vbsp.pl, compiled in), which turns every exception into
+// vbsp_excepcion(Texto). The time limit is a clock thread of ours that raises a Prolog signal
+// in the engine's thread; its handler throws time_limit_exceeded.
 #include "vbsp.h"
 
 #include <SWI-Prolog.h>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <utility>
 #include <vector>
 
 namespace {
+
+// The clock. Armed around each search for a solution and disarmed as soon as the engine is
+// back, so the caller's time between solutions never counts. Each arming has its number: a
+// signal that arrives late, for an arming already over, is ignored.
+class Reloj {
+public:
+    bool preparar() {   // in the engine's thread, once
+        pl_sigaction_t accion{};
+        accion.sa_cfunction = alVencer;
+        accion.sa_flags = PLSIG_SYNC;
+        senal = PL_sigaction(0, &accion, nullptr);   // 0: a free Prolog-only signal
+        hiloProlog = PL_thread_self();
+        return senal > 0;
+    }
+
+    void armar(double segundos) {
+        if (segundos <= 0 || senal <= 0) return;
+        std::lock_guard<std::mutex> cerrojo(m);
+        if (!hilo.joinable()) hilo = std::thread([this] { vigilar(); });
+        plazo = std::chrono::steady_clock::now() +
+                std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                    std::chrono::duration<double>(segundos));
+        armado = true;
+        ++generacion;
+        cambio.notify_one();
+    }
+
+    void desarmar() {
+        std::lock_guard<std::mutex> cerrojo(m);
+        armado = false;
+        ++generacion;
+    }
+
+private:
+    void vigilar() {
+        std::unique_lock<std::mutex> cerrojo(m);
+        for (;;) {
+            if (!armado) {
+                cambio.wait(cerrojo);
+            } else if (cambio.wait_until(cerrojo, plazo) == std::cv_status::timeout && armado &&
+                       std::chrono::steady_clock::now() >= plazo) {
+                armado = false;
+                vencida = generacion.load();
+                (void)PL_thread_raise(hiloProlog, senal);
+            }
+        }
+    }
+
+    static void alVencer(int);
+
+    std::mutex m;
+    std::condition_variable cambio;
+    std::thread hilo;
+    std::chrono::steady_clock::time_point plazo;
+    bool armado = false;
+    int senal = 0;
+    int hiloProlog = 1;
+
+public:
+    std::atomic<unsigned> generacion{1};
+    std::atomic<unsigned> vencida{0};
+};
+
+// Never destroyed: the clock thread waits on it until the process ends.
+Reloj& reloj = *new Reloj;
+
+void Reloj::alVencer(int) {
+    if (reloj.vencida.load() != reloj.generacion.load()) return;   // too late for this arming
+    reloj.vencida = 0;
+    term_t e = PL_new_term_ref();
+    if (e && PL_put_atom_chars(e, "time_limit_exceeded")) (void)PL_raise_exception(e);
+}
+
+// Runs the clock over one search for a solution.
+class Cronometro {
+public:
+    explicit Cronometro(double segundos) { reloj.armar(segundos); }
+    ~Cronometro() { reloj.desarmar(); }
+    Cronometro(const Cronometro&) = delete;
+    Cronometro& operator=(const Cronometro&) = delete;
+};
 
 const char fuentePuente[] =
 #include "vbsp_pl.inc"
@@ -89,7 +176,8 @@ std::int16_t Motor::iniciar(const std::string& carpeta) {
                 return 0;
             }
         }
-        if (!PL_register_foreign_in_module("vbsp", "limite_tiempo", 1,
+        if (!reloj.preparar() ||
+            !PL_register_foreign_in_module("vbsp", "limite_tiempo", 1,
                                            reinterpret_cast<pl_function_t>(limiteActual), 0)) {
             excepcion = "The bridge can't register its predicates";
             return 0;
@@ -177,7 +265,10 @@ std::int16_t Motor::unaVezTexto(const std::string& objetivo) {
     std::int16_t r = ponerTexto(leer, PL_STRING, objetivo)
                          ? unaVez("vbsp:leer_objetivo", 3, leer, true)
                          : prologExcepcion;
-    if (r == 1) r = unaVez("vbsp:una_vez", 1, leer + 1, false);
+    if (r == 1) {
+        Cronometro cronometro(limite);
+        r = unaVez("vbsp:una_vez", 1, leer + 1, false);
+    }
     PL_discard_foreign_frame(f);
     if (r == 0) excepcion = "The goal failed: " + objetivo;
     return r;
@@ -241,7 +332,12 @@ std::int16_t Motor::siguiente(std::int32_t id) {
         return 0;
     }
     haySolucion = false;
-    switch (PL_next_solution(consulta)) {
+    int estado;
+    {
+        Cronometro cronometro(limite);
+        estado = PL_next_solution(consulta);
+    }
+    switch (estado) {
     case PL_S_LAST:
         ultima = true;
         [[fallthrough]];

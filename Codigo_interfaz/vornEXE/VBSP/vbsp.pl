@@ -1,18 +1,14 @@
 /*  The bridge's own predicates, loaded once when the engine starts.
 
-    Goals arrive as text and are read in module user with their variable names. Every
-    solution, the first and each next one, runs under its own time limit: the alarm is armed
-    before the engine looks for a solution and disarmed as soon as it has one, so the time a
-    caller spends between solutions never counts. Exceptions leave as vbsp_excepcion(Texto),
-    Texto saying in plain words what happened.
+    Goals arrive as text and are read in module user with their variable names. Exceptions
+    leave as vbsp_excepcion(Texto), Texto saying in plain words what happened. The time limit
+    is the bridge's clock, in C: it runs only while the engine looks for a solution.
 
     While una_vez/1 runs, error messages (a syntax error in a file being loaded, a directive
     that raised) are collected instead of printed, and turn the call into an exception.
 */
 :- module(vbsp, []).
 :- set_prolog_flag(double_quotes, string).   % the engine runs --traditional
-:- use_module(library(time), [alarm/4, install_alarm/2, uninstall_alarm/1, remove_alarm/1]).
-:- use_module(library(lists), [append/3]).
 
 :- meta_predicate resolver(0), una_vez(0).
 
@@ -28,6 +24,9 @@
 preparar(Carpeta) :-
     set_prolog_flag(encoding, utf8),
     set_prolog_flag(debug_on_error, false),
+    % vorn.pl is generated: its equations leave singletons and its style is no one's to fix.
+    style_check(-singleton),
+    style_check(-discontiguous),
     fijar_aplicacion(Carpeta).
 
 %!  fijar_aplicacion(+Carpeta) is det.
@@ -56,30 +55,11 @@ leer_objetivo(Texto, Objetivo, Nombres) :-
                  *******************************/
 
 %!  resolver(:Objetivo) is nondet.
-%   The solutions of Objetivo, each under the time limit.
+%   The solutions of Objetivo. The bridge's clock runs while the engine looks for each of them
+%   and raises time_limit_exceeded when the limit passes.
 resolver(Objetivo) :-
-    catch(con_limite(Objetivo), E, lanzar_texto(E)).
-
-con_limite(Objetivo) :-
     reloj_del_motor_detras,
-    setup_call_cleanup(alarm(1, throw(time_limit_exceeded), Id, [install(false)]),
-                       por_solucion(Objetivo, Id),
-                       remove_alarm(Id)).
-
-por_solucion(Objetivo, Id) :-
-    armar(Id),
-    (   call(Objetivo),
-        uninstall_alarm(Id),
-        rearmar_al_volver(Id)
-    ;   uninstall_alarm(Id),
-        fail
-    ).
-
-% Asking for the next solution comes back here first and restarts the clock.
-rearmar_al_volver(_).
-rearmar_al_volver(Id) :-
-    armar(Id),
-    fail.
+    catch(Objetivo, E, lanzar_texto(E)).
 
 % The engine keeps a clock of its own (the flag motor_limite_tiempo, read as its query starts).
 % It is set a second behind ours, so that one clock speaks and a limit above its default holds.
@@ -90,13 +70,6 @@ reloj_del_motor_detras :-
     ;   Motor = 1.0e9
     ),
     create_prolog_flag(motor_limite_tiempo, Motor, [type(float)]).
-
-armar(Id) :-
-    limite_tiempo(Segundos),
-    (   Segundos > 0
-    ->  install_alarm(Id, Segundos)
-    ;   true
-    ).
 
 %!  una_vez(:Objetivo) is semidet.
 %   Objetivo's first solution. Error messages printed meanwhile make it an exception.

@@ -1,0 +1,132 @@
+// Start-up against a bare swipl start, every start a fresh process. The program is 1,000
+// clauses compiled by the translator: facts of one predicate and rules with a negated literal.
+// After the runs it prints each start as a multiple of the bare one (the target is 3 at most
+// for MotorYPrograma). The shorter starts show where the time goes.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "compilador.h"
+#include "texto.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path carpeta;   // vorn.pl, program.txt and goal.txt of the runs
+
+std::string programaFuente(int clausulas) {
+    std::string s;
+    const int reglas = clausulas / 5;
+    for (int i = 0; i < clausulas - reglas; ++i)
+        s += "dato(" + std::to_string(i) + ", v(" + std::to_string(i) + ", [a, b])).\r\n";
+    for (int i = 0; i < reglas; ++i)
+        s += "regla(X, " + std::to_string(i) + ") :- dato(X, Y), !dato(" + std::to_string(i) + ", Y).\r\n";
+    return s;
+}
+
+void prepararArchivos() {
+    char plantilla[] = "/tmp/arranque_bench_XXXXXX";
+    if (!mkdtemp(plantilla)) std::exit(2);
+    carpeta = plantilla;
+    const std::string fuente = programaFuente(1000);
+    Compilador k;
+    bool compilado = false;
+    k.compilarPrograma(deUtf8(fuente), compilado);
+    if (!compilado) {
+        std::fprintf(stderr, "the benchmark's program does not compile:\n%s\n", aUtf8(k.mensaje).c_str());
+        std::exit(2);
+    }
+    std::ofstream(carpeta / "vorn.pl", std::ios::binary) << aUtf8(k.programaCompilado);
+    std::ofstream(carpeta / "program.txt", std::ios::binary) << fuente;
+    std::ofstream(carpeta / "goal.txt", std::ios::binary) << "regla(X, 3).";
+}
+
+// Runs the command to its end with its output thrown away; stops the benchmark if it fails.
+void correr(benchmark::State& estado, const std::vector<std::string>& orden) {
+    std::vector<char*> argv;
+    for (const auto& a : orden) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t hijo = fork();
+    if (hijo == 0) {
+        if (!std::freopen("/dev/null", "w", stdout) || !std::freopen("/dev/null", "w", stderr)) _exit(126);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int s = 0;
+    waitpid(hijo, &s, 0);
+    if (!WIFEXITED(s) || WEXITSTATUS(s) != 0) estado.SkipWithError((orden[0] + " failed").c_str());
+}
+
+void SwiplSolo(benchmark::State& estado) {
+    for (auto _ : estado)
+        correr(estado, {ZEB_SWIPL, "-q", "--no-signals", "--no-tty", "--no-packs", "-f", "none",
+                        "--traditional", "-g", "halt"});
+}
+
+void SoloPrologInit(benchmark::State& estado) {
+    for (auto _ : estado)
+        correr(estado, {ZEB_ARRANQUE_HIJO, ZEB_CARPETA_APLICACION, carpeta.string(), "init"});
+}
+
+void PrologInitYModulos(benchmark::State& estado) {
+    for (auto _ : estado)
+        correr(estado, {ZEB_ARRANQUE_HIJO, ZEB_CARPETA_APLICACION, carpeta.string(), "modules"});
+}
+
+void MotorYPrograma(benchmark::State& estado) {
+    for (auto _ : estado)
+        correr(estado, {ZEB_ARRANQUE_HIJO, ZEB_CARPETA_APLICACION, carpeta.string()});
+}
+
+#ifdef ZEB_VORNRUN
+// What a user waits for: compile, start, load, first answer.
+void VornrunPrimeraRespuesta(benchmark::State& estado) {
+    for (auto _ : estado)
+        correr(estado, {ZEB_VORNRUN, "--max", "1", (carpeta / "program.txt").string(),
+                        (carpeta / "goal.txt").string()});
+}
+#endif
+
+// Keeps each benchmark's real time per run for the summary.
+class Informe : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const auto& r : runs)
+            if (!r.error_occurred) tiempos[r.benchmark_name()] = r.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> tiempos;
+};
+
+}  // namespace
+
+BENCHMARK(SwiplSolo)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(40);
+BENCHMARK(SoloPrologInit)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(40);
+BENCHMARK(PrologInitYModulos)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(40);
+BENCHMARK(MotorYPrograma)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(40);
+#ifdef ZEB_VORNRUN
+BENCHMARK(VornrunPrimeraRespuesta)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(40);
+#endif
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    prepararArchivos();
+    Informe informe;
+    benchmark::RunSpecifiedBenchmarks(&informe);
+    const auto solo = informe.tiempos.find("SwiplSolo/iterations:40/real_time");
+    if (solo != informe.tiempos.end() && solo->second > 0)
+        for (const auto& [nombre, tiempo] : informe.tiempos)
+            std::printf("%-45s %.2f x the bare swipl start\n", nombre.c_str(), tiempo / solo->second);
+    fs::remove_all(carpeta);
+    benchmark::Shutdown();
+}
