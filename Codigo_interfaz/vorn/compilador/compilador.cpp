@@ -22,6 +22,7 @@ Texto decimal(std::size_t n) {
 // each of the following small clauses stays cheap.
 template <typename Mapa>
 void vaciarIndice(Mapa& m) {
+    if (m.empty()) return;
     if (m.bucket_count() > 4096)
         m = Mapa();
     else
@@ -32,19 +33,19 @@ void vaciarIndice(Mapa& m) {
 
 // ---- Function tables --------------------------------------------------------------------------
 
-Texto TablaFunciones::clave(std::u32string_view nombre, int aridad) {
-    Texto k(nombre);
-    k.push_back(U'\0');
-    k += decimal(static_cast<std::size_t>(aridad));
-    return k;
+std::size_t TablaFunciones::Hash::operator()(const Clave& c) const {
+    return std::hash<std::u32string_view>()(c.nombre) * 31 + static_cast<std::size_t>(c.aridad);
 }
 
 bool TablaFunciones::contiene(std::u32string_view nombre, int aridad) const {
-    return indice.count(clave(nombre, aridad)) != 0;
+    return indice.find(Clave{nombre, aridad}) != indice.end();
 }
 
 void TablaFunciones::anotar(std::u32string_view nombre, int aridad) {
-    if (indice.insert(clave(nombre, aridad)).second) lista.push_back({Texto(nombre), aridad});
+    if (!lista.empty() && lista.back().aridad == aridad && lista.back().nombre == nombre) return;
+    if (contiene(nombre, aridad)) return;
+    lista.push_back({Texto(nombre), aridad});
+    indice.insert(lista.back());
 }
 
 void TablaFunciones::vaciar() {
@@ -121,30 +122,51 @@ void Compilador::avanzarContador() {
         ++contadorVariables;
 }
 
+std::size_t Compilador::buscarVariable(const Texto& nombre) const {
+    if (variables.size() < umbralIndice) {
+        for (std::size_t i = 0; i < variables.size(); ++i)
+            if (variables[i].nombre == nombre) return i;
+        return Texto::npos;
+    }
+    const auto it = indiceVariables.find(nombre);
+    return it == indiceVariables.end() ? Texto::npos : it->second;
+}
+
 Texto Compilador::renombrarVariable(const Texto& nombre) {
-    const auto [it, nueva] = indiceVariables.try_emplace(nombre, variables.size());
-    if (!nueva) {
-        Variable& v = variables[it->second];
-        ++v.apariciones;
-        return v.nombreNuevo;
+    const std::size_t i = buscarVariable(nombre);
+    if (i != Texto::npos) {
+        ++variables[i].apariciones;
+        return variables[i].nombreNuevo;
     }
     Texto fresco = nombreNuevo();
     variables.push_back({nombre, fresco, 1});
+    if (variables.size() == umbralIndice) {
+        for (std::size_t j = 0; j < variables.size(); ++j) indiceVariables.emplace(variables[j].nombre, j);
+    } else if (variables.size() > umbralIndice) {
+        indiceVariables.emplace(nombre, variables.size() - 1);
+    }
     avanzarContador();
     return fresco;
+}
+
+std::size_t Compilador::buscarIgualdadClausula(const Texto& argumento) const {
+    if (igualdadesClausula.size() < umbralIndice) {
+        for (std::size_t i = 0; i < igualdadesClausula.size(); ++i)
+            if (igualdadesClausula[i].argumento == argumento) return i;
+        return Texto::npos;
+    }
+    const auto it = primeraIgualdadClausula.find(argumento);
+    return it == primeraIgualdadClausula.end() ? Texto::npos : it->second;
 }
 
 // Only the first equation with the same argument text is considered: if this literal has
 // already taken it, the argument gets a new equation.
 Texto Compilador::normalizarArgumento(const Texto& argumento) {
-    const auto it = primeraIgualdadClausula.find(argumento);
-    if (it != primeraIgualdadClausula.end()) {
-        IgualdadClausula& igualdad = igualdadesClausula[it->second];
-        if (!igualdad.usada) {
-            igualdad.usada = true;
-            igualdadesUsadas.push_back(it->second);
-            return igualdad.variable;
-        }
+    const std::size_t i = buscarIgualdadClausula(argumento);
+    if (i != Texto::npos && !igualdadesClausula[i].usada) {
+        igualdadesClausula[i].usada = true;
+        igualdadesUsadas.push_back(i);
+        return igualdadesClausula[i].variable;
     }
     Texto fresco = nombreNuevo();
     igualdades.push_back({fresco, argumento});
@@ -160,7 +182,7 @@ void Compilador::esperado(int codigo, std::u32string_view texto) {
     throw ErrorSintaxis(codigo, std::move(d));
 }
 
-void Compilador::esperar(std::u32string_view tipo, int codigo, std::u32string_view texto) {
+void Compilador::esperar(TipoToken tipo, int codigo, std::u32string_view texto) {
     if (token != tipo) esperado(codigo, texto);
     siguienteToken();
 }
@@ -184,7 +206,6 @@ void Compilador::leerLiteral(Texto& traduccion, Texto& eco, Texto& nombre, int& 
     traduccion += U'(';
     eco += U'(';
     siguienteToken();
-    Texto argumento, ecoArgumento;
     for (;;) {
         leerTermino(argumento, ecoArgumento);
         traduccion += normalizarArgumento(argumento);
@@ -295,23 +316,32 @@ void Compilador::anadirTermino(Texto& traduccion, Texto& eco) {
 
 Texto Compilador::textoIgualdades() const {
     Texto r;
+    anadirIgualdades(r);
+    return r;
+}
+
+void Compilador::anadirIgualdades(Texto& destino) const {
     for (std::size_t i = 0; i < igualdades.size(); ++i) {
         if (i != 0) {
-            r += U", ";
-            r += cr;
+            destino += U", ";
+            destino += cr;
         }
-        r += sangria;
-        r += igualdades[i].variable;
-        r += U" = ";
-        r += igualdades[i].argumento;
+        destino += sangria;
+        destino += igualdades[i].variable;
+        destino += U" = ";
+        destino += igualdades[i].argumento;
     }
-    return r;
 }
 
 void Compilador::acumularIgualdades() {
     for (const Igualdad& igualdad : igualdades) {
-        primeraIgualdadClausula.try_emplace(igualdad.argumento, igualdadesClausula.size());
         igualdadesClausula.push_back({igualdad.variable, igualdad.argumento, false});
+        if (igualdadesClausula.size() == umbralIndice) {
+            for (std::size_t j = 0; j < igualdadesClausula.size(); ++j)
+                primeraIgualdadClausula.try_emplace(igualdadesClausula[j].argumento, j);
+        } else if (igualdadesClausula.size() > umbralIndice) {
+            primeraIgualdadClausula.try_emplace(igualdad.argumento, igualdadesClausula.size() - 1);
+        }
     }
 }
 
@@ -347,56 +377,53 @@ void Compilador::traducirClausula(Texto& traduccion, Texto& eco) {
     const std::size_t inicioClausula = inicioToken;
     iniciarIgualdades();
     try {
-        Texto t, e, nombre, nombreCabeza;
-        int aridad = 0, aridadCabeza = 0;
-        leerLiteral(t, e, nombreCabeza, aridadCabeza);
+        Texto nombreCabeza;
+        int aridadCabeza = 0, aridad = 0;
+        leerLiteral(traduccion, eco, nombreCabeza, aridadCabeza);
         anotarDefinida(nombreCabeza, aridadCabeza);
-        Texto ecuaciones = textoIgualdades();
-        Texto salida = std::move(t), ecoClausula = std::move(e);
+        ecuaciones.clear();
+        anadirIgualdades(ecuaciones);
         if (token == implicacion) {
-            salida += U" :- \r";
-            ecoClausula += U":-\r";
+            traduccion += U" :- \r";
+            eco += U":-\r";
             const char32_t* separador = U",\r";  // head to first literal; later ", "
             do {
                 siguienteToken();
                 iniciarIgualdades();
                 desmarcarIgualdadesClausula();
-                leerLiteral(t, e, nombre, aridad);
-                anotarLlamada(nombre, aridad);
-                salida += sangria;
-                salida += t;
-                ecoClausula += sangria;
-                ecoClausula += e;
-                const Texto l = textoIgualdades();
-                if (!ecuaciones.empty() && !l.empty()) ecuaciones += separador;
-                ecuaciones += l;
+                leerLiteral(literal, ecoLiteral, nombreLiteral, aridad);
+                anotarLlamada(nombreLiteral, aridad);
+                traduccion += sangria;
+                traduccion += literal;
+                eco += sangria;
+                eco += ecoLiteral;
+                if (!ecuaciones.empty() && !igualdades.empty()) ecuaciones += separador;
+                anadirIgualdades(ecuaciones);
                 acumularIgualdades();
                 separador = U", \r";
                 if (token == coma) {
-                    salida += U",\r";
-                    ecoClausula += U",\r";
+                    traduccion += U",\r";
+                    eco += U",\r";
                 }
             } while (token == coma);
             if (token != punto) esperado(codigoError::punto, U"'.'");
             if (!ecuaciones.empty()) {
-                salida += U",\r";
-                salida += ecuaciones;
+                traduccion += U",\r";
+                traduccion += ecuaciones;
             }
-            salida += U".\r";
+            traduccion += U".\r";
         } else if (token == punto) {
             if (!ecuaciones.empty()) {
-                salida += U" :- \r";
-                salida += ecuaciones;
+                traduccion += U" :- \r";
+                traduccion += ecuaciones;
             }
-            salida += U".\r";
+            traduccion += U".\r";
         } else {
             esperado(codigoError::punto, U"'.'");
         }
-        ecoClausula += U".\r";
+        eco += U".\r";
         siguienteToken();
         avisarSingulares(nombreCabeza, aridadCabeza);
-        traduccion = std::move(salida);
-        eco = std::move(ecoClausula);
     } catch (const ErrorSintaxis& error) {
         recuperarClausula(error, inicioClausula);
         traduccion.clear();
@@ -522,6 +549,8 @@ void Compilador::compilarPrograma(const Texto& programa, bool& compilado) {
     numErrores = 0;
     iniciarFuncionesDefinidas();
     iniciarFuncionesLlamadas();
+    salidaPrograma.reserve(fuente.size() * 3);  // a translation is about 3 times its source
+    ecoPrograma.reserve(fuente.size());
     leerTokenFueraDeClausula();
     Texto traduccion, eco;
     while (token != finProgpreg) {

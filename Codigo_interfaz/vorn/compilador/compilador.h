@@ -50,9 +50,24 @@ public:
     std::size_t cuenta() const { return lista.size(); }
 
 private:
-    static Texto clave(std::u32string_view nombre, int aridad);
+    struct Clave {
+        std::u32string_view nombre;
+        int aridad;
+    };
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(const Clave& c) const;
+        std::size_t operator()(const Funcion& f) const { return (*this)(Clave{f.nombre, f.aridad}); }
+    };
+    struct Igual {
+        using is_transparent = void;
+        template <typename A, typename B>
+        bool operator()(const A& a, const B& b) const {
+            return a.aridad == b.aridad && std::u32string_view(a.nombre) == std::u32string_view(b.nombre);
+        }
+    };
     std::vector<Funcion> lista;
-    std::unordered_set<Texto> indice;
+    std::unordered_set<Funcion, Hash, Igual> indice;
 };
 
 struct Variable {
@@ -148,14 +163,21 @@ private:
         std::size_t cierres;                         // ")" owed to the dot notation of a list
     };
     void anadirTermino(Texto& traduccion, Texto& eco);  // leerTermino appending to its outputs
+    void anadirIgualdades(Texto& destino) const;         // textoIgualdades appended to destino
+    std::size_t buscarVariable(const Texto& nombre) const;
+    std::size_t buscarIgualdadClausula(const Texto& argumento) const;
     [[noreturn]] void esperado(int codigo, std::u32string_view texto);
-    void esperar(std::u32string_view tipo, int codigo, std::u32string_view texto);
+    void esperar(TipoToken tipo, int codigo, std::u32string_view texto);
     void recuperarClausula(const ErrorSintaxis& e, std::size_t inicioClausula);
     void leerTokenFueraDeClausula();
     Texto fragmento(std::size_t desde, std::size_t hasta) const;  // [desde, hasta), clipped
 
+    // Small tables are scanned; from umbralIndice entries on, a hash index answers instead.
+    static constexpr std::size_t umbralIndice = 16;
     std::unordered_map<Texto, std::size_t> indiceVariables;           // source name -> entry
     std::unordered_map<Texto, std::size_t> primeraIgualdadClausula;   // argument -> first entry
+    // Buffers kept from one clause to the next, so that their storage is reused.
+    Texto literal, ecoLiteral, nombreLiteral, argumento, ecoArgumento, ecuaciones;
     std::vector<std::size_t> igualdadesUsadas;                        // entries flagged used
     std::vector<MarcoTermino> pilaTerminos;
     std::size_t simboloErroneo = 0;   // position of the character of the last error 513

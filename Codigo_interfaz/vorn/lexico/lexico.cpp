@@ -53,29 +53,40 @@ void Lexico<saltarComentarios>::iniciarTablaTransiciones() {
         for (int c = 0; c < numClases; ++c) tablaTransiciones[e][c] = tabla[e][c];
 }
 
+namespace {
+// Class of each ASCII character; -1 for none.
+constexpr std::array<std::int8_t, 128> clasesAscii = [] {
+    std::array<std::int8_t, 128> t{};
+    t.fill(-1);
+    for (char c = '0'; c <= '9'; ++c) t[c] = 5;
+    for (char c = 'a'; c <= 'z'; ++c) t[c] = 6;
+    for (char c = 'A'; c <= 'Z'; ++c) t[c] = 7;
+    t['('] = 1;
+    t[')'] = 2;
+    t['_'] = 3;
+    t['-'] = 4;
+    t[':'] = 8;
+    t['.'] = 9;
+    t[','] = 10;
+    t['!'] = 11;
+    t[' '] = 12;
+    t['\r'] = 12;
+    t['['] = 13;
+    t[']'] = 14;
+    t['|'] = 15;
+    t['/'] = 16;
+    t['*'] = 17;
+    t['%'] = 18;
+    return t;
+}();
+}  // namespace
+
 template <bool saltarComentarios>
 int Lexico<saltarComentarios>::claseDe(char32_t c) {
-    if (c >= U'0' && c <= U'9') return 5;
-    if ((c >= U'a' && c <= U'z') || c == U'ñ') return 6;
-    if ((c >= U'A' && c <= U'Z') || c == U'Ñ') return 7;
-    switch (c) {
-    case U'(': return 1;
-    case U')': return 2;
-    case U'_': return 3;
-    case U'-': return 4;
-    case U':': return 8;
-    case U'.': return 9;
-    case U',': return 10;
-    case U'!': return 11;
-    case U' ': case U'\r': return 12;
-    case U'[': return 13;
-    case U']': return 14;
-    case U'|': return 15;
-    case U'/': return 16;
-    case U'*': return 17;
-    case U'%': return 18;
-    default: return sinClase;
-    }
+    if (c < 128) return clasesAscii[c];
+    if (c == U'ñ') return 6;
+    if (c == U'Ñ') return 7;
+    return sinClase;
 }
 
 template <bool saltarComentarios>
@@ -95,28 +106,24 @@ bool Lexico<saltarComentarios>::esEstadoFinal(int estado) {
            estado < numEstados;
 }
 
+namespace {
+// The kind named by each state; "error" for the states that accept nothing.
+constexpr std::array<TipoToken, 20> tokenDeEstado = {
+    tipoToken::error,           tipoToken::parentesisAbrir, tipoToken::parentesisCerrar,
+    tipoToken::variable,        tipoToken::funcion,         tipoToken::funcion,
+    tipoToken::error,           tipoToken::implicacion,     tipoToken::punto,
+    tipoToken::coma,            tipoToken::negacion,        tipoToken::corcheteAbrir,
+    tipoToken::corcheteCerrar,  tipoToken::listaVacia,      tipoToken::error,
+    tipoToken::abrirComentario, tipoToken::error,           tipoToken::cerrarComentario,
+    tipoToken::comentarioLinea, tipoToken::barraLista,
+};
+}  // namespace
+
 template <bool saltarComentarios>
-std::u32string_view Lexico<saltarComentarios>::nombreToken(int estado) {
-    using namespace tipoToken;
-    switch (estado) {
-    case 1: return parentesisAbrir;
-    case 2: return parentesisCerrar;
-    case 3: return variable;
-    case 4: funcionNoNumero = true; return funcion;
-    case 5: funcionNoNumero = false; return funcion;
-    case 7: return implicacion;
-    case 8: return punto;
-    case 9: return coma;
-    case 10: return negacion;
-    case 11: return corcheteAbrir;
-    case 12: return corcheteCerrar;
-    case 13: return listaVacia;
-    case 15: return abrirComentario;
-    case 17: return cerrarComentario;
-    case 18: return comentarioLinea;
-    case 19: return barraLista;
-    default: return error;
-    }
+TipoToken Lexico<saltarComentarios>::nombreToken(int estado) {
+    if (estado == 4) funcionNoNumero = true;
+    if (estado == 5) funcionNoNumero = false;
+    return estado >= 0 && estado < numEstados ? tokenDeEstado[estado] : tipoToken::error;
 }
 
 template <bool saltarComentarios>

@@ -12,25 +12,57 @@
 
 #include "texto.h"
 
-// The seventeen token kinds: `token` always holds one of these.
+// The seventeen token kinds. A kind is its Spanish name, as every message and caller sees it,
+// with a number beside it so that the parsers compare kinds cheaply.
+enum class Tipo : unsigned char {
+    parentesisAbrir,
+    parentesisCerrar,
+    variable,
+    funcion,
+    implicacion,
+    punto,
+    coma,
+    negacion,
+    corcheteAbrir,
+    corcheteCerrar,
+    listaVacia,
+    abrirComentario,
+    cerrarComentario,
+    comentarioLinea,
+    barraLista,
+    finProgpreg,
+    error,
+};
+
+class TipoToken {
+public:
+    constexpr TipoToken(Tipo t, std::u32string_view n) : valor(t), nombre(n) {}
+    constexpr bool operator==(const TipoToken& otro) const { return valor == otro.valor; }
+    constexpr bool operator==(std::u32string_view texto) const { return nombre == texto; }
+    constexpr operator std::u32string_view() const { return nombre; }
+    Tipo valor;
+    std::u32string_view nombre;
+};
+
+// `token` always holds one of these.
 namespace tipoToken {
-inline constexpr std::u32string_view parentesisAbrir = U"paréntesis de abrir";
-inline constexpr std::u32string_view parentesisCerrar = U"paréntesis de cerrar";
-inline constexpr std::u32string_view variable = U"variable";
-inline constexpr std::u32string_view funcion = U"función";
-inline constexpr std::u32string_view implicacion = U"implicación";
-inline constexpr std::u32string_view punto = U"punto";
-inline constexpr std::u32string_view coma = U"coma";
-inline constexpr std::u32string_view negacion = U"negación";
-inline constexpr std::u32string_view corcheteAbrir = U"corchete de abrir";
-inline constexpr std::u32string_view corcheteCerrar = U"corchete de cerrar";
-inline constexpr std::u32string_view listaVacia = U"lista vacía";
-inline constexpr std::u32string_view abrirComentario = U"abrir comentario";
-inline constexpr std::u32string_view cerrarComentario = U"cerrar comentario";
-inline constexpr std::u32string_view comentarioLinea = U"comentario de línea";
-inline constexpr std::u32string_view barraLista = U"barra de lista";
-inline constexpr std::u32string_view finProgpreg = U"fin de progpreg";
-inline constexpr std::u32string_view error = U"error";
+inline constexpr TipoToken parentesisAbrir{Tipo::parentesisAbrir, U"paréntesis de abrir"};
+inline constexpr TipoToken parentesisCerrar{Tipo::parentesisCerrar, U"paréntesis de cerrar"};
+inline constexpr TipoToken variable{Tipo::variable, U"variable"};
+inline constexpr TipoToken funcion{Tipo::funcion, U"función"};
+inline constexpr TipoToken implicacion{Tipo::implicacion, U"implicación"};
+inline constexpr TipoToken punto{Tipo::punto, U"punto"};
+inline constexpr TipoToken coma{Tipo::coma, U"coma"};
+inline constexpr TipoToken negacion{Tipo::negacion, U"negación"};
+inline constexpr TipoToken corcheteAbrir{Tipo::corcheteAbrir, U"corchete de abrir"};
+inline constexpr TipoToken corcheteCerrar{Tipo::corcheteCerrar, U"corchete de cerrar"};
+inline constexpr TipoToken listaVacia{Tipo::listaVacia, U"lista vacía"};
+inline constexpr TipoToken abrirComentario{Tipo::abrirComentario, U"abrir comentario"};
+inline constexpr TipoToken cerrarComentario{Tipo::cerrarComentario, U"cerrar comentario"};
+inline constexpr TipoToken comentarioLinea{Tipo::comentarioLinea, U"comentario de línea"};
+inline constexpr TipoToken barraLista{Tipo::barraLista, U"barra de lista"};
+inline constexpr TipoToken finProgpreg{Tipo::finProgpreg, U"fin de progpreg"};
+inline constexpr TipoToken error{Tipo::error, U"error"};
 }  // namespace tipoToken
 
 // Only the comment-skipping build keeps the line-break flag.
@@ -49,7 +81,7 @@ public:
     Texto fuente;                  // the text being scanned
     std::size_t posicion = 1;      // 1-based index of the next character to examine
     std::size_t inicioToken = 1;   // 1-based index where the current token begins
-    std::u32string_view token = tipoToken::finProgpreg;  // kind of the current token
+    TipoToken token = tipoToken::finProgpreg;  // kind of the current token
     Texto textoFuncion;            // text of the last "función" token
     Texto textoVariable;           // text of the last "variable" token
     bool funcionNoNumero = false;  // the last "función" token is an identifier, not a number
@@ -65,7 +97,7 @@ public:
     // every class it moves `posicion` back by one and signals error 513 through simboloIncorrecto.
     int claseCaracter(std::size_t p);
     static bool esEstadoFinal(int estado);
-    std::u32string_view nombreToken(int estado);
+    TipoToken nombreToken(int estado);
     void saltarBlancos();
     void siguienteToken();
     std::u32string_view mostrarToken() const;

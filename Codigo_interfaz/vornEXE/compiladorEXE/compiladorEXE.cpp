@@ -42,7 +42,7 @@ void CompiladorEXE::fallar(int codigo, std::u32string_view texto) {
     throw ErrorRespuesta(codigo, std::move(m));
 }
 
-void CompiladorEXE::esperar(std::u32string_view tipo, int codigo, std::u32string_view texto) {
+void CompiladorEXE::esperar(TipoToken tipo, int codigo, std::u32string_view texto) {
     if (token != tipo) fallar(codigo, texto);
     siguienteToken();
 }

@@ -50,7 +50,7 @@ private:
     Texto nombreRenombre(const Texto& variable);  // looks up, appending "_" + fresh when absent
     Texto siguienteNombre();
     [[noreturn]] void fallar(int codigo, std::u32string_view texto);
-    void esperar(std::u32string_view tipo, int codigo, std::u32string_view texto);
+    void esperar(TipoToken tipo, int codigo, std::u32string_view texto);
 
     std::unordered_map<Texto, std::size_t> primerRenombre;  // engine name -> first pair
     std::size_t nombresUsados = 0;
