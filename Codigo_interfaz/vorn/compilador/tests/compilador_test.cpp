@@ -156,6 +156,16 @@ TEST(Compilador, DirectivaDinamica) {
     EXPECT_EQ(k.funcionesPrograma.cuenta(), 0u);
 }
 
+TEST(Compilador, TablasDeFunciones) {
+    Compilador k;
+    programa(k, U"p :- q, r(a), q, r(b), r(a, b), q. p(a). p. p.");
+    EXPECT_EQ(k.funcionesLlamadas.entradas(), (std::vector<Funcion>{{U"q", 0}, {U"r", 1}, {U"r", 2}}));
+    EXPECT_EQ(k.funcionesDefinidas.entradas(), (std::vector<Funcion>{{U"p", 0}, {U"p", 1}}));
+    EXPECT_TRUE(k.estaDefinida(U"p", 1));
+    EXPECT_FALSE(k.estaDefinida(U"p", 2));
+    EXPECT_FALSE(k.estaDefinida(U"P", 0));
+}
+
 TEST(Compilador, ProgramaFallidoConservaElAnterior) {
     Compilador k;
     EXPECT_FALSE(k.estaEnPrograma(U"p", 1));
