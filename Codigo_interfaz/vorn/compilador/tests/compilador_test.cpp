@@ -74,6 +74,25 @@ TEST(Compilador, TraduceClausulas) {
     }
 }
 
+// Past the size at which the equation table gets its hash index, reuse still takes only the
+// first equation with the same text, once per literal.
+TEST(Compilador, ReusoEnCuerposLargos) {
+    Texto fuente = U"h :- q(a, a)", esperado = U"h :- \r         q(A,B)";
+    Texto ecuaciones = U"         A = a, \r         B = a";
+    Compilador nombres;
+    nombres.contadorVariables = 67;
+    for (int i = 0; i < 30; ++i) {
+        fuente += U", q(a, a)";
+        esperado += U",\r         q(A," + nombres.nombreNuevo() + U")";
+        ecuaciones += U", \r         " + nombres.nombreNuevo() + U" = a";
+        nombres.avanzarContador();
+    }
+    Compilador k;
+    programa(k, fuente + U". q(_, _).");
+    EXPECT_EQ(u8(k.programaCompilado.substr(k.programaCompilado.find(U"\r\r") + 2)),
+              u8(esperado + U",\r" + ecuaciones + U".\r" + U"q(A,B) :- \r         A = _, \r         B = _.\r"));
+}
+
 TEST(Compilador, LeerLiteral) {
     Compilador k;
     k.iniciarFuente(U"p(f(X), [Y, a | T], _) !p");
