@@ -89,10 +89,13 @@ void Reloj::alVencer(int) {
     if (e && PL_put_atom_chars(e, "time_limit_exceeded")) (void)PL_raise_exception(e);
 }
 
-// Runs the clock over one search for a solution.
+// Runs the clock over one search for a solution, with the stacks bounded to the given size.
 class Cronometro {
 public:
-    explicit Cronometro(double segundos) { reloj.armar(segundos); }
+    Cronometro(double segundos, int megasPila) {
+        (void)PL_set_prolog_flag("stack_limit", PL_INTEGER, static_cast<intptr_t>(megasPila) << 20);
+        reloj.armar(segundos);
+    }
     ~Cronometro() { reloj.desarmar(); }
     Cronometro(const Cronometro&) = delete;
     Cronometro& operator=(const Cronometro&) = delete;
@@ -167,7 +170,7 @@ bool Motor::listo() {
 std::int16_t Motor::iniciar(const std::string& carpeta) {
     if (!iniciado) {
         if (!PL_is_initialised(nullptr, nullptr)) {
-            std::string pila = "--stack-limit=" + std::to_string(limitePilaMegas) + "m";
+            std::string pila = "--stack-limit=" + std::to_string(limitePilaCargaMegas) + "m";
             const char* argumentos[] = {SWIPL_EJECUTABLE, "-q", "--no-signals", "--no-tty",
                                         "--no-packs", "-f", "none", "--traditional",
                                         pila.c_str(), nullptr};
@@ -266,7 +269,7 @@ std::int16_t Motor::unaVezTexto(const std::string& objetivo) {
                          ? unaVez("vbsp:leer_objetivo", 3, leer, true)
                          : prologExcepcion;
     if (r == 1) {
-        Cronometro cronometro(limite);
+        Cronometro cronometro(limite, limitePilaCargaMegas);
         r = unaVez("vbsp:una_vez", 1, leer + 1, false);
     }
     PL_discard_foreign_frame(f);
@@ -334,7 +337,7 @@ std::int16_t Motor::siguiente(std::int32_t id) {
     haySolucion = false;
     int estado;
     {
-        Cronometro cronometro(limite);
+        Cronometro cronometro(limite, limitePilaMegas);
         estado = PL_next_solution(consulta);
     }
     switch (estado) {

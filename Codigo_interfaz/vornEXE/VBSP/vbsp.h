@@ -12,8 +12,11 @@ inline constexpr std::int16_t prologExcepcion = -1;
 // Time limit of every engine call, in seconds: a query's first solution and each next one
 // count separately. Stacks are bounded too, so a runaway goal ends in an exception.
 inline constexpr double limiteTiempoSegundos = 10.0;
-// Bound of the engine's stacks together: a runaway recursion meets it in about a second.
+// Bounds of the engine's stacks together. A query's solutions get the first: a runaway
+// recursion meets it in a second or two. Goals run once (loading files, the engine's own
+// preparation) grow with the program and get the second: 40,000 clauses load well within it.
 inline constexpr int limitePilaMegas = 256;
+inline constexpr int limitePilaCargaMegas = 1024;
 
 // Starts the engine once per process with the search path app(...) set to the given folder.
 // Called again it returns 1 and leaves the engine up.

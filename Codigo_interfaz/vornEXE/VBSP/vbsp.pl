@@ -8,6 +8,7 @@
     that raised) are collected instead of printed, and turn the call into an exception.
 */
 :- module(vbsp, []).
+:- use_module(library(lists), [append/3]).
 :- set_prolog_flag(double_quotes, string).   % the engine runs --traditional
 
 :- meta_predicate resolver(0), una_vez(0).
@@ -126,10 +127,8 @@ texto_excepcion(E, Texto) :-
     current_prolog_flag(stack_limit, Bytes),
     Megas is Bytes // (1024*1024),
     message_to_string(E, Mensaje),
-    (   sub_string(Mensaje, Antes, _, _, "\n")
-    ->  sub_string(Mensaje, Antes, _, 0, Detalle)
-    ;   Detalle = ""
-    ),
+    split_string(Mensaje, "\n", "", [_Primera|Lineas]),
+    detalle(Lineas, Detalle),
     format(string(Texto), "Stack limit (~d MB) exceeded~s", [Megas, Detalle]).
 texto_excepcion(error(time_limit_exceeded, context(_, Mensaje)), Texto) :-
     atomic(Mensaje),
@@ -145,6 +144,19 @@ texto_excepcion(E, Texto) :-
     message_to_string(E, Texto).
 texto_excepcion(E, Texto) :-
     format(string(Texto), "Unhandled exception: ~q", [E]).
+
+% The lines after the first up to the blank one: sizes, depth and the calls. The advice on
+% command-line options that follows is not for our users.
+detalle(Lineas, Detalle) :-
+    append(Antes, [""|_], Lineas),
+    !,
+    detalle_(Antes, Detalle).
+detalle(Lineas, Detalle) :-
+    detalle_(Lineas, Detalle).
+
+detalle_(Lineas, Detalle) :-
+    atomic_list_concat([''|Lineas], '\n', Todo),
+    atom_string(Todo, Detalle).
 
 % The bridge's own predicates, and the calls it makes, are no news to the reader.
 sin_contexto_propio(Contexto, Visible) :-

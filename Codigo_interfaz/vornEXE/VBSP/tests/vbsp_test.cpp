@@ -212,9 +212,17 @@ TEST(Vbsp, RunawayGoalsEndInAnExceptionThatSaysWhy) {
     }
     {
         Limite sinLimite(0);
-        EXPECT_EQ(PrologQueryCutFail("hondo(0)"), prologExcepcion);
-        EXPECT_EQ(excepcion().rfind("Stack limit (256 MB) exceeded", 0), 0u) << excepcion();
+        std::int32_t id = PrologOpenQuery("hondo(0)");
+        EXPECT_EQ(PrologNextSolution(id), prologExcepcion);
+        EXPECT_EQ(excepcion().rfind("Stack limit (256 MB) exceeded\n", 0), 0u) << excepcion();
         EXPECT_NE(excepcion().find("hondo("), std::string::npos) << excepcion();
+        EXPECT_EQ(excepcion().find("--stack_limit"), std::string::npos) << excepcion();
+
+        // ~290 MB of list: too much for a solution, fine for a goal run once (a load).
+        const char* grande = "length(L, 12000000)";
+        id = PrologOpenQuery(grande);
+        EXPECT_EQ(PrologNextSolution(id), prologExcepcion);
+        EXPECT_EQ(PrologQueryCutFail(grande), 1) << excepcion();
     }
     EXPECT_EQ(PrologQueryCutFail("true"), 1);   // the engine goes on
 }
