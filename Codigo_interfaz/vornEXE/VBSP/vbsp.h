@@ -1,5 +1,6 @@
 // VBSP: the bridge to the embedded SWI-Prolog engine. One engine per process and one open query
-// at a time; every text crosses as UTF-8. Results of 1 mean success.
+// at a time; every text crosses as UTF-8. Results of 1 mean success. All calls come from the
+// thread that called PrologInit.
 #pragma once
 
 #include <cstdint>
@@ -21,8 +22,9 @@ inline constexpr int limitePilaCargaMegas = 1024;
 // Starts the engine once per process with the search path app(...) set to the given folder.
 // Called again it returns 1 and leaves the engine up.
 std::int16_t PrologInit(const std::string& carpetaAplicacion);
-// Runs the goal once and discards its bindings: 1 when it succeeded, 0 when it failed,
-// prologExcepcion when it raised one.
+// Runs the goal once and discards its bindings: 1 when it succeeded, 0 when it failed (the text
+// for PrologGetException then says so), prologExcepcion when it raised one. Errors the engine
+// reports meanwhile, such as a syntax error in a file being loaded, make it an exception too.
 std::int16_t PrologQueryCutFail(const std::string& objetivo);
 // Opens the goal as the query; an open query is closed first. Returns its handle, 0 on error.
 std::int32_t PrologOpenQuery(const std::string& objetivo);
@@ -33,7 +35,7 @@ std::int16_t PrologGetString(std::int32_t idConsulta, const std::string& variabl
 // The same, written with quotes where the engine would need them to read it back.
 std::int16_t PrologGetStringQuoted(std::int32_t idConsulta, const std::string& variable, std::string& texto);
 std::int16_t PrologGetLong(std::int32_t idConsulta, const std::string& variable, long& valor);
-// The text of the last exception.
+// The text of the last exception; 0 when there is none.
 std::int16_t PrologGetException(std::string& texto);
 std::int16_t PrologCloseQuery(std::int32_t idConsulta);
 
