@@ -111,7 +111,7 @@ public:
         struct sigaction accion {};
         accion.sa_handler = alInterrumpir;
         sigemptyset(&accion.sa_mask);
-        for (int senal : {SIGINT, SIGTERM, SIGHUP}) sigaction(senal, &accion, nullptr);
+        for (int senal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) sigaction(senal, &accion, nullptr);
     }
     ~CarpetaTemporal() {
         activa = nullptr;

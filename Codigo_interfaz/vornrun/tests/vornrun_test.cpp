@@ -192,3 +192,22 @@ TEST(Vornrun, AModuleThatFailsToLoadIsNamed) {
     EXPECT_TRUE(contiene(err, "desigualdades.pl:2")) << err;   // where the error is
     fs::remove_all(carpeta);
 }
+
+// Endless answers into a reader that stops: the broken pipe ends vornrun, and its private
+// folder goes with it.
+TEST(Vornrun, ABrokenPipeLeavesNoTemporaryFolder) {
+    const fs::path tmp = fs::temp_directory_path() / ("vornrun_tubo_" + std::to_string(getpid()));
+    fs::create_directories(tmp);
+    const std::string orden = "TMPDIR='" + tmp.string() + "' '" + ZEB_VORNRUN + "' '" +
+                              (fs::path(ZEB_DATOS) / "nat.txt").string() +
+                              "' --goal 'nat(X).' 2>/dev/null | head -n 2";
+    FILE* p = popen(orden.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string out;
+    char buf[256];
+    while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+    pclose(p);
+    EXPECT_EQ(out, "X = 0;\nX = s(0);\n");
+    EXPECT_TRUE(fs::is_empty(tmp));
+    fs::remove_all(tmp);
+}
