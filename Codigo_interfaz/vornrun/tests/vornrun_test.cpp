@@ -78,6 +78,7 @@ TEST(Vornrun, CompileModesPrintTheTranslatorsTexts) {
         {__LINE__, {"--print-program", "par.pzb"}, "", 0, parCompilado,
          "The program has been compiled successfully"},
         {__LINE__, {"--print-program", "-"}, "par(0).\r\nimpar(X) :- !par(X).", 0, parCompilado, ""},
+        {__LINE__, {"--print-program", "-"}, "\xEF\xBB\xBFpar(0).\nimpar(X) :- !par(X).", 0, parCompilado, ""},
         {__LINE__, {"--print-program", "sin_par.txt"}, "", 1, "",
          "The function par/1 is undefined\r\n\r\nProgram compiled with 1 error(s)"},
         {__LINE__, {"--print-goal", "par.txt", "impar_x.qzb"}, "", 0,
