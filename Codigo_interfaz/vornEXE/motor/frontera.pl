@@ -1,5 +1,6 @@
 :- module(frontera,
-          [ frontera/3                % +Objetivo, +Visibles, -Respuestas
+          [ frontera/3,               % +Objetivo, +Visibles, -Respuestas
+            frontera/4                % +Objetivo, +Visibles, +Tamano, -Respuestas
           ]).
 :- use_module(terminos, [quitar_vars/3, vars_dentro/2]).
 :- use_module(desigualdades, [restricciones_de/2, ultimo_id/1]).
@@ -20,10 +21,35 @@ answers, perhaps infinitely many, do not matter.
 %   Respuestas is `trivial` when some answer binds no visible variable and adds nothing,
 %   otherwise the list of Valores-Desigualdades, Desigualdades a list of Ys-Ligaduras.
 frontera(Objetivo, Visibles, Respuestas) :-
+    frontera(Objetivo, Visibles, inf, Respuestas).
+
+%!  frontera(+Objetivo, +Visibles, +Tamano, -Respuestas) is det.
+%   The same, or `excedida` as soon as the answers, all together, take more than Tamano cells.
+frontera(Objetivo, Visibles, Tamano, Respuestas) :-
     ultimo_id(Inicio),
-    catch(findall(R, respuesta(Objetivo, Visibles, Inicio, R), Respuestas),
-          motor_respuesta_trivial,
-          Respuestas = trivial).
+    Cuenta = c(Cero),             % built at run time, so nb_setarg/3 may change it
+    Cero = 0,
+    catch(findall(R, respuesta(Objetivo, Visibles, Inicio, Tamano, Cuenta, R), Respuestas),
+          Bola,
+          fin_temprano(Bola, Respuestas)).
+
+fin_temprano(motor_respuesta_trivial, trivial) :- !.
+fin_temprano(motor_frontera_excedida, excedida) :- !.
+fin_temprano(Bola, _) :-
+    throw(Bola).
+
+respuesta(Objetivo, Visibles, Inicio, Tamano, Cuenta, Respuesta) :-
+    respuesta(Objetivo, Visibles, Inicio, Respuesta),
+    (   Tamano == inf
+    ->  true
+    ;   term_size(Respuesta, T),
+        arg(1, Cuenta, T0),
+        T1 is T0 + T,
+        (   T1 > Tamano
+        ->  throw(motor_frontera_excedida)
+        ;   nb_setarg(1, Cuenta, T1)
+        )
+    ).
 
 respuesta(Objetivo, Visibles, Inicio, Respuesta) :-
     call(vorn_programa:Objetivo),

@@ -1,18 +1,124 @@
 :- module(intensional,
-          [ metodo_negacion/2,        % +Objetivo, -Metodo
+          [ derivar_negaciones/0,
             negar_intensional/1,      % +Objetivo
-            derivar_negaciones/0
+            paso/2                    % +Presupuesto0, -Presupuesto
           ]).
-:- use_module(frontera, [frontera/3]).
+:- use_module(terminos, [quitar_vars/3]).
+:- use_module(almacen, [definido/2, nombre_interno/3, literal_interno/2, literal_negado/2,
+                        anadir_clausula/2]).
+:- use_module(resolucion, [clausula_resuelta/2, objetivos/2]).
+:- use_module(library(lists), [append/3]).
 
-%!  metodo_negacion(+Objetivo, -Metodo) is det.
-metodo_negacion(Objetivo, coleccion(Respuestas)) :-
-    term_variables(Objetivo, Visibles),
-    frontera(Objetivo, Visibles, Respuestas).
+/** <module> Negated predicates derived from the completion
 
-%!  negar_intensional(+Objetivo) is nondet.
-negar_intensional(_) :-
-    fail.
+When the program is taken in, every predicate p/N gets its negation 'n:p'/N+1 from the
+completion `p(x) ↔ ∨k ∃Zk (x = tk ∧ Bk)`:
+
+    ¬p(x)  ≡  ∧k  ( ∀Hk x ≠ tk  ∨  ∃Hk (x = tk ∧ ∀Lk ¬Bk) )
+
+with Hk the variables of clause k's head and Lk those only in its body. ¬(L1 ∧ ... ∧ Ln) is
+the disjoint ¬L1 ∨ (L1 ∧ ¬L2) ∨ ..., where the negation of a positive literal is a call of
+its derived negation and that of a negated literal is the literal itself. ∀Lk ¬Bk, a body with
+variables of its own, is the constructive negation of the body with Hk visible.
+
+Such a negation gives its answers one at a time even where the goal has infinitely many
+(`!nat(X)`), and it searches fairly: by iterative deepening on the nesting of derived
+negations, each pass giving only the answers whose derivation reaches exactly its depth, so
+no answer repeats and each one comes after finitely many others. A pass in which no call was
+cut at the depth bound has seen the whole tree: then the search ends.
+
+The last argument of a derived negation is its budget b(N, Estado): N calls may still nest,
+and Estado = s(Cortado, Tope) records that some call was cut at the bound (kept through
+backtracking, nb_setarg/3) and that the current derivation reached it (undone on
+backtracking, setarg/3).
+*/
 
 %!  derivar_negaciones is det.
-derivar_negaciones.
+%   Adds the derived negation of every predicate of the program read last.
+derivar_negaciones :-
+    forall(definido(N, A), derivar(N, A)).
+
+derivar(N, A) :-
+    functor(Cabeza, N, A),
+    Cabeza =.. [_|Xs],
+    findall(Cabeza-Literales, clausula_resuelta(Cabeza, Literales), Clausulas),
+    nombre_interno(n, N, NN),
+    append(Xs, [B0], Args),
+    NCabeza =.. [NN|Args],
+    conjuncion_clausulas(Clausulas, Xs, B, Cuerpo),
+    anadir_clausula(NCabeza, (intensional:paso(B0, B), Cuerpo)).
+
+conjuncion_clausulas([], _, _, true).
+conjuncion_clausulas([C|Cs], Xs, B, (G, Gs)) :-
+    negacion_clausula(C, Xs, B, G),
+    conjuncion_clausulas(Cs, Xs, B, Gs).
+
+%   ∀Hk x ≠ tk ∨ ∃Hk (x = tk ∧ ∀Lk ¬Bk) for one clause, on fresh variables.
+negacion_clausula(Cabeza-Literales, Xs, B, G) :-
+    Cabeza =.. [_|Ts],
+    term_variables(Ts, Hs),
+    Distinta = desigualdades:poner_desigualdad(Hs, [Xs = Ts]),
+    (   Literales == []
+    ->  G = Distinta
+    ;   term_variables(Literales, Vs),
+        quitar_vars(Vs, Hs, Locales),
+        (   Locales == []
+        ->  negacion_cuerpo(Literales, B, NoCuerpo)
+        ;   objetivos(Literales, Cuerpo),
+            NoCuerpo = negacion:negar_cuerpo(Cuerpo, Hs)
+        ),
+        G = ( Distinta ; ecuaciones:igualar([Xs = Ts]), NoCuerpo )
+    ).
+
+%   ¬L1 ∨ (L1 ∧ ¬L2) ∨ ..., disjoint.
+negacion_cuerpo([L], B, G) :- !,
+    negacion_literal(L, B, G).
+negacion_cuerpo([L|Ls], B, ( G ; P, Gs )) :-
+    negacion_literal(L, B, G),
+    resolucion:objetivo(L, P),
+    negacion_cuerpo(Ls, B, Gs).
+
+negacion_literal(pos(L), B, G) :-
+    functor(L, N, A),
+    (   definido(N, A)
+    ->  literal_interno(L, I),
+        literal_negado(I, G),
+        functor(G, _, A1),
+        arg(A1, G, B)
+    ;   G = true
+    ).
+negacion_literal(neg(L), _, G) :-
+    resolucion:objetivo(pos(L), G).
+
+%!  paso(+Presupuesto0, -Presupuesto) is semidet.
+%   One more nested derived negation: fails, and says so, when the budget is spent.
+paso(b(N0, E), b(N, E)) :-
+    (   N0 =< 0
+    ->  nb_setarg(1, E, si),
+        fail
+    ;   N is N0 - 1,
+        (   N =:= 0 -> setarg(2, E, si) ; true )
+    ).
+
+%   A fresh term on the stacks: setarg/3 must never touch a ground term of a clause.
+estado_nuevo(s(Cortado, Tope)) :-
+    Cortado = no,
+    Tope = no.
+
+%!  negar_intensional(+Objetivo) is nondet.
+%   The answers of the derived negation of an internal goal, in order of depth.
+negar_intensional(Objetivo) :-
+    literal_negado(Objetivo, Negado),
+    functor(Negado, _, A),
+    arg(A, Negado, Presupuesto),
+    profundizar(1, Negado, Presupuesto).
+
+profundizar(N, Negado, Presupuesto) :-
+    estado_nuevo(E),
+    (   Presupuesto = b(N, E),
+        call(vorn_programa:Negado),
+        arg(2, E, si)
+    ;   arg(1, E, si),
+        N1 is N + 1,
+        profundizar(N1, Negado, Presupuesto)
+    ).

@@ -1,12 +1,14 @@
 :- module(negacion,
           [ negar/1,                  % +Objetivo
-            negar_frontera/2          % +Visibles, +Respuestas
+            negar_cuerpo/2,           % +Objetivo, +Visibles
+            negar_frontera/2,         % +Visibles, +Respuestas
+            limite_coleccion/2        % -Inferencias, -Celdas
           ]).
-:- use_module(frontera, [frontera/3]).
+:- use_module(frontera, [frontera/3, frontera/4]).
 :- use_module(universales, [desigualdad_universal/3]).
 :- use_module(desigualdades, [poner_desigualdad/2]).
 :- use_module(ecuaciones, [igualar/1]).
-:- use_module(intensional, [negar_intensional/1, metodo_negacion/2]).
+:- use_module(intensional, [negar_intensional/1]).
 
 /** <module> Negation of a frontier
 
@@ -22,21 +24,45 @@ every surviving combination is one answer of `!G`. The visible variables of G ar
 variables: in a clause they are the clause's own, quantified at the clause.
 */
 
+%!  limite_coleccion(-Inferencias, -Celdas) is det.
+%   How much work collecting the answers of a negated goal may take, and how large they may
+%   be all together, before the engine takes the goal's frontier for infinite and turns to
+%   its derived negation.
+limite_coleccion(1000000, 500000).
+
 %!  negar(+Objetivo) is nondet.
 %   Constructive negation of an internal goal: its answers, one at a time, are the cases of
-%   the goal's completion being false. A goal without variables is decided as it is.
+%   the goal's completion being false. A goal without variables is decided as it is. Either
+%   way the goal is first solved to the end, within limite_coleccion/2; when that is not
+%   enough (infinitely many answers, or an infinite derivation), the answers come from the
+%   goal's derived negation instead (see intensional).
 negar(Objetivo) :-
     term_variables(Objetivo, Visibles),
+    limite_coleccion(Limite, Tamano),
     (   Visibles == []
-    ->  \+ call(vorn_programa:Objetivo)
-    ;   metodo_negacion(Objetivo, Metodo),
-        negar_(Metodo, Objetivo, Visibles)
+    ->  call_with_inference_limit(decidir(Objetivo, Valor), Limite, R),
+        (   R == inference_limit_exceeded
+        ->  negar_intensional(Objetivo)
+        ;   Valor == falso
+        )
+    ;   call_with_inference_limit(frontera(Objetivo, Visibles, Tamano, Respuestas),
+                                  Limite, R),
+        (   ( R == inference_limit_exceeded ; Respuestas == excedida )
+        ->  negar_intensional(Objetivo)
+        ;   negar_frontera(Visibles, Respuestas)
+        )
     ).
 
-negar_(coleccion(Respuestas), _, Visibles) :-
-    negar_frontera(Visibles, Respuestas).
-negar_(intensional, Objetivo, _) :-
-    negar_intensional(Objetivo).
+decidir(Objetivo, Valor) :-
+    (   call(vorn_programa:Objetivo) -> Valor = cierto ; Valor = falso ).
+
+%!  negar_cuerpo(+Objetivo, +Visibles) is nondet.
+%   Constructive negation of an internal conjunction whose other variables are its own:
+%   ¬∃L G with only the variables of Visibles shared with the caller.
+negar_cuerpo(Objetivo, Visibles) :-
+    term_variables(Visibles, Vs),
+    frontera(Objetivo, Vs, Respuestas),
+    negar_frontera(Vs, Respuestas).
 
 %!  negar_frontera(+Visibles, +Respuestas) is nondet.
 %   The conjunction of the negations of a frontier (see frontera/3).

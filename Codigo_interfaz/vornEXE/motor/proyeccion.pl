@@ -6,6 +6,7 @@
 :- use_module(universales, [separar/1, una_ligadura/1, forma_canonica/2]).
 :- use_module(library(pairs), [pairs_values/2]).
 :- use_module(library(lists), [member/2]).
+:- use_module(library(apply), [include/3, exclude/3]).
 
 /** <module> Projection and simplification of answers
 
@@ -43,7 +44,36 @@ visibles([R|Rs], Ws, Vs) :-
 sin_repetir(Rs, Restricciones) :-
     claves(Rs, Pares),
     sort(1, @<, Pares, Unicos),
-    pairs_values(Unicos, Restricciones).
+    pairs_values(Unicos, Restricciones0),
+    sin_implicadas(Restricciones0, Restricciones).
+
+%   X ≠ f(a, *Y) says nothing that X ≠ f(*Z, *Y) does not: a constraint whose term is an
+%   instance of the term of a constraint with quantified variables on the same X is left out.
+sin_implicadas(Cs, Sin) :-
+    include(general, Cs, Generales),
+    (   Generales == []
+    ->  Sin = Cs
+    ;   exclude(implicada(Generales), Cs, Sin)
+    ).
+
+general(ec(_, Ys, _)) :-
+    Ys \== [].
+
+implicada(Generales, C) :-
+    C = ec(X, _, T),
+    member(G, Generales),
+    G \== C,
+    G = ec(X1, Ys, T1),
+    X1 == X,
+    instancia(T, Ys, T1), !.
+
+%   T is an instance of T1 for some values of Ys, every other variable standing for itself.
+instancia(T, Ys, T1) :-
+    \+ \+ ( copy_term_nat(T-Ys-T1, A-Ys1-B),
+             term_variables(A-B, Vs),
+             quitar_vars(Vs, Ys1, Fijas),
+             numbervars(Fijas, 0, _),
+             subsumes_term(B, A) ).
 
 claves([], []).
 claves([R|Rs], [K-ec(X, Ys, T)|Ps]) :-

@@ -1,5 +1,8 @@
 :- module(resolucion,
           [ compilar_programa/0,
+            clausula_resuelta/2,      % -Cabeza, -Literales
+            objetivo/2,               % +Literal, -Objetivo
+            objetivos/2,              % +Literales, -Objetivo
             resolver/1                % +Literales
           ]).
 :- use_module(library(error), [must_be/2, domain_error/2]).
@@ -28,13 +31,23 @@ compilar_programa :-
     cerrar_predicados.
 
 compilar_clausula(Cabeza, Cuerpo) :-
-    separar_cuerpo(Cuerpo, Ecuaciones, Literales),
-    (   resolver_ecuaciones(Ecuaciones)
+    (   resuelta(Cabeza, Cuerpo, Literales)
     ->  literal_interno(Cabeza, Interna),
         objetivos(Literales, Objetivo),
         anadir_clausula(Interna, Objetivo)
     ;   true
     ).
+
+%!  clausula_resuelta(-Cabeza, -Literales) is nondet.
+%   Each usable clause of the program read last, its equations solved into its head and
+%   arguments; Literales holds pos(L) and neg(L) in source order.
+clausula_resuelta(Cabeza, Literales) :-
+    leido_clausula(Cabeza, Cuerpo),
+    resuelta(Cabeza, Cuerpo, Literales).
+
+resuelta(_Cabeza, Cuerpo, Literales) :-
+    separar_cuerpo(Cuerpo, Ecuaciones, Literales),
+    resolver_ecuaciones(Ecuaciones).
 
 separar_cuerpo([], [], []).
 separar_cuerpo([E|Es], Ecuaciones, Literales) :-
@@ -49,6 +62,8 @@ resolver_ecuaciones([T-U|Es]) :-
     unify_with_occurs_check(T, U),
     resolver_ecuaciones(Es).
 
+%!  objetivos(+Literales, -Objetivo) is det.
+%   The internal conjunction of a list of pos(L) and neg(L).
 objetivos([], true).
 objetivos([L], G) :- !,
     objetivo(L, G).
@@ -56,6 +71,8 @@ objetivos([L|Ls], (G, Gs)) :-
     objetivo(L, G),
     objetivos(Ls, Gs).
 
+%!  objetivo(+Literal, -Objetivo) is det.
+%   The internal goal of pos(L) or neg(L).
 objetivo(pos(L), G) :-
     (   definido_literal(L)
     ->  literal_interno(L, G)
