@@ -22,6 +22,12 @@ with ¬D, for D = D1 ∧ ... ∧ Dk, the disjoint cases ¬D1, D1 ∧ ¬D2, ... E
 equation again. The conjunction is worked through one case at a time by backtracking, so
 every surviving combination is one answer of `!G`. The visible variables of G are all of its
 variables: in a clause they are the clause's own, quantified at the clause.
+
+How a negation is answered: collecting comes first, since its answers are the simplest (one
+answer for all the facts that G matches); it is given a budget of inferences and of answer
+size (limite_coleccion/2). A goal that needs more is taken to have infinitely many answers
+or an infinite derivation, and its answers come from its negation derived from the
+completion (see intensional), one at a time and in a fair order.
 */
 
 %!  limite_coleccion(-Inferencias, -Celdas) is det.

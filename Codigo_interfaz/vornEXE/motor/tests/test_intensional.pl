@@ -1,0 +1,75 @@
+% Negation over infinite derivations: the first answers of each infinite stream, ground goals
+% the completion decides, a fair order, and a goal the completion leaves open.
+:- use_module(apoyo).
+:- use_module(plunit_tradicional).
+:- use_module(library(lists)).
+
+:- op(200, fy, ~).
+:- style_check(-singleton).    % goal variables of the table appear once
+
+:- initialization(cargar_motor).
+
+programa(nat, [ nat(0), (nat(s(X)) :- nat(X)) ]).
+programa(par, [ par(0), (par(s(s(X))) :- par(X)) ]).
+programa(miembro, [ miembro(X, [X|_]), (miembro(X, [_|T]) :- miembro(X, T)) ]).
+programa(lista, [ lista([]), (lista([_|T]) :- lista(T)) ]).
+programa(arbol, [ (q(a(X)) :- q(X)), (q(b(X)) :- q(X)) ]).
+programa(doble, [ nat(0), (nat(s(X)) :- nat(X)), (doble(X, Y) :- nat(X), nat(Y)) ]).
+
+%   caso(Programa, Goal, How many answers to take, Expected answers).
+caso(nat, [~nat(X)], 3,
+     [ r([A], [ec(A, [], 0), ec(A, [B], s(B))]),
+       r([s(A)], [ec(A, [], 0), ec(A, [B], s(B))]),
+       r([s(s(A))], [ec(A, [], 0), ec(A, [B], s(B))]) ]).
+caso(nat, [~nat(s(X))], 2,
+     [ r([A], [ec(A, [], 0), ec(A, [B], s(B))]),
+       r([s(A)], [ec(A, [], 0), ec(A, [B], s(B))]) ]).
+caso(nat, [~nat(s(s(a)))], 5, [true]).
+caso(nat, [~nat(s(s(0)))], 5, []).
+caso(par, [~par(X)], 3,
+     [ r([A], [ec(A, [], 0), ec(A, [B], s(s(B)))]),
+       r([s(s(A))], [ec(A, [], 0), ec(A, [B], s(s(B)))]),
+       r([s(s(s(s(A))))], [ec(A, [], 0), ec(A, [B], s(s(B)))]) ]).
+caso(par, [~par(s(0))], 5, [true]).
+caso(miembro, [~miembro(a, L)], 3,
+     [ r([A], [ec(A, [B, C], [B|C])]),
+       r([[A|B]], [ec(A, [], a), ec(B, [C, D], [C|D])]),
+       r([[A, B|C]], [ec(A, [], a), ec(B, [], a), ec(C, [D, E], [D|E])]) ]).
+caso(miembro, [~miembro(a, [b|L])], 2,
+     [ r([A], [ec(A, [B, C], [B|C])]),
+       r([[A|B]], [ec(A, [], a), ec(B, [C, D], [C|D])]) ]).
+caso(lista, [~lista(L)], 3,
+     [ r([A], [ec(A, [], []), ec(A, [B, C], [B|C])]),
+       r([[_|B]], [ec(B, [], []), ec(B, [C, D], [C|D])]),
+       r([[_, _|C]], [ec(C, [], []), ec(C, [D, E], [D|E])]) ]).
+caso(lista, [~lista([a|b])], 5, [true]).
+caso(lista, [~lista([a, b])], 5, []).
+%   Two recursive clauses: depth first would never leave the b(b(...)) branch.
+caso(arbol, [~q(X)], 7, Esperadas) :-
+    findall(r([V], [ec(A, [B], a(B)), ec(A, [C], b(C))]),
+            member(V-A, [A-A, a(A)-A, b(A)-A, a(a(A))-A, a(b(A))-A, b(a(A))-A, b(b(A))-A]),
+            Esperadas).
+%   The positive side fails at once: collecting decides it, whatever Y is.
+caso(doble, [~doble(a, Y)], 5, [r([_], [])]).
+
+:- begin_tests(intensional).
+
+test(tabla, [forall(caso(P, Objetivo, K, Esperadas))]) :-
+    programa(P, Clausulas),
+    con_programa(Clausulas),
+    respuestas(Objetivo, K, Obtenidas),
+    (   mismas_respuestas(Obtenidas, Esperadas)
+    ->  true
+    ;   format(user_error, "~n~w ~q:~n  got      ~q~n  expected ~q~n",
+               [P, Objetivo, Obtenidas, Esperadas]),
+        fail
+    ).
+
+%   The completion decides nothing: the call ends at the time limit.
+test(indecisa, [ setup(set_prolog_flag(motor_limite_tiempo, 0.3)),
+                 cleanup(set_prolog_flag(motor_limite_tiempo, 0)),
+                 error(time_limit_exceeded, context(pregunta_VB/3, _)) ]) :-
+    con_programa([ (p(X) :- p(X)) ]),
+    respuestas([~p(a)], 1, _).
+
+:- end_tests(intensional).
