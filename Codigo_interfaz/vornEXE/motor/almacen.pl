@@ -29,6 +29,15 @@ a list of pos(L), neg(L) and eq(T1, T2), with the clause's variables shared), `d
 
 :- dynamic leido_predicado/2, leido_clausula/2, definido/2.
 
+%!  leido_predicado(?Nombre, ?Aridad) is nondet.
+%   A predicate of the program read last.
+
+%!  leido_clausula(-Cabeza, -Cuerpo) is nondet.
+%   A clause of the program read last: its head and its body of pos/1, neg/1 and eq/2.
+
+%!  definido(?Nombre, ?Aridad) is nondet.
+%   A predicate of the program in use.
+
 %!  guardar_leido(+Predicados, +Clausulas) is det.
 %   Keeps a freshly read program: Predicados is a list of Nombre/Aridad, Clausulas a list of
 %   Cabeza-Cuerpo. Replaces what was read before.

@@ -57,6 +57,7 @@ pregunta_VB((Literales, resp(Vs, Ts, _)), (Ns, Qs), Respuesta) :-
 responder(Literales, Vs, Ts, Ns, Qs, Respuesta) :-
     ecuaciones:igualar([Vs = Ts]),
     resolver(Literales),
+    acyclic_term(Ns),             % X = f(X) has no solution among finite terms
     proyectar(Ns, Restricciones),
     texto_respuesta(Qs, Ns, Restricciones, Respuesta).
 
