@@ -3,14 +3,12 @@
 // clauses together (as a user writes them, and so swipl gives no discontiguity warnings).
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
 #include <string>
-#include <vector>
 
 #include <unistd.h>
 
@@ -97,13 +95,10 @@ void BM_swiplVacio(benchmark::State& estado) {
 }
 }  // namespace
 
-// Repetitions report their minimum too: on a shared machine it is the steadiest figure.
-double minimo(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
-
-BENCHMARK(BM_compilarPrograma)->Arg(10000)->Arg(20000)->Arg(40000)->Repetitions(5)
-    ->ComputeStatistics("min", minimo)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_compilarPrograma)->Arg(10000)->Arg(20000)->Arg(40000)->Repetitions(10)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_swiplConsult)->Arg(10000)->Arg(20000)->Arg(40000)->UseManualTime()->Iterations(1)
-    ->Repetitions(3)->ComputeStatistics("min", minimo)->Unit(benchmark::kMillisecond);
+    ->Repetitions(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_swiplVacio)->UseManualTime()->Iterations(1)->Repetitions(5)
-    ->ComputeStatistics("min", minimo)->Unit(benchmark::kMillisecond);
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();
