@@ -29,7 +29,12 @@ cargar(Texto) :-
     borrar_programa,
     cargar_programa.
 
+%   The best of five runs, so that other work on the machine counts as little as it can.
 segundos(G, T) :-
+    findall(T1, ( between(1, 5, _), una_vez(G, T1) ), Ts),
+    min_list(Ts, T).
+
+una_vez(G, T) :-
     garbage_collect,
     statistics(cputime, T0), call(G), statistics(cputime, T1),
     T is T1 - T0.
@@ -54,7 +59,7 @@ nativo:bucle([L|Ls]) :- nativo:nrev(L, _), nativo:bucle(Ls).
 nrev :-
     nrev_programa(P), cargar(P),
     numlist(1, 30, L),
-    K = 20000,
+    K = 10000,
     segundos(forall(between(1, K, _),
                     once(pregunta_VB(([nrev(C, D)], resp([C, D], [L, B], [])), ([B], ['R']), _))),
              Tm),
@@ -81,7 +86,7 @@ negacion(N) :-
     cargar(P),
     retractall(nativo:f(_)),
     forall(between(1, N, I), ( atom_concat(c, I, C), assertz(nativo:f(C)) )),
-    Veces is max(1, 100000 // N),
+    Veces is max(1, 20000 // N),
     segundos(forall(between(1, Veces, _),
                     once(pregunta_VB(([\+ f(C)], resp([C], [B], [])), ([B], ['X']), _))),
              Tm0),

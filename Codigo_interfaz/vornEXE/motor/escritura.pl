@@ -22,17 +22,53 @@ order of first appearance, so every name the host knows as an operator (`mod`, `
 texto_respuesta([], _, _, true) :- !.
 texto_respuesta(Nombres, Valores, Restricciones, Texto) :-
     must_be(list(atom), Nombres),
-    copy_term_nat(Valores-Restricciones, Valores1-Restricciones1),
-    term_variables(Valores1-Restricciones1, Vs),
-    nombrar(Vs, 1),
-    phrase(respuesta(Nombres, Valores1, Restricciones1), Codigos),
-    atom_codes(Texto, Codigos).
+    (   ground(Valores-Restricciones)
+    ->  Valores1 = Valores, Restricciones1 = Restricciones
+    ;   copy_term_nat(Valores-Restricciones, Valores1-Restricciones1),
+        term_variables(Valores1-Restricciones1, Vs),
+        nombrar(Vs, 1)
+    ),
+    (   sin_secuencias(Valores1-Restricciones1)
+    ->  restricciones_ec(Restricciones1, Ecs),
+        format(atom(Texto), '~W', [resp(Nombres, Valores1, Ecs),
+                                   [ignore_ops(true), numbervars(true), quoted(false)]])
+    ;   phrase(respuesta(Nombres, Valores1, Restricciones1), Codigos),
+        atom_codes(Texto, Codigos)
+    ).
 
+%   Free variables become '$VAR'('_G1'), '$VAR'('_G2'), ..., written as their names.
 nombrar([], _).
 nombrar([V|Vs], I) :-
-    V = '$G'(I),
+    atom_concat('_G', I, Nombre),
+    V = '$VAR'(Nombre),
     I1 is I + 1,
     nombrar(Vs, I1).
+
+%   The host's writer, told to ignore operators, writes every term as the reader wants it but
+%   a parenthesised sequence, which it would write as ','(a,b): such answers go through the
+%   writer below.
+sin_secuencias(T) :-
+    (   var(T)
+    ->  true
+    ;   atomic(T)
+    ->  true
+    ;   T = [C|Cola]
+    ->  sin_secuencias(C),
+        sin_secuencias(Cola)
+    ;   T = (_, _)
+    ->  fail
+    ;   compound_name_arguments(T, _, As),
+        sin_secuencias_(As)
+    ).
+
+sin_secuencias_([]).
+sin_secuencias_([A|As]) :-
+    sin_secuencias(A),
+    sin_secuencias_(As).
+
+restricciones_ec([], []).
+restricciones_ec([ec(X, Ys, T)|Rs], [ec_inec(X, Ys, T)|Es]) :-
+    restricciones_ec(Rs, Es).
 
 respuesta(Nombres, Valores, Restricciones) -->
     "resp([", atomos(Nombres), "],[", terminos(Valores), "],[",
@@ -48,7 +84,7 @@ restricciones([ec(X, Ys, T)|Rs]) -->
 terminos([]) --> [].
 terminos([T|Ts]) --> termino(T), ( { Ts == [] } -> [] ; ",", terminos(Ts) ).
 
-termino('$G'(I)) --> !, "_G", entero(I).
+termino('$VAR'(N)) --> !, atomo(N).
 termino(T) --> { T == [] }, !, "[]".
 termino(T) --> { atom(T) }, !, atomo(T).
 termino(T) --> { number(T) }, !, entero(T).

@@ -4,7 +4,6 @@
           ]).
 :- use_module(terminos, [quitar_vars/3, vars_dentro/2]).
 :- use_module(desigualdades, [restricciones_de/2, ultimo_id/1]).
-:- use_module(library(lists), [member/2]).
 
 /** <module> The frontier of a negated goal
 
@@ -77,7 +76,12 @@ relevantes([d(Id, _, Ys, Ls)|Rs], Ws, Inicio, Ds, Nuevas) :-
 
 %   The values are distinct free variables: nothing was bound.
 libres(Vs) :-
-    forall(member(V, Vs), var(V)),
+    todas_libres(Vs),
     term_variables(Vs, Ws),
     length(Vs, N),
     length(Ws, N).
+
+todas_libres([]).
+todas_libres([V|Vs]) :-
+    var(V),
+    todas_libres(Vs).
