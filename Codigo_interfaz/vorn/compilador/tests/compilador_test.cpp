@@ -43,6 +43,7 @@ TEST(Compilador, TraduceClausulas) {
          "p(B) :- \r         q(C,E),\r         \\+ r(E),\r         B = A,\r         C = A, \r         E = D.\r",
          "p(X):-\r         q(X,Y),\r          ! r(Y).\r"},
         {__LINE__, U"r.", "r.\r", "r.\r"},
+        {__LINE__, U"q(X, X).", "q(B,C) :- \r         B = A, \r         C = A.\r", "q(X,X).\r"},
         {__LINE__, U"q(a, b).", "q(A,B) :- \r         A = a, \r         B = b.\r", "q(a,b).\r"},
         {__LINE__, U"p :- q.", "p :- \r         q.\r", "p:-\r         q.\r"},
         {__LINE__, U"!p(X) :- q.", "\\+ p(B) :- \r         q,\r         B = A.\r", " ! p(X):-\r         q.\r"},
@@ -220,6 +221,9 @@ TEST(Compilador, InformeDeErrores) {
         {__LINE__, U"p([a,b.", "Error -517. 'end of list' expected. '.' found.\r\np([a, b <<< Here >>> .\r\n"},
         {__LINE__, U"p([ ]).", "Error -518. 'term' expected. ']' found.\r\np([  <<< Here >>> ]).\r\n"},
         {__LINE__, U"p([a|b|c]).", "Error -517. 'end of list' expected. '|' found.\r\np([a|b <<< Here >>> |c]).\r\n"},
+        {__LINE__, U"p().", "Error -518. 'term' expected. ')' found.\r\np( <<< Here >>> ).\r\n"},
+        {__LINE__, U"!!p.", "Error -516. 'function (not number)' expected. '!' found.\r\n! <<< Here >>> !p.\r\n"},
+        {__LINE__, U"X.", "Error -516. 'function (not number)' expected. 'variable' found.\r\n <<< Here >>> X.\r\n"},
         {__LINE__, U"p(3) :- 3.", "Error -516. 'function (not number)' expected. 'function (number)' found.\r\n"
                                   "p(3) :-  <<< Here >>> 3.\r\n"},
     };
