@@ -549,8 +549,11 @@ void Compilador::compilarPrograma(const Texto& programa, bool& compilado) {
     numErrores = 0;
     iniciarFuncionesDefinidas();
     iniciarFuncionesLlamadas();
-    salidaPrograma.reserve(fuente.size() * 3);  // a translation is about 3 times its source
-    ecoPrograma.reserve(fuente.size());
+    // A translation is about three times its source and an echo about as long; a text that is
+    // mostly comments or errors must not reserve much, so the guess stops at a few megabytes.
+    const std::size_t previsto = std::min<std::size_t>(fuente.size(), std::size_t(1) << 22);
+    salidaPrograma.reserve(previsto * 3);
+    ecoPrograma.reserve(previsto);
     leerTokenFueraDeClausula();
     Texto traduccion, eco;
     while (token != finProgpreg) {
