@@ -141,6 +141,7 @@ void Lexico<saltarComentarios>::saltarBlancos() {
 
 template <bool saltarComentarios>
 void Lexico<saltarComentarios>::leerToken() {
+    if (posicion == 0) posicion = 1;  // stepped back before the text by an invalid first symbol
     saltarBlancos();
     inicioToken = posicion;
     const std::size_t inicio = posicion;
