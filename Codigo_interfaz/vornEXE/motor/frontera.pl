@@ -4,6 +4,7 @@
           ]).
 :- use_module(terminos, [quitar_vars/3, vars_dentro/2]).
 :- use_module(desigualdades, [restricciones_de/2, ultimo_id/1]).
+:- use_module(intensional, [sin_profundidad/1]).
 
 /** <module> The frontier of a negated goal
 
@@ -51,7 +52,7 @@ respuesta(Objetivo, Visibles, Inicio, Tamano, Cuenta, Respuesta) :-
     ).
 
 respuesta(Objetivo, Visibles, Inicio, Respuesta) :-
-    call(vorn_programa:Objetivo),
+    sin_profundidad(vorn_programa:Objetivo),
     term_variables(Visibles, Ws),
     (   Ws == []
     ->  Ds = [], Nuevas = no

@@ -1,7 +1,9 @@
 :- module(intensional,
           [ derivar_negaciones/0,
             negar_intensional/1,      % +Objetivo
-            paso/2                    % +Presupuesto0, -Presupuesto
+            paso/2,                   % +Presupuesto0, -Presupuesto
+            por_profundidad/1,        % :Objetivo
+            sin_profundidad/1         % :Objetivo
           ]).
 :- use_module(terminos, [quitar_vars/3]).
 :- use_module(almacen, [definido/2, nombre_interno/3, literal_interno/2, literal_negado/2,
@@ -25,7 +27,10 @@ Such a negation gives its answers one at a time even where the goal has infinite
 (`!nat(X)`), and it searches fairly: by iterative deepening on the nesting of derived
 negations, each pass giving only the answers whose derivation reaches exactly its depth, so
 no answer repeats and each one comes after finitely many others. A pass in which no call was
-cut at the depth bound has seen the whole tree: then the search ends.
+cut at the depth bound has seen the whole tree: then the search ends. A goal posed through
+pregunta_VB deepens as a whole (por_profundidad/1), so that `!nat(X), !nat(Y)` reaches every
+pair; inside a goal whose answers are being collected, each derived negation deepens on its
+own, since a collection must see every answer.
 
 The last argument of a derived negation is its budget b(N, Estado): N calls may still nest,
 and Estado = s(Cortado, Tope) records that some call was cut at the bound (kept through
@@ -106,12 +111,43 @@ estado_nuevo(s(Cortado, Tope)) :-
     Tope = no.
 
 %!  negar_intensional(+Objetivo) is nondet.
-%   The answers of the derived negation of an internal goal, in order of depth.
+%   The answers of the derived negation of an internal goal, in order of depth. Under
+%   por_profundidad/1 the whole goal shares one depth bound, so that two infinite negations in
+%   one goal advance together; elsewhere the negation deepens on its own.
 negar_intensional(Objetivo) :-
     literal_negado(Objetivo, Negado),
     functor(Negado, _, A),
     arg(A, Negado, Presupuesto),
-    profundizar(1, Negado, Presupuesto).
+    (   nb_current(motor_presupuesto, b(N, E))
+    ->  Presupuesto = b(N, E),
+        call(vorn_programa:Negado)
+    ;   profundizar(1, Negado, Presupuesto)
+    ).
+
+%!  por_profundidad(:Objetivo) is nondet.
+%   The answers of a whole goal by iterative deepening over its derived negations: pass N
+%   gives the answers whose deepest derived negation reaches depth N exactly (pass 1 also those
+%   without any), and a pass that cut nothing is the last.
+:- meta_predicate por_profundidad(0), sin_profundidad(0).
+por_profundidad(Objetivo) :-
+    por_profundidad(1, Objetivo).
+
+por_profundidad(N, Objetivo) :-
+    estado_nuevo(E),
+    (   b_setval(motor_presupuesto, b(N, E)),
+        call(Objetivo),
+        (   N =:= 1 -> true ; arg(2, E, si) )
+    ;   arg(1, E, si),
+        N1 is N + 1,
+        por_profundidad(N1, Objetivo)
+    ).
+
+%!  sin_profundidad(:Objetivo) is nondet.
+%   Objetivo with no shared depth bound: a goal whose answers are collected must see all of
+%   them, so its derived negations deepen on their own.
+sin_profundidad(Objetivo) :-
+    b_setval(motor_presupuesto, sin),
+    call(Objetivo).
 
 profundizar(N, Negado, Presupuesto) :-
     estado_nuevo(E),

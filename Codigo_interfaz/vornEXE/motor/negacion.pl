@@ -8,7 +8,7 @@
 :- use_module(universales, [desigualdad_universal/3]).
 :- use_module(desigualdades, [poner_desigualdad/2]).
 :- use_module(ecuaciones, [igualar/1]).
-:- use_module(intensional, [negar_intensional/1]).
+:- use_module(intensional, [negar_intensional/1, sin_profundidad/1]).
 
 /** <module> Negation of a frontier
 
@@ -60,7 +60,7 @@ negar(Objetivo) :-
     ).
 
 decidir(Objetivo, Valor) :-
-    (   call(vorn_programa:Objetivo) -> Valor = cierto ; Valor = falso ).
+    (   \+ \+ sin_profundidad(vorn_programa:Objetivo) -> Valor = cierto ; Valor = falso ).
 
 %!  negar_cuerpo(+Objetivo, +Visibles) is nondet.
 %   Constructive negation of an internal conjunction whose other variables are its own:

@@ -11,7 +11,7 @@
 :- use_module(resolucion, [compilar_programa/0, resolver/1]).
 :- use_module(proyeccion, [proyectar/2]).
 :- use_module(escritura, [texto_respuesta/4]).
-:- use_module(intensional, [derivar_negaciones/0]).
+:- use_module(intensional, [derivar_negaciones/0, por_profundidad/1]).
 
 /** <module> The engine's entry points
 
@@ -52,11 +52,13 @@ pregunta_VB((Literales, resp(Vs, Ts, _)), (Ns, Qs), Respuesta) :-
     must_be(list, Ts),
     must_be(list, Ns),
     must_be(list(atom), Qs),
-    con_limite(responder(Literales, Vs, Ts, Ns, Qs, Respuesta)).
+    setup_call_cleanup(true,
+                       con_limite(responder(Literales, Vs, Ts, Ns, Qs, Respuesta)),
+                       nb_setval(motor_presupuesto, sin)).
 
 responder(Literales, Vs, Ts, Ns, Qs, Respuesta) :-
     ecuaciones:igualar([Vs = Ts]),
-    resolver(Literales),
+    por_profundidad(resolver(Literales)),
     acyclic_term(Ns),             % X = f(X) has no solution among finite terms
     proyectar(Ns, Restricciones),
     texto_respuesta(Qs, Ns, Restricciones, Respuesta).

@@ -49,6 +49,11 @@ caso(arbol, [~q(X)], 7, Esperadas) :-
     findall(r([V], [ec(A, [B], a(B)), ec(A, [C], b(C))]),
             member(V-A, [A-A, a(A)-A, b(A)-A, a(a(A))-A, a(b(A))-A, b(a(A))-A, b(b(A))-A]),
             Esperadas).
+%   Two infinite negations in one goal advance together.
+caso(nat, [~nat(X), ~nat(Y)], 4, Esperadas) :-
+    findall(r([VX, VY], [ec(A, [], 0), ec(A, [C], s(C)), ec(B, [], 0), ec(B, [D], s(D))]),
+            ( member(VX, [A, s(A)]), member(VY, [B, s(B)]) ),
+            Esperadas).
 %   The positive side fails at once: collecting decides it, whatever Y is.
 caso(doble, [~doble(a, Y)], 5, [r([_], [])]).
 
