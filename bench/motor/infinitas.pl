@@ -20,6 +20,7 @@ caso(par, '!par(X)', ([\+ par(C)], resp([C], [B], [])), ([B], ['X'])).
 caso(miembro, '!miembro(a, L)', ([\+ miembro(C, D)], resp([C, D], [a, B], [])), ([B], ['L'])).
 caso(lista, '!lista(L)', ([\+ lista(C)], resp([C], [B], [])), ([B], ['L'])).
 caso(arbol, '!q(X), two recursive clauses', ([\+ q(C)], resp([C], [B], [])), ([B], ['X'])).
+caso(nat, '!nat(X), !nat(Y)', ([\+ nat(C), \+ nat(D)], resp([C, D], [B, E], [])), ([B, E], ['X', 'Y'])).
 caso(bucle, '!p(a) with p(X) :- p(X)', ([\+ p(C)], resp([C], [a], [])), ([], [])).
 
 main :-

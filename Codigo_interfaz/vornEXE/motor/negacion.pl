@@ -2,7 +2,8 @@
           [ negar/1,                  % +Objetivo
             negar_cuerpo/2,           % +Objetivo, +Visibles
             negar_frontera/2,         % +Visibles, +Respuestas
-            limite_coleccion/2        % -Inferencias, -Celdas
+            limite_coleccion/2,       % -Inferencias, -Celdas
+            olvidar_excedidas/0
           ]).
 :- use_module(frontera, [frontera/3, frontera/4]).
 :- use_module(universales, [desigualdad_universal/3]).
@@ -45,19 +46,41 @@ limite_coleccion(1000000, 500000).
 negar(Objetivo) :-
     term_variables(Objetivo, Visibles),
     limite_coleccion(Limite, Tamano),
-    (   Visibles == []
+    clave(Objetivo, Clave),
+    (   excedida(Clave)
+    ->  negar_intensional(Objetivo)
+    ;   Visibles == []
     ->  call_with_inference_limit(decidir(Objetivo, Valor), Limite, R),
         (   R == inference_limit_exceeded
-        ->  negar_intensional(Objetivo)
+        ->  recordar_excedida(Clave),
+            negar_intensional(Objetivo)
         ;   Valor == falso
         )
     ;   call_with_inference_limit(frontera(Objetivo, Visibles, Tamano, Respuestas),
                                   Limite, R),
         (   ( R == inference_limit_exceeded ; Respuestas == excedida )
-        ->  negar_intensional(Objetivo)
+        ->  recordar_excedida(Clave),
+            negar_intensional(Objetivo)
         ;   negar_frontera(Visibles, Respuestas)
         )
     ).
+
+%   Goals (up to variable renaming) whose collection ran out of budget during the current
+%   goal: they go straight to their derived negation the next time, instead of paying the
+%   budget again on every pass of the iterative deepening.
+:- dynamic excedida/1.
+
+clave(Objetivo, Clave) :-
+    copy_term_nat(Objetivo, Clave),
+    numbervars(Clave, 0, _).
+
+recordar_excedida(Clave) :-
+    (   excedida(Clave) -> true ; assertz(excedida(Clave)) ).
+
+%!  olvidar_excedidas is det.
+%   Forgets the goals whose collection ran out of budget; each new goal starts afresh.
+olvidar_excedidas :-
+    retractall(excedida(_)).
 
 decidir(Objetivo, Valor) :-
     (   \+ \+ sin_profundidad(vorn_programa:Objetivo) -> Valor = cierto ; Valor = falso ).

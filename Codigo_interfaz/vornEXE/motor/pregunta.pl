@@ -11,6 +11,7 @@
 :- use_module(resolucion, [compilar_programa/0, resolver/1]).
 :- use_module(proyeccion, [proyectar/2]).
 :- use_module(escritura, [texto_respuesta/4]).
+:- use_module(negacion, [olvidar_excedidas/0]).
 :- use_module(intensional, [derivar_negaciones/0, por_profundidad/1]).
 
 /** <module> The engine's entry points
@@ -52,7 +53,7 @@ pregunta_VB((Literales, resp(Vs, Ts, _)), (Ns, Qs), Respuesta) :-
     must_be(list, Ts),
     must_be(list, Ns),
     must_be(list(atom), Qs),
-    setup_call_cleanup(true,
+    setup_call_cleanup(olvidar_excedidas,
                        con_limite(responder(Literales, Vs, Ts, Ns, Qs, Respuesta)),
                        nb_setval(motor_presupuesto, sin)).
 
