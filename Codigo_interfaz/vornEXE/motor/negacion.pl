@@ -28,7 +28,9 @@ How a negation is answered: collecting comes first, since its answers are the si
 answer for all the facts that G matches); it is given a budget of inferences and of answer
 size (limite_coleccion/2). A goal that needs more is taken to have infinitely many answers
 or an infinite derivation, and its answers come from its negation derived from the
-completion (see intensional), one at a time and in a fair order.
+completion (see intensional), one at a time and in a fair order. The dynamic predicate
+`excedida/1` keeps, for the goal being answered, the goals (numbered copies) that ran out of
+budget.
 */
 
 %!  limite_coleccion(-Inferencias, -Celdas) is det.

@@ -38,8 +38,10 @@ borrar_programa :-
     vaciar_programa.
 
 %!  cargar_programa is det.
-%   Takes in the program that load_files(app('vorn.pl')) read last.
+%   Takes in the program that load_files(app('vorn.pl')) read last, in place of any program
+%   still in use.
 cargar_programa :-
+    vaciar_programa,
     compilar_programa,
     derivar_negaciones.
 

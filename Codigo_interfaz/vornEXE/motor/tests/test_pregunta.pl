@@ -77,6 +77,16 @@ test(error_de_sintaxis, [forall(malo(Texto)), error(syntax_error(_))]) :-
     escribir_vorn(Texto),
     load_files(user:app('vorn.pl'), []).
 
+%   cargar_programa without borrar_programa first still leaves one copy of the program.
+test(cargar_dos_veces) :-
+    par_impar(P),
+    escribir_vorn(P),
+    load_files(user:app('vorn.pl'), []),
+    user:cargar_programa,
+    user:cargar_programa,
+    findall(A, user:pregunta_VB(([impar(B)],resp([B],[1],[])),([],[]),A), R),
+    assertion(R == [true]).
+
 test(programa_vacio) :-
     ejecutar("", "pregunta_VB(([p],resp([],[],[])),([],[]),A)", R1),
     assertion(R1 == []),
