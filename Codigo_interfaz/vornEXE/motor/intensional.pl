@@ -2,14 +2,15 @@
           [ derivar_negaciones/0,
             negar_intensional/1,      % +Objetivo
             paso/2,                   % +Presupuesto0, -Presupuesto
+            para_todo/4,              % +Cuerpo, +Visibles, +Locales, +Alternativas
             por_profundidad/1,        % :Objetivo
             sin_profundidad/1         % :Objetivo
           ]).
-:- use_module(terminos, [quitar_vars/3]).
+:- use_module(terminos, [quitar_vars/3, es_de/2]).
 :- use_module(almacen, [definido/2, nombre_interno/3, literal_interno/2, literal_negado/2,
                         anadir_clausula/2]).
 :- use_module(resolucion, [clausula_resuelta/2, objetivos/2]).
-:- use_module(library(lists), [append/3]).
+:- use_module(library(lists), [append/3, member/2]).
 
 /** <module> Negated predicates derived from the completion
 
@@ -21,7 +22,8 @@ completion `p(x) ↔ ∨k ∃Zk (x = tk ∧ Bk)`:
 with Hk the variables of clause k's head and Lk those only in its body. ¬(L1 ∧ ... ∧ Ln) is
 the disjoint ¬L1 ∨ (L1 ∧ ¬L2) ∨ ..., where the negation of a positive literal is a call of
 its derived negation and that of a negated literal is the literal itself. ∀Lk ¬Bk, a body with
-variables of its own, is the constructive negation of the body with Hk visible.
+variables of its own, is the constructive negation of the body with Hk visible when that
+terminates, and otherwise the cases of ¬L1 ∨ ¬L2 ∨ ... that leave Lk untouched (para_todo/4).
 
 Such a negation gives its answers one at a time even where the goal has infinitely many
 (`!nat(X)`), and it searches fairly: by iterative deepening on the nesting of derived
@@ -70,7 +72,9 @@ negacion_clausula(Cabeza-Literales, Xs, B, G) :-
         (   Locales == []
         ->  negacion_cuerpo(Literales, B, NoCuerpo)
         ;   objetivos(Literales, Cuerpo),
-            NoCuerpo = negacion:negar_cuerpo(Cuerpo, Hs)
+            sueltas_sin_locales(Literales, Locales, Sueltas),
+            negaciones_sueltas(Sueltas, B, Alternativas),
+            NoCuerpo = intensional:para_todo(Cuerpo, Hs, Locales, Alternativas)
         ),
         G = ( Distinta ; ecuaciones:igualar([Xs = Ts]), NoCuerpo )
     ).
@@ -83,6 +87,27 @@ negacion_cuerpo([L|Ls], B, ( G ; P, Gs )) :-
     resolucion:objetivo(L, P),
     negacion_cuerpo(Ls, B, Gs).
 
+%   ¬L1 ∨ ¬L2 ∨ ..., not disjoint: a case that leaves the body's own variables alone holds
+%   for all of them. The negation of a negated literal that mentions them is the literal
+%   itself, a positive goal that would have to hold for every value of them: it is left out,
+%   since searching it could only bind them, perhaps forever.
+sueltas_sin_locales([], _, []).
+sueltas_sin_locales([L|Ls], Locales, Ss) :-
+    (   L = neg(_), term_variables(L, Vs), \+ ( member(V, Vs), es_de(V, Locales) )
+    ->  Ss = [L|Ss1]
+    ;   L = pos(_)
+    ->  Ss = [L|Ss1]
+    ;   Ss = Ss1
+    ),
+    sueltas_sin_locales(Ls, Locales, Ss1).
+
+negaciones_sueltas([], _, fail).
+negaciones_sueltas([L], B, G) :- !,
+    negacion_literal(L, B, G).
+negaciones_sueltas([L|Ls], B, ( G ; Gs )) :-
+    negacion_literal(L, B, G),
+    negaciones_sueltas(Ls, B, Gs).
+
 negacion_literal(pos(L), B, G) :-
     functor(L, N, A),
     (   definido(N, A)
@@ -94,6 +119,33 @@ negacion_literal(pos(L), B, G) :-
     ).
 negacion_literal(neg(L), _, G) :-
     resolucion:objetivo(pos(L), G).
+
+%!  para_todo(+Cuerpo, +Visibles, +Locales, +Alternativas) is nondet.
+%   ∀Locales ¬Cuerpo, where Locales are the body's own variables. Collected when the body's
+%   answers are finitely many; otherwise the cases of ¬L1 ∨ ¬L2 ∨ ... (Alternativas) that bind
+%   and constrain no variable of Locales, which then hold for every value of them. That second
+%   way is sound but may miss answers that only a case split over Locales would give.
+para_todo(Cuerpo, Visibles, Locales, Alternativas) :-
+    term_variables(Visibles, Vs),
+    negacion:limite_coleccion(Limite, Tamano),
+    call_with_inference_limit(frontera:frontera(Cuerpo, Vs, Tamano, Respuestas), Limite, R),
+    (   R \== inference_limit_exceeded, Respuestas \== excedida
+    ->  negacion:negar_frontera(Vs, Respuestas)
+    ;   call(vorn_programa:Alternativas),
+        intactas(Locales, Visibles)
+    ).
+
+intactas(Locales, Visibles) :-
+    term_variables(Visibles, Vs),
+    intactas_(Locales, Vs, []).
+
+intactas_([], _, _).
+intactas_([L|Ls], Vs, Vistas) :-
+    var(L),
+    \+ es_de(L, Vs),
+    \+ es_de(L, Vistas),
+    desigualdades:restricciones_de([L], []),
+    intactas_(Ls, Vs, [L|Vistas]).
 
 %!  paso(+Presupuesto0, -Presupuesto) is semidet.
 %   One more nested derived negation: fails, and says so, when the budget is spent.

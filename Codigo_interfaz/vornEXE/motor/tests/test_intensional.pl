@@ -14,6 +14,8 @@ programa(par, [ par(0), (par(s(s(X))) :- par(X)) ]).
 programa(miembro, [ miembro(X, [X|_]), (miembro(X, [_|T]) :- miembro(X, T)) ]).
 programa(lista, [ lista([]), (lista([_|T]) :- lista(T)) ]).
 programa(arbol, [ (q(a(X)) :- q(X)), (q(b(X)) :- q(X)) ]).
+programa(local, [ nat(0), (nat(s(X)) :- nat(X)), q(a), (p(X) :- nat(_), q(X)),
+                  (r(X) :- nat(Z), ~nat(s(Z)), q(X)) ]).
 programa(doble, [ nat(0), (nat(s(X)) :- nat(X)), (doble(X, Y) :- nat(X), nat(Y)) ]).
 
 %   caso(Programa, Goal, How many answers to take, Expected answers).
@@ -54,6 +56,12 @@ caso(nat, [~nat(X), ~nat(Y)], 4, Esperadas) :-
     findall(r([VX, VY], [ec(A, [], 0), ec(A, [C], s(C)), ec(B, [], 0), ec(B, [D], s(D))]),
             ( member(VX, [A, s(A)]), member(VY, [B, s(B)]) ),
             Esperadas).
+%   A body variable of its own over infinitely many answers: not p(X) is for all Z not nat(Z)
+%   or not q(X), that is not q(X). The search for more answers goes on forever, so only the
+%   first is taken.
+caso(local, [~p(X)], 1, [r([A], [ec(A, [], a)])]).
+caso(local, [~p(a)], 5, []).
+caso(local, [~r(b)], 1, [true]).
 %   The positive side fails at once: collecting decides it, whatever Y is.
 caso(doble, [~doble(a, Y)], 5, [r([_], [])]).
 
