@@ -5,7 +5,7 @@
             limite_tiempo_segundos/1, % -Segundos
             con_limite/1              % :Objetivo
           ]).
-:- use_module(library(error), [must_be/2, domain_error/2]).
+:- use_module(library(error), [must_be/2]).
 :- use_module(library(time), [alarm/4, install_alarm/2, uninstall_alarm/1, remove_alarm/1]).
 :- use_module(almacen, [vaciar_programa/0]).
 :- use_module(resolucion, [compilar_programa/0, resolver/1]).
