@@ -11,6 +11,7 @@ modulos(['terminos.pl', 'almacen.pl', 'lectura.pl', 'desigualdades.pl', 'ecuacio
 main :-
     current_prolog_flag(argv, [Carpeta|_]),
     tmp_file(bench, Tmp), make_directory(Tmp),
+    at_halt(borrar(Tmp)),
     asserta(user:file_search_path(app, Tmp)),
     asserta(user:file_search_path(app, Carpeta)),
     asserta(tmp(Tmp)),
@@ -99,3 +100,8 @@ negacion(N) :-
     Razon is Tm / Tn, RazonP is Tp / Tn,
     format("!f(X) over ~D facts: answer text ~3f ms (ratio ~2f), negation and projection ~3f ms (ratio ~2f), findall+dif ~3f ms~n",
            [N, Tm*1000, Razon, Tp*1000, RazonP, Tn*1000]).
+
+borrar(Tmp) :-
+    atomic_list_concat([Tmp, '/vorn.pl'], F),
+    (   exists_file(F) -> delete_file(F) ; true ),
+    delete_directory(Tmp).

@@ -26,6 +26,7 @@ caso(bucle, '!p(a) with p(X) :- p(X)', ([\+ p(C)], resp([C], [a], [])), ([], [])
 main :-
     current_prolog_flag(argv, [Carpeta|_]),
     tmp_file(bench, Tmp), make_directory(Tmp),
+    at_halt(borrar(Tmp)),
     asserta(user:file_search_path(app, Tmp)),
     asserta(user:file_search_path(app, Carpeta)),
     modulos(Ms),
@@ -63,3 +64,8 @@ medir(Tmp, P, Nombre, Pregunta, Variables) :-
     ;   format("~w: first answer after ~3f s, ~D answers in ~2f s~n",
                [Nombre, Primera1, Respuestas, Total])
     ).
+
+borrar(Tmp) :-
+    atomic_list_concat([Tmp, '/vorn.pl'], F),
+    (   exists_file(F) -> delete_file(F) ; true ),
+    delete_directory(Tmp).

@@ -21,9 +21,14 @@ modulos_motor(['terminos.pl', 'almacen.pl', 'lectura.pl', 'desigualdades.pl',
 
 %   The test's own folder for vorn.pl, searched before the application folder.
 carpeta_prueba(C) :-
-    tmp_file(motor, C0),
-    make_directory(C0),
-    C = C0.
+    tmp_file(motor, C),
+    make_directory(C),
+    at_halt(borrar_carpeta(C)).
+
+borrar_carpeta(C) :-
+    atomic_list_concat([C, '/vorn.pl'], F),
+    catch(( exists_file(F) -> delete_file(F) ; true ), _, true),
+    catch(delete_directory(C), _, true).
 
 :- dynamic carpeta/1.
 
