@@ -47,7 +47,7 @@ respuesta(Objetivo, Visibles, Inicio, Tamano, Cuenta, Respuesta) :-
         T1 is T0 + T,
         (   T1 > Tamano
         ->  throw(motor_frontera_excedida)
-        ;   nb_setarg(1, Cuenta, T1)
+        ;   nb_linkarg(1, Cuenta, T1)           % an integer: nothing to copy
         )
     ).
 
