@@ -34,6 +34,33 @@ A text outside this grammar makes the load fail with a syntax error naming file 
 user:prolog_load_file(Spec, _Opciones) :-
     lectura:es_programa(Spec, Archivo), !,
     lectura:leer_programa(Archivo).
+user:prolog_load_file(Spec, _Opciones) :-
+    lectura:modulo_sin_cambios(Spec).
+
+%   The executor loads every engine module again before each first answer. One that is loaded
+%   already and has not changed on disk since would only be read into the same clauses: the
+%   load is taken as done.
+modulo_sin_cambios(_:Spec) :- !,
+    modulo_sin_cambios(Spec).
+modulo_sin_cambios(app(Base)) :-
+    atom(Base),
+    file_name_extension(_, pl, Base),
+    Base \== 'vorn.pl',
+    absolute_file_name(app(Base), Archivo, [access(read), file_errors(fail)]),
+    source_location_motor(Carpeta),
+    file_directory_name(Archivo, Carpeta),
+    source_file_property(Archivo, module(_)),
+    source_file_property(Archivo, modified(Cargado)),
+    time_file(Archivo, Actual),
+    Actual =:= Cargado.
+
+:- dynamic carpeta_motor/1.
+:- prolog_load_context(directory, D),
+   retractall(carpeta_motor(_)),
+   assertz(carpeta_motor(D)).
+
+source_location_motor(D) :-
+    carpeta_motor(D).
 
 %   es_programa(+Spec, -Archivo): the load is that of the compiled program vorn.pl.
 es_programa(_:Spec, Archivo) :- !,
