@@ -32,7 +32,9 @@ no answer repeats and each one comes after finitely many others. A pass in which
 cut at the depth bound has seen the whole tree: then the search ends. A goal posed through
 pregunta_VB deepens as a whole (por_profundidad/1), so that `!nat(X), !nat(Y)` reaches every
 pair; inside a goal whose answers are being collected, each derived negation deepens on its
-own, since a collection must see every answer.
+own, since a collection must see every answer. A positive literal inside a negated body
+(the L1 of L1 ∧ ¬L2) is solved by the host's own depth-first search, so an infinite stream of
+its answers can hold back the cases after it.
 
 The last argument of a derived negation is its budget b(N, Estado): N calls may still nest,
 and Estado = s(Cortado, Tope) records that some call was cut at the bound (kept through
