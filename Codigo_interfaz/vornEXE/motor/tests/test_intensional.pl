@@ -85,4 +85,58 @@ test(indecisa, [ setup(set_prolog_flag(motor_limite_tiempo, 0.3)),
     con_programa([ (p(X) :- p(X)) ]),
     respuestas([~p(a)], 1, _).
 
+%   Every one of the first answers of an infinite stream is sound: each of its ground
+%   instances over a few sample terms makes the goal true by a plain evaluation of the program
+%   (ground goals of these programs terminate).
+programa_solido([ nat(0), (nat(s(X)) :- nat(X)), par(0), (par(s(s(X))) :- par(X)),
+                  lista([]), (lista([_|T]) :- lista(T)),
+                  miembro(X, [X|_]), (miembro(X, [_|T]) :- miembro(X, T)),
+                  (impar_nat(X) :- nat(X), ~par(X)),
+                  (sin_a(L) :- lista(L), ~miembro(a, L)) ]).
+
+objetivo_solido([~nat(_)]).
+objetivo_solido([~par(_)]).
+objetivo_solido([~impar_nat(_)]).
+objetivo_solido([~lista(_)]).
+objetivo_solido([~miembro(a, _)]).
+objetivo_solido([~sin_a(_)]).
+objetivo_solido([~nat(X), ~par(s(X))]).
+
+muestra([0, s(0), s(s(0)), s(s(s(0))), a, [], [a], [b], [b, a], [a|b], f(a)]).
+
+cierto(P, ~G) :- !, \+ cierto(P, G).
+cierto(P, G) :-
+    member(C, P),
+    copy_term(C, C1),
+    (   C1 = (G :- Cuerpo) -> true ; C1 = G, Cuerpo = true ),
+    cuerpo_cierto(P, Cuerpo).
+
+cuerpo_cierto(_, true) :- !.
+cuerpo_cierto(P, (A, B)) :- !, cuerpo_cierto(P, A), cuerpo_cierto(P, B).
+cuerpo_cierto(P, A) :- cierto(P, A).
+
+%   Ground instances of an answer over the sample terms (of answers with at most three free
+%   variables, which keeps their number in the thousands).
+instancia(Objetivo, r(Valores, Restricciones), Vs) :-
+    copy_term(Valores-Restricciones, Valores1-Restricciones1),
+    term_variables(Objetivo, Vs),
+    Vs = Valores1,
+    term_variables(Valores1, Libres),
+    length(Libres, N), N =< 3,
+    muestra(M),
+    maplist([L]>>member(L, M), Libres),
+    forall(member(ec(X, _, T), Restricciones1), \+ X = T).
+
+test(sano, [forall(objetivo_solido(O0))]) :-
+    programa_solido(P),
+    con_programa(P),
+    copy_term(O0, O),
+    respuestas(O, 8, Respuestas),
+    assertion(Respuestas \== []),
+    forall(( member(R, Respuestas), copy_term(O, O1), instancia(O1, R, _) ),
+           (   forall(member(L, O1), cierto(P, L))
+           ->  true
+           ;   format(user_error, "~nunsound: ~q for ~q~n", [R, O1]), fail
+           )).
+
 :- end_tests(intensional).
