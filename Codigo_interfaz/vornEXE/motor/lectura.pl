@@ -31,17 +31,17 @@ A text outside this grammar makes the load fail with a syntax error naming file 
 :- multifile user:prolog_load_file/2.
 :- dynamic user:prolog_load_file/2.
 
-user:prolog_load_file(Spec, _Opciones) :-
-    lectura:es_programa(Spec, Archivo), !,
+user:prolog_load_file(Ruta, _Opciones) :-
+    lectura:es_programa(Ruta, Archivo), !,
     lectura:leer_programa(Archivo).
-user:prolog_load_file(Spec, _Opciones) :-
-    lectura:modulo_sin_cambios(Spec).
+user:prolog_load_file(Ruta, _Opciones) :-
+    lectura:modulo_sin_cambios(Ruta).
 
 %   The executor loads every engine module again before each first answer. One that is loaded
 %   already and has not changed on disk since would only be read into the same clauses: the
 %   load is taken as done.
-modulo_sin_cambios(_:Spec) :- !,
-    modulo_sin_cambios(Spec).
+modulo_sin_cambios(_:Ruta) :- !,
+    modulo_sin_cambios(Ruta).
 modulo_sin_cambios(app(Base)) :-
     atom(Base),
     file_name_extension(_, pl, Base),
@@ -62,16 +62,16 @@ modulo_sin_cambios(app(Base)) :-
 source_location_motor(D) :-
     carpeta_motor(D).
 
-%   es_programa(+Spec, -Archivo): the load is that of the compiled program vorn.pl.
-es_programa(_:Spec, Archivo) :- !,
-    es_programa(Spec, Archivo).
-es_programa(Spec, Archivo) :-
-    (   Spec = app(Base)
+%   es_programa(+Ruta, -Archivo): the load is that of the compiled program vorn.pl.
+es_programa(_:Ruta, Archivo) :- !,
+    es_programa(Ruta, Archivo).
+es_programa(Ruta, Archivo) :-
+    (   Ruta = app(Base)
     ->  Base == 'vorn.pl'
-    ;   atom(Spec),
-        file_base_name(Spec, 'vorn.pl')
+    ;   atom(Ruta),
+        file_base_name(Ruta, 'vorn.pl')
     ),
-    absolute_file_name(Spec, Archivo, [access(read), file_errors(error)]).
+    absolute_file_name(Ruta, Archivo, [access(read), file_errors(error)]).
 
 %!  leer_programa(+Archivo) is det.
 %   Reads a compiled program and keeps it in the store for cargar_programa. Raises a syntax

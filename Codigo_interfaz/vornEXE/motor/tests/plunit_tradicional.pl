@@ -21,12 +21,12 @@ plunit:run_unit([H|T]) :-
     !,
     plunit:run_unit(H),
     plunit:run_unit(T).
-plunit:run_unit(Spec) :-
-    plunit:unit_from_spec(Spec, Unit, Tests, Module, UnitOptions),
+plunit:run_unit(Unidad) :-
+    plunit:unit_from_spec(Unidad, Unit, Tests, Module, UnitOptions),
     (   option(blocked(Reason), UnitOptions)
     ->  plunit:info(plunit(blocked(unit(Unit, Reason))))
     ;   plunit:setup(Module, unit(Unit), UnitOptions)
-    ->  plunit:info(plunit(begin(Spec))),
+    ->  plunit:info(plunit(begin(Unidad))),
         plunit:run_unit_2(Unit, Tests, Module, UnitOptions),
         format(user_error, '~N', []),
         plunit:cleanup(Module, UnitOptions)
