@@ -6,7 +6,7 @@
             con_limite/1              % :Objetivo
           ]).
 :- use_module(library(error), [must_be/2]).
-:- use_module(library(time), [alarm/4, install_alarm/2, uninstall_alarm/1, remove_alarm/1]).
+:- autoload(library(time), [alarm/4, install_alarm/2, uninstall_alarm/1, remove_alarm/1]).
 :- use_module(almacen, [vaciar_programa/0]).
 :- use_module(resolucion, [compilar_programa/0, resolver/1]).
 :- use_module(proyeccion, [proyectar/2]).
@@ -17,20 +17,21 @@
 /** <module> The engine's entry points
 
 What the executor and vornrun pose: borrar_programa, cargar_programa and the compiled goal,
-a pregunta_VB term. Each answer of a goal is looked for under a time limit of its own, so a
-goal that runs away ends with an exception that says so instead of hanging the caller.
+a pregunta_VB term. When the flag `motor_limite_tiempo` is set, each answer of a goal is looked
+for under that time limit of its own, so a goal that runs away ends with an exception that says
+so instead of hanging the caller. The executor and vornrun keep the limit with a clock of their
+own and leave the flag unset, so that no clock of ours runs (and library(time) is not loaded)
+while they use the engine.
 */
 
 %!  limite_tiempo_segundos(-Segundos) is det.
-%   How long one answer may take: the flag `motor_limite_tiempo` when set (tests lower it),
-%   otherwise the default below.
+%   How long one answer may take: the flag `motor_limite_tiempo` when it is a positive number,
+%   otherwise 0, no limit of ours.
 limite_tiempo_segundos(T) :-
     (   current_prolog_flag(motor_limite_tiempo, T0), number(T0), T0 > 0
     ->  T = T0
-    ;   limite_tiempo_por_omision(T)
+    ;   T = 0
     ).
-
-limite_tiempo_por_omision(10).
 
 %!  borrar_programa is det.
 %   Drops the program in use.
@@ -67,13 +68,17 @@ responder(Literales, Vs, Ts, Ns, Qs, Respuesta) :-
     texto_respuesta(Qs, Ns, Restricciones, Respuesta).
 
 %!  con_limite(:Objetivo) is nondet.
-%   Objetivo with the time limit applied to each of its answers separately.
+%   Objetivo with the time limit applied to each of its answers separately; just Objetivo when
+%   there is no limit.
 :- meta_predicate con_limite(0).
 con_limite(Objetivo) :-
     limite_tiempo_segundos(T),
-    setup_call_cleanup(alarm(T, pregunta:tiempo_agotado(T), Id, [install(false)]),
-                       limitado(Id, T, Objetivo),
-                       remove_alarm(Id)).
+    (   T > 0
+    ->  setup_call_cleanup(alarm(T, pregunta:tiempo_agotado(T), Id, [install(false)]),
+                           limitado(Id, T, Objetivo),
+                           remove_alarm(Id))
+    ;   call(Objetivo)
+    ).
 
 limitado(Id, T, Objetivo) :-
     activar(Id, T),
