@@ -28,13 +28,76 @@ texto_respuesta(Nombres, Valores, Restricciones, Texto) :-
         term_variables(Valores1-Restricciones1, Vs),
         nombrar(Vs, 1)
     ),
-    (   sin_secuencias(Valores1-Restricciones1)
-    ->  restricciones_ec(Restricciones1, Ecs),
-        format(atom(Texto), '~W', [resp(Nombres, Valores1, Ecs),
+    restricciones_ec(Restricciones1, Ecs),
+    Respuesta = resp(Nombres, Valores1, Ecs),
+    (   piezas(Respuesta, Piezas, [])
+    ->  atomic_list_concat(Piezas, Texto)
+    ;   sin_secuencias(Valores1-Restricciones1)
+    ->  format(atom(Texto), '~W', [Respuesta,
                                    [ignore_ops(true), numbervars(true), quoted(false)]])
     ;   phrase(respuesta(Nombres, Valores1, Restricciones1), Codigos),
         atom_codes(Texto, Codigos)
     ).
+
+%   piezas(+Termino)//: the texts that make up Termino as the writers below write it, for the
+%   terms answers are made of (atoms, integers, lists, sequences, compound terms, named
+%   variables); fails on anything else, which goes to those writers. Joining the pieces once is
+%   much cheaper than the host's writer on long lists.
+piezas(T, [T|P], P) :-
+    atom(T), !.
+piezas(T, [T|P], P) :-
+    integer(T), !.
+piezas([C|Cola], Ps, P) :- !,
+    (   atomicos([C|Cola])
+    ->  atomic_list_concat([C|Cola], ',', Dentro),
+        Ps = ['[', Dentro, ']'|P]
+    ;   Ps = ['['|P0],
+        piezas(C, P0, P1),
+        piezas_cola(Cola, P1, P)
+    ).
+piezas('$VAR'(N), [N|P], P) :- !,
+    atom(N),
+    sub_atom(N, 0, _, _, '_G').
+piezas((A, B), ['('|P0], P) :- !,
+    piezas(A, P0, P1),
+    piezas_secuencia(B, P1, P).
+piezas(T, [N, '('|P0], P) :-
+    compound(T),
+    compound_name_arguments(T, N, [A|As]),
+    atom(N),
+    N \== '{}',
+    piezas(A, P0, P1),
+    piezas_argumentos(As, P1, P).
+
+%   A proper list of atoms and integers, joined in one step.
+atomicos(L) :-
+    (   L == []
+    ->  true
+    ;   nonvar(L), L = [X|Xs],
+        (   atom(X) -> true ; integer(X) ),
+        atomicos(Xs)
+    ).
+
+piezas_argumentos([], [')'|P], P).
+piezas_argumentos([A|As], [','|P0], P) :-
+    piezas(A, P0, P1),
+    piezas_argumentos(As, P1, P).
+
+piezas_secuencia(T, [','|P0], P) :-
+    nonvar(T), T = (A, B), !,
+    piezas(A, P0, P1),
+    piezas_secuencia(B, P1, P).
+piezas_secuencia(T, [','|P0], P) :-
+    piezas(T, P0, [')'|P]).
+
+piezas_cola(T, [']'|P], P) :-
+    T == [], !.
+piezas_cola(T, [','|P0], P) :-
+    nonvar(T), T = [C|Cola], !,
+    piezas(C, P0, P1),
+    piezas_cola(Cola, P1, P).
+piezas_cola(T, ['|'|P0], P) :-
+    piezas(T, P0, [']'|P]).
 
 %   Free variables become '$VAR'('_G1'), '$VAR'('_G2'), ..., written as their names.
 nombrar([], _).

@@ -112,4 +112,21 @@ test(limite_de_pila, [ setup(( current_prolog_flag(stack_limit, L),
     ejecutar(":- dynamic r/1.\r\rr(A) :- \r         r(B),\r         B = s(A).\r",
              "pregunta_VB(([r(C)],resp([C],[B],[])),([B],['X']),A)", _).
 
+%   The answer text of terms the quick join writes and of those left to the slower writers
+%   (floats, curly terms): the same text either way.
+texto(['X'], [L], [], T) :-
+    numlist(1, 40, L),
+    atomic_list_concat(L, ',', D),
+    atomic_list_concat(['resp([X],[[', D, ']],[])'], T).
+texto(['X','Y'], [[a,f(B),[]|B], (a,(b,c))], [ec(B,[C],g((C,[1|C])))],
+      'resp([X,Y],[[a,f(_G1),[]|_G1],(a,b,c)],[ec_inec(_G1,[_G2],g((_G2,[1|_G2])))])').
+texto(['X'], [((a,b),[a|b])], [], 'resp([X],[((a,b),[a|b])],[])').
+texto(['X'], [f(1.5,[2.5])], [], 'resp([X],[f(1.5,[2.5])],[])').
+texto(['X'], [{a}], [], 'resp([X],[{a}],[])').
+texto(['X'], [(1.5,{a})], [], 'resp([X],[(1.5,{}(a))],[])').
+texto(['X'], [[mod,is,'[]',año|'Ñu']], [], 'resp([X],[[mod,is,[],año|Ñu]],[])').
+
+test(escritura, [forall(texto(Ns, Vs, Rs, Esperado)), true(T == Esperado)]) :-
+    escritura:texto_respuesta(Ns, Vs, Rs, T).
+
 :- end_tests(pregunta).
