@@ -2,7 +2,6 @@
           [ leer_programa/1,          % +Archivo
             leer_texto_programa/3     % +Codigos, -Predicados, -Clausulas
           ]).
-:- use_module(library(readutil), [read_file_to_codes/3]).
 :- use_module(library(error), [must_be/2]).
 :- use_module(library(lists), [member/2, append/3]).
 :- use_module(almacen, [guardar_leido/2]).
@@ -78,10 +77,16 @@ es_programa(Ruta, Archivo) :-
 %   error, with the file and line, when the text is not a compiled program.
 leer_programa(Archivo) :-
     must_be(atom, Archivo),
-    read_file_to_codes(Archivo, Codigos, [encoding(utf8)]),
-    catch(leer_texto_programa(Codigos, Predicados, Clausulas),
-          error(syntax_error(Que), linea(Linea)),
-          throw(error(syntax_error(Que), file(Archivo, Linea, -1, -1)))),
+    setup_call_cleanup(open(Archivo, read, Flujo, [encoding(utf8)]),
+                       read_string(Flujo, _, Texto),
+                       close(Flujo)),
+    (   leer_rapido(Texto, Predicados, Clausulas)
+    ->  true
+    ;   string_codes(Texto, Codigos),
+        catch(leer_texto_programa(Codigos, Predicados, Clausulas),
+              error(syntax_error(Que), linea(Linea)),
+              throw(error(syntax_error(Que), file(Archivo, Linea, -1, -1))))
+    ),
     guardar_leido(Predicados, Clausulas).
 
 %!  leer_texto_programa(+Codigos, -Predicados, -Clausulas) is det.
@@ -106,6 +111,189 @@ exclude_igual([Y|Ys], X, Zs) :-
     ;   Zs = [Y|Zs1]
     ),
     exclude_igual(Ys, X, Zs1).
+
+% ---------------------------------------------------------------- the quick way
+
+%   leer_rapido(+Texto, -Predicados, -Clausulas) is semidet.
+%   The host's own reader, in a module where no operator is known but `:-`, `=` and `\+`,
+%   reads the clauses that the translator writes in a fraction of the time the reader below
+%   takes. Each clause is checked against the grammar above on the way; a text that is not
+%   plainly of that form (quotes, comments, a number written other than in decimal digits, a
+%   clause for end_of_file) fails here and goes to the reader below, which knows the exact
+%   message of every fault.
+leer_rapido(Texto, Predicados, Clausulas) :-
+    \+ ( member(Ajeno, ['\'', '"', '`', '%', '/*', end_of_file]),
+         sub_string(Texto, _, _, _, Ajeno)
+       ),
+    catch(leer_rapido_(Texto, Predicados, Clausulas), _, fail).
+
+leer_rapido_(Texto, Predicados, Clausulas) :-
+    directiva_rapida(Texto, Declarados, Resto),
+    setup_call_cleanup(open_string(Resto, Flujo),
+                       clausulas_rapidas(Flujo, Resto, Clausulas),
+                       close(Flujo)),
+    findall(N/A, ( member(C-_, Clausulas), functor(C, N, A) ), Definidos),
+    append(Declarados, Definidos, Todos),
+    sin_repetir(Todos, Predicados).
+
+%   The directive, up to its first full stop, goes through the tokens below: `dynamic` and `/`
+%   are operators nowhere else.
+directiva_rapida(Texto, Declarados, Resto) :-
+    (   sub_string(Texto, 0, _, _, ':- dynamic'),
+        sub_string(Texto, Fin, 1, _, '.'), !,
+        Corte is Fin + 1,
+        sub_string(Texto, 0, Corte, _, Directiva),
+        sub_string(Texto, Corte, _, 0, Resto),
+        string_codes(Directiva, Codigos),
+        fichas(Codigos, 1, Fichas),
+        programa(Fichas, Declarados, [])
+    ;   Declarados = [], Resto = Texto
+    ).
+
+clausulas_rapidas(Flujo, Texto, Clausulas) :-
+    read_term(Flujo, T, [module(lectura_sin_operadores), subterm_positions(P),
+                         syntax_errors(error)]),
+    (   T == end_of_file
+    ->  Clausulas = []
+    ;   clausula_rapida(T, P, Texto, Clausula),
+        Clausulas = [Clausula|Cs],
+        clausulas_rapidas(Flujo, Texto, Cs)
+    ).
+
+clausula_rapida(T, P, Texto, Cabeza-Cuerpo) :-
+    (   compound(T), compound_name_arity(T, ':-', 2)
+    ->  T = (Cabeza :- B),
+        P = term_position(_, _, _, _, [PC, PB]),
+        literal_rapido(Cabeza, PC),
+        cuerpo_rapido(B, PB, Texto, Cuerpo)
+    ;   literal_rapido(T, P),
+        Cabeza = T, Cuerpo = []
+    ).
+
+cuerpo_rapido(B, P, Texto, [E|Es]) :-
+    (   compound(B), compound_name_arity(B, ',', 2)
+    ->  B = (E0, R),
+        P = term_position(_, _, _, _, [PE, PR]),
+        elemento_rapido(E0, PE, Texto, E),
+        cuerpo_rapido(R, PR, Texto, Es)
+    ;   elemento_rapido(B, P, Texto, E),
+        Es = []
+    ).
+
+elemento_rapido(E, P, Texto, Elemento) :-
+    compound(E),
+    compound_name_arity(E, N, A),
+    (   N == '\\+', A == 1
+    ->  E = (\+ L),
+        P = term_position(_, _, _, FF, [PL]),
+        \+ sub_string(Texto, FF, 1, _, '('),
+        literal_rapido(L, PL),
+        Elemento = neg(L)
+    ;   N == '=', A == 2
+    ->  E = (X = Y),
+        P = term_position(F, _, FF, _, [PX, PY]),
+        F < FF,
+        termino_rapido(X, PX),
+        termino_rapido(Y, PY),
+        Elemento = eq(X, Y)
+    ;   literal_rapido(E, P),
+        Elemento = pos(E)
+    ), !.
+elemento_rapido(E, P, _, pos(E)) :-
+    atom(E),
+    literal_rapido(E, P).
+
+literal_rapido(L, P) :-
+    (   atom(L)
+    ->  nombre_rapido(L),
+        P = _-_
+    ;   compound(L),
+        compound_name_arguments(L, N, As),
+        As = [_|_],
+        N \== '.',
+        nombre_rapido(N),
+        P = term_position(F, _, F, _, PAs),
+        terminos_rapidos(As, PAs)
+    ).
+
+terminos_rapidos([], []).
+terminos_rapidos([T|Ts], [P|Ps]) :-
+    termino_rapido(T, P),
+    terminos_rapidos(Ts, Ps).
+
+termino_rapido(T, P) :-
+    (   var(T)
+    ->  P = _-_
+    ;   P = parentheses_term_position(_, _, PI)
+    ->  secuencia_rapida(T, PI)
+    ;   integer(T)
+    ->  T >= 0,
+        P = F-To,
+        atom_length(T, Largo),
+        To - F =:= Largo                 % decimal digits, nothing else
+    ;   atom(T)
+    ->  (   T == '[]' -> true ; nombre_rapido(T) ),
+        P = _-_
+    ;   T = [_|_], P = list_position(_, _, PEs, PCola)
+    ->  lista_rapida(T, PEs, PCola)
+    ;   T = [C|Cola], P = term_position(F, _, F, _, [PC, PCola])
+    ->  termino_rapido(C, PC),
+        termino_rapido(Cola, PCola)
+    ;   compound(T),
+        compound_name_arguments(T, N, As),
+        As = [_|_],
+        (   N == '.' -> true ; nombre_rapido(N) ),
+        P = term_position(F, _, F, _, PAs),
+        terminos_rapidos(As, PAs)
+    ).
+
+lista_rapida(T, [], PCola) :- !,
+    (   PCola == none
+    ->  T == []
+    ;   termino_rapido(T, PCola)
+    ).
+lista_rapida(T, [PE|PEs], PCola) :-
+    nonvar(T), T = [E|Es],
+    termino_rapido(E, PE),
+    lista_rapida(Es, PEs, PCola).
+
+%   What stands between parentheses: one term or a sequence.
+secuencia_rapida(T, P) :-
+    (   compound(T), compound_name_arity(T, ',', 2),
+        P = term_position(_, _, _, _, [PA, PB])
+    ->  T = (A, B),
+        termino_rapido(A, PA),
+        secuencia_rapida(B, PB)
+    ;   termino_rapido(T, P)
+    ).
+
+%   A name as the tokens below read it: a lower-case letter, then letters, digits and "_".
+nombre_rapido(N) :-
+    atom(N),
+    sub_atom(N, 0, 1, _, Primera),
+    char_code(Primera, C),
+    code_type(C, alpha), \+ code_type(C, digit(_)), \+ code_type(C, upper), C \== 0'_,
+    atom_codes(N, [_|Cs]),
+    letras(Cs).
+
+letras([]).
+letras([C|Cs]) :-
+    code_type(C, csym),
+    letras(Cs).
+
+%   The module the quick reader reads in: every operator of the host cancelled but the three
+%   a clause is made of.
+cancelar_operadores :-
+    forall(( current_op(_, Tipo, Nombre),
+             \+ operador_de_clausula(Tipo, Nombre) ),
+           catch(op(0, Tipo, lectura_sin_operadores:Nombre), _, true)).
+
+operador_de_clausula(xfx, ':-').
+operador_de_clausula(xfy, ',').
+operador_de_clausula(xfx, '=').
+operador_de_clausula(fy, '\\+').
+
+:- cancelar_operadores.
 
 % ---------------------------------------------------------------- tokens
 

@@ -129,4 +129,46 @@ texto(['X'], [[mod,is,'[]',año|'Ñu']], [], 'resp([X],[[mod,is,[],año|Ñu]],[]
 test(escritura, [forall(texto(Ns, Vs, Rs, Esperado)), true(T == Esperado)]) :-
     escritura:texto_respuesta(Ns, Vs, Rs, T).
 
+%   The quick reader of vorn.pl reads what the full one reads, or declines and leaves the text
+%   to it (quick = no): host operators as atoms, dot lists, sequences, UTF-8, CR line ends.
+leido(si, ":- dynamic p/1, mod/2, dynamic/1.\r\rdynamic(A) :- \r         A = is.\rmod(A,B) :- \r         \\+ is(A,B).\r").
+leido(si, "p(A) :- A = mod, B = dynamic, C = rem, D = xor, E = div, F = rdiv, G = table, H = initialization, I = discontiguous, J = volatile, K = thread_local, L = multifile, M = meta_predicate, N = module_transparent, O = public, P = (a,b).").
+leido(si, "p(A) :- A = .(a,.(b,[])), B = [a,b|c], C = (a,(b,c)), D = ((a,b),c), E = [ ], F = .(a), G = f(A,_,_).").
+leido(si, "a\xf1\o(A) :- A = \xf1\u, B = \xd1\u.\rhalt.\ris(A,B) :- A = mod.\r").
+leido(si, "").
+leido(no, "p(0x1F).").
+leido(no, "p(1 000).").
+leido(no, "p(007).").
+leido(no, "p :- \\+(q).").
+leido(no, "p :- =(a,b).").
+leido(no, "p :- a, (b, c).").
+leido(no, "p('a').").
+leido(no, "end_of_file.").
+leido(no, "p % c\rq.").
+
+leido(no, "p(f()).").
+leido(no, "p :- q\rr :- s.").
+leido(no, "p(- 1).").
+leido(no, "p :- X.").
+leido(no, "p :- [a].").
+leido(no, "p(1.5).").
+leido(no, "p(A) :- A = B = C.").
+leido(no, "p(X) :- X = (a :- b).").
+leido(no, "p(a) :- q(a)").
+leido(no, "p :- a ; b.").
+leido(no, "p({a}).").
+leido(no, "p(1r3).").
+
+%   A text the full reader rejects fails the quick one too.
+test(lectura_rapida, [forall(leido(Rapido, Codigos))]) :-
+    string_codes(Texto, Codigos),
+    (   catch(lectura:leer_texto_programa(Codigos, P, C), error(syntax_error(_), _), fail)
+    ->  (   lectura:leer_rapido(Texto, P1, C1)
+        ->  assertion(Rapido == si),
+            assertion(P1-C1 =@= P-C)
+        ;   assertion(Rapido == no)
+        )
+    ;   assertion(\+ lectura:leer_rapido(Texto, _, _))
+    ).
+
 :- end_tests(pregunta).
