@@ -5,9 +5,8 @@
             retirar/1,                % +Registro
             ultimo_id/1               % -Id
           ]).
-:- use_module(terminos, [quitar_vars/3]).
+:- use_module(terminos, [quitar_vars/3, valores/2]).
 :- use_module(ecuaciones, [normalizar/3]).
-:- use_module(library(pairs), [pairs_values/2]).
 
 /** <module> Disequality constraints
 
@@ -67,7 +66,7 @@ retirar(Registro) :-
 restricciones_de(Vars, Registros) :-
     vivos(Vars, Pares),
     sort(1, @<, Pares, Unicos),
-    pairs_values(Unicos, Registros).
+    valores(Unicos, Registros).
 
 vivos([], []).
 vivos([V|Vs], Pares) :-

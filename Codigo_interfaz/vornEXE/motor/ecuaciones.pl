@@ -2,9 +2,8 @@
           [ normalizar/3,             % +Ys, +Ecuaciones, -Residuo
             igualar/1                 % +Ecuaciones
           ]).
-:- use_module(terminos, [quitar_vars/3, sustituir_marcas/3, comprobar/2, es_de/2]).
+:- use_module(terminos, [quitar_vars/3, sustituir_marcas/3, comprobar/2, es_de/2, valores/2]).
 :- use_module(library(lists), [member/2]).
-:- use_module(library(pairs), [pairs_values/2]).
 
 /** <module> Equation solving under disequalities
 
@@ -64,7 +63,7 @@ en_orden(Ls, Ecuaciones, Ordenadas) :-
     term_variables(Ecuaciones, Vs),
     con_posicion(Ls, Vs, Ps),
     keysort(Ps, Ordenados),
-    pairs_values(Ordenados, Ordenadas).
+    valores(Ordenados, Ordenadas).
 
 con_posicion([], _, []).
 con_posicion([V = T|Ls], Vs, [I-(V = T)|Ps]) :-

@@ -1,12 +1,10 @@
 :- module(proyeccion,
           [ proyectar/2               % +Valores, -Restricciones
           ]).
-:- use_module(terminos, [quitar_vars/3, vars_dentro/2]).
+:- use_module(terminos, [quitar_vars/3, vars_dentro/2, valores/2]).
 :- use_module(desigualdades, [restricciones_de/2]).
 :- use_module(universales, [separar/1, una_ligadura/1, forma_canonica/2]).
-:- use_module(library(pairs), [pairs_values/2]).
 :- use_module(library(lists), [member/2]).
-:- use_module(library(apply), [include/3, exclude/3]).
 
 /** <module> Projection and simplification of answers
 
@@ -44,17 +42,33 @@ visibles([R|Rs], Ws, Vs) :-
 sin_repetir(Rs, Restricciones) :-
     claves(Rs, Pares),
     sort(1, @<, Pares, Unicos),
-    pairs_values(Unicos, Restricciones0),
+    valores(Unicos, Restricciones0),
     sin_implicadas(Restricciones0, Restricciones).
 
 %   X ≠ f(a, *Y) says nothing that X ≠ f(*Z, *Y) does not: a constraint whose term is an
 %   instance of the term of a constraint with quantified variables on the same X is left out.
 sin_implicadas(Cs, Sin) :-
-    include(general, Cs, Generales),
+    generales(Cs, Generales),
     (   Generales == []
     ->  Sin = Cs
-    ;   exclude(implicada(Generales), Cs, Sin)
+    ;   no_implicadas(Cs, Generales, Sin)
     ).
+
+generales([], []).
+generales([C|Cs], Gs) :-
+    (   general(C)
+    ->  Gs = [C|Gs1]
+    ;   Gs = Gs1
+    ),
+    generales(Cs, Gs1).
+
+no_implicadas([], _, []).
+no_implicadas([C|Cs], Generales, Sin) :-
+    (   implicada(Generales, C)
+    ->  Sin = Sin1
+    ;   Sin = [C|Sin1]
+    ),
+    no_implicadas(Cs, Generales, Sin1).
 
 general(ec(_, Ys, _)) :-
     Ys \== [].

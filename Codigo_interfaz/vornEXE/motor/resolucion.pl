@@ -97,8 +97,13 @@ resolver(Literales) :-
     call(vorn_programa:Objetivo).
 
 objetivos_pregunta(Ls, G) :-
-    maplist(literal_pregunta, Ls, Es),
+    literales_pregunta(Ls, Es),
     objetivos(Es, G).
+
+literales_pregunta([], []).
+literales_pregunta([L|Ls], [E|Es]) :-
+    literal_pregunta(L, E),
+    literales_pregunta(Ls, Es).
 
 literal_pregunta(L, E) :-
     (   var(L)

@@ -4,7 +4,8 @@
             vars_dentro/2,           % +Term, +Vars
             sustituir_marcas/3,      % +Term, +Valores, -Resultado
             comprobaciones/0,        % self-checks switched on
-            comprobar/2              % +Condicion, +Que
+            comprobar/2,             % +Condicion, +Que
+            valores/2                % +Pares, -Valores
           ]).
 :- use_module(library(error), [domain_error/2]).
 
@@ -85,3 +86,9 @@ comprobar(Condicion, Que) :-
     ->  domain_error(invariante_motor, Que)
     ;   true
     ).
+
+%!  valores(+Pares, -Valores) is det.
+%   The values of a list of Clave-Valor pairs, in order (pairs_values/2 without its library).
+valores([], []).
+valores([_-V|Ps], [V|Vs]) :-
+    valores(Ps, Vs).
