@@ -118,13 +118,12 @@ exclude_igual([Y|Ys], X, Zs) :-
 %   The host's own reader, in a module where no operator is known but `:-`, `=` and `\+`,
 %   reads the clauses that the translator writes in a fraction of the time the reader below
 %   takes. Each clause is checked against the grammar above on the way; a text that is not
-%   plainly of that form (quotes, comments, a number written other than in decimal digits, a
-%   clause for end_of_file) fails here and goes to the reader below, which knows the exact
+%   plainly of that form (quotes, comments, "*", a number written other than in decimal
+%   digits, a clause for end_of_file) fails here and goes to the reader below, which knows the exact
 %   message of every fault.
 leer_rapido(Texto, Predicados, Clausulas) :-
-    \+ ( member(Ajeno, ['\'', '"', '`', '%', '/*', end_of_file]),
-         sub_string(Texto, _, _, _, Ajeno)
-       ),
+    split_string(Texto, '\'"`%*', '', [_]),
+    \+ sub_string(Texto, _, _, _, end_of_file),
     catch(leer_rapido_(Texto, Predicados, Clausulas), _, fail).
 
 leer_rapido_(Texto, Predicados, Clausulas) :-
@@ -268,8 +267,17 @@ secuencia_rapida(T, P) :-
     ).
 
 %   A name as the tokens below read it: a lower-case letter, then letters, digits and "_".
+%   A program names few atoms many times over: each is looked at once.
+:- dynamic nombre_valido/1.
 nombre_rapido(N) :-
     atom(N),
+    (   nombre_valido(N)
+    ->  true
+    ;   es_nombre(N),
+        assertz(nombre_valido(N))
+    ).
+
+es_nombre(N) :-
     sub_atom(N, 0, 1, _, Primera),
     char_code(Primera, C),
     code_type(C, alpha), \+ code_type(C, digit(_)), \+ code_type(C, upper), C \== 0'_,

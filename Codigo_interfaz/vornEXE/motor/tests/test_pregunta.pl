@@ -144,6 +144,7 @@ leido(no, "p :- =(a,b).").
 leido(no, "p :- a, (b, c).").
 leido(no, "p('a').").
 leido(no, "end_of_file.").
+leido(no, "p. /* c */ q.").
 leido(no, "p % c\rq.").
 
 leido(no, "p(f()).").
