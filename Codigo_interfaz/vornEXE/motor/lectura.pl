@@ -9,9 +9,11 @@
 /** <module> Reading vorn.pl into the program store
 
 vorn.pl is never consulted: the hook `user:prolog_load_file/2` takes over its load and this
-module reads it with a reader of its own, which knows no operators. So `B = mod`,
-`B = dynamic`, `B = (a,b)` and clauses for `halt/0` or `is/2` are plain data, and none of them
-becomes a host predicate. The text is UTF-8 and its lines may end with CR, LF or both.
+module reads it, first with the host's reader in a module that knows no operators but those of
+a clause, and when the text is not plainly a translator's output, with a reader of its own that
+knows none. So `B = mod`, `B = dynamic`, `B = (a,b)` and clauses for `halt/0` or `is/2` are
+plain data, and none of them becomes a host predicate. The text is UTF-8 and its lines may end
+with CR, LF or both.
 
 Grammar, in tokens:
 
