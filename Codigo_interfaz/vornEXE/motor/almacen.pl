@@ -11,7 +11,7 @@
             literal_interno/2,        % +Literal, -Interno
             literal_negado/2          % +Literal, -Interno
           ]).
-:- use_module(library(error), [must_be/2, domain_error/2]).
+:- autoload(library(error), [must_be/2, domain_error/2]).
 :- use_module(library(lists), [member/2, append/3]).
 
 /** <module> The program's own store
@@ -42,8 +42,8 @@ a list of pos(L), neg(L) and eq(T1, T2), with the clause's variables shared), `d
 %   Keeps a freshly read program: Predicados is a list of Nombre/Aridad, Clausulas a list of
 %   Cabeza-Cuerpo. Replaces what was read before.
 guardar_leido(Predicados, Clausulas) :-
-    must_be(list, Predicados),
-    must_be(list, Clausulas),
+    (   is_list(Predicados) -> true ; must_be(list, Predicados) ),
+    (   is_list(Clausulas) -> true ; must_be(list, Clausulas) ),
     retractall(leido_predicado(_, _)),
     retractall(leido_clausula(_, _)),
     forall(member(N/A, Predicados), assertz(leido_predicado(N, A))),

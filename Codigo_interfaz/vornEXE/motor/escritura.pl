@@ -1,7 +1,7 @@
 :- module(escritura,
           [ texto_respuesta/4         % +Nombres, +Valores, +Restricciones, -Texto
           ]).
-:- use_module(library(error), [must_be/2]).
+:- autoload(library(error), [must_be/2]).
 :- use_module(library(lists), [append/3]).
 
 /** <module> Answer text
@@ -21,7 +21,7 @@ order of first appearance, so every name the host knows as an operator (`mod`, `
 %   Restricciones a list of ec(X, Ys, T). Texto is `true` when there are no names.
 texto_respuesta([], _, _, true) :- !.
 texto_respuesta(Nombres, Valores, Restricciones, Texto) :-
-    must_be(list(atom), Nombres),
+    (   nombres(Nombres) -> true ; must_be(list(atom), Nombres) ),
     (   ground(Valores-Restricciones)
     ->  Valores1 = Valores, Restricciones1 = Restricciones
     ;   copy_term_nat(Valores-Restricciones, Valores1-Restricciones1),
@@ -98,6 +98,11 @@ piezas_cola(T, [','|P0], P) :-
     piezas_cola(Cola, P1, P).
 piezas_cola(T, ['|'|P0], P) :-
     piezas(T, P0, [']'|P]).
+
+nombres([]).
+nombres([N|Ns]) :-
+    atom(N),
+    nombres(Ns).
 
 %   Free variables become '$VAR'('_G1'), '$VAR'('_G2'), ..., written as their names.
 nombrar([], _).

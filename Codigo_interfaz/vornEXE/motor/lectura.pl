@@ -2,7 +2,7 @@
           [ leer_programa/1,          % +Archivo
             leer_texto_programa/3     % +Codigos, -Predicados, -Clausulas
           ]).
-:- use_module(library(error), [must_be/2]).
+:- autoload(library(error), [must_be/2]).
 :- use_module(library(lists), [member/2, append/3]).
 :- use_module(almacen, [guardar_leido/2]).
 
@@ -78,7 +78,7 @@ es_programa(Ruta, Archivo) :-
 %   Reads a compiled program and keeps it in the store for cargar_programa. Raises a syntax
 %   error, with the file and line, when the text is not a compiled program.
 leer_programa(Archivo) :-
-    must_be(atom, Archivo),
+    (   atom(Archivo) -> true ; must_be(atom, Archivo) ),
     setup_call_cleanup(open(Archivo, read, Flujo, [encoding(utf8)]),
                        read_string(Flujo, _, Texto),
                        close(Flujo)),

@@ -5,7 +5,7 @@
             limite_tiempo_segundos/1, % -Segundos
             con_limite/1              % :Objetivo
           ]).
-:- use_module(library(error), [must_be/2]).
+:- autoload(library(error), [must_be/2]).
 :- autoload(library(time), [alarm/4, install_alarm/2, uninstall_alarm/1, remove_alarm/1]).
 :- use_module(almacen, [vaciar_programa/0]).
 :- use_module(resolucion, [compilar_programa/0, resolver/1]).
@@ -51,14 +51,22 @@ cargar_programa :-
 %   of their arguments. Variables is (Ns, Qs): the goal's variables and their source names.
 %   Respuesta is the text of one answer (an atom), once per answer on backtracking.
 pregunta_VB((Literales, resp(Vs, Ts, _)), (Ns, Qs), Respuesta) :-
-    must_be(list, Literales),
-    must_be(list, Vs),
-    must_be(list, Ts),
-    must_be(list, Ns),
-    must_be(list(atom), Qs),
+    (   is_list(Literales), is_list(Vs), is_list(Ts), is_list(Ns), is_list(Qs), atomos(Qs)
+    ->  true
+    ;   must_be(list, Literales),        % the error, as the library words it
+        must_be(list, Vs),
+        must_be(list, Ts),
+        must_be(list, Ns),
+        must_be(list(atom), Qs)
+    ),
     setup_call_cleanup(olvidar_excedidas,
                        con_limite(responder(Literales, Vs, Ts, Ns, Qs, Respuesta)),
                        nb_setval(motor_presupuesto, sin)).
+
+atomos([]).
+atomos([Q|Qs]) :-
+    atom(Q),
+    atomos(Qs).
 
 responder(Literales, Vs, Ts, Ns, Qs, Respuesta) :-
     ecuaciones:igualar([Vs = Ts]),

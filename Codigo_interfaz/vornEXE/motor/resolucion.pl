@@ -5,7 +5,7 @@
             objetivos/2,              % +Literales, -Objetivo
             resolver/1                % +Literales
           ]).
-:- use_module(library(error), [must_be/2, domain_error/2]).
+:- autoload(library(error), [must_be/2, domain_error/2]).
 :- use_module(almacen, [ leido_predicado/2, leido_clausula/2, definir_predicado/2,
                          definido/2, anadir_clausula/2, cerrar_predicados/0,
                          literal_interno/2 ]).
@@ -92,7 +92,7 @@ definido_literal(L) :-
 %!  resolver(+Literales) is nondet.
 %   Solves a goal's literals (user literals, `\+ L` for a negated one) from left to right.
 resolver(Literales) :-
-    must_be(list, Literales),
+    (   is_list(Literales) -> true ; must_be(list, Literales) ),
     objetivos_pregunta(Literales, Objetivo),
     call(vorn_programa:Objetivo).
 

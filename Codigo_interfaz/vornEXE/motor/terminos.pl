@@ -7,7 +7,7 @@
             comprobar/2,             % +Condicion, +Que
             valores/2                % +Pares, -Valores
           ]).
-:- use_module(library(error), [domain_error/2]).
+:- autoload(library(error), [domain_error/2]).
 
 /** <module> Term utilities shared by the engine
 
