@@ -386,15 +386,8 @@ programa(Fs0, Declarados, Clausulas) :-
     clausulas(Fs2, Clausulas).
 
 indicadores([f(punto, '.', _)|Fs], [], Fs) :- !.
-indicadores(Fs0, [N/A|Is], Fs) :-
-    esperar(nombre, N, Fs0, Fs1, 'predicate name'),
-    esperar(punto, '/', Fs1, Fs2, '"/"'),
-    esperar(numero, A, Fs2, Fs3, 'arity'),
-    (   Fs3 = [f(punto, ',', _)|Fs4]
-    ->  indicadores_(Fs4, Is, Fs)
-    ;   esperar(punto, '.', Fs3, Fs, '"." or ","'),
-        Is = []
-    ).
+indicadores(Fs0, Is, Fs) :-
+    indicadores_(Fs0, Is, Fs).
 
 indicadores_(Fs0, [N/A|Is], Fs) :-
     esperar(nombre, N, Fs0, Fs1, 'predicate name'),
