@@ -78,9 +78,10 @@ int main(int argc, char** argv) {
     QApplication aplicacion(argc, argv);
     QTemporaryDir temporal;
     carpeta = &temporal;
-    for (const char* modulo : modulosMotor)
-        if (!QFile::copy(QString(ZEB_CARPETA_APLICACION "/") + modulo, temporal.filePath(modulo)))
-            return 1;
+    for (const auto& lista : {fuentesMotor, compiladosMotor})
+        for (const char* modulo : lista)
+            if (!QFile::copy(QString(ZEB_CARPETA_APLICACION "/") + modulo, temporal.filePath(modulo)))
+                return 1;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

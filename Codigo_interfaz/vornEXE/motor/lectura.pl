@@ -40,14 +40,18 @@ user:prolog_load_file(Ruta, _Opciones) :-
 
 %   The executor loads every engine module again before each first answer. One that is loaded
 %   already and has not changed on disk since would only be read into the same clauses: the
-%   load is taken as done.
+%   load is taken as done. A module is named with or without its .pl; loaded from its .qlf,
+%   the load records the .pl beside it, with the time of the .pl it was compiled from.
 modulo_sin_cambios(_:Ruta) :- !,
     modulo_sin_cambios(Ruta).
 modulo_sin_cambios(app(Base)) :-
     atom(Base),
-    file_name_extension(_, pl, Base),
     Base \== 'vorn.pl',
-    absolute_file_name(app(Base), Archivo, [access(read), file_errors(fail)]),
+    (   file_name_extension(_, pl, Base)
+    ->  Fuente = Base
+    ;   file_name_extension(Base, pl, Fuente)
+    ),
+    absolute_file_name(app(Fuente), Archivo, [access(read), file_errors(fail)]),
     source_location_motor(Carpeta),
     file_directory_name(Archivo, Carpeta),
     source_file_property(Archivo, module(_)),

@@ -31,13 +31,15 @@ int ejecutarPruebas(int argc, char** argv) {
     QApplication aplicacion(argc, argv);
     QTemporaryDir temporal;
     carpeta = &temporal;
-    for (const char* modulo : modulosMotor) {
+    for (const auto& lista : {fuentesMotor, compiladosMotor}) {
         if (GTEST_FLAG_GET(list_tests))
             break;
-        const QString origen = QString(ZEB_CARPETA_APLICACION "/") + modulo;
-        if (!QFile::copy(origen, rutaPrueba(modulo))) {
-            fprintf(stderr, "can't copy the engine module %s\n", origen.toUtf8().constData());
-            return 1;
+        for (const char* modulo : lista) {
+            const QString origen = QString(ZEB_CARPETA_APLICACION "/") + modulo;
+            if (!QFile::copy(origen, rutaPrueba(modulo))) {
+                fprintf(stderr, "can't copy the engine module %s\n", origen.toUtf8().constData());
+                return 1;
+            }
         }
     }
     return RUN_ALL_TESTS();

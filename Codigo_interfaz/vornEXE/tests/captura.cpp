@@ -44,8 +44,9 @@ int main(int argc, char** argv) {
     }
     QApplication aplicacion(argc, argv);
     QTemporaryDir carpeta;
-    for (const char* modulo : modulosMotor)
-        QFile::copy(QString(ZEB_CARPETA_APLICACION "/") + modulo, carpeta.filePath(modulo));
+    for (const auto& lista : {fuentesMotor, compiladosMotor})
+        for (const char* modulo : lista)
+            QFile::copy(QString(ZEB_CARPETA_APLICACION "/") + modulo, carpeta.filePath(modulo));
     if (!escribir(carpeta.filePath("vorn.pl"),
                   ":- dynamic par/1, impar/1.\r\rpar(A) :- \r         A = 0.\r"
                   "impar(B) :- \r         \\+ par(C),\r         B = A,\r         C = A.\r") ||

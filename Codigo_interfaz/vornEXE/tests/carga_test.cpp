@@ -17,7 +17,8 @@ TEST(CargaEXE, ElCuartoModuloFallaYLosSiguientesNoSeIntentan) {
     escribirArchivo(rutaPrueba("vorn.pl"), ":- dynamic p/0.\r\rp.\r");
     escribirArchivo(rutaPrueba("programa.wri"), "p.\r");
     escribirArchivo(rutaPrueba("pregunta.wri"), "p.");
-    ASSERT_TRUE(QFile::remove(rutaPrueba(modulosMotor[3])));
+    ASSERT_TRUE(QFile::remove(rutaPrueba(fuentesMotor[3])));
+    ASSERT_TRUE(QFile::remove(rutaPrueba(compiladosMotor[3])));
 
     EntornoPrueba entorno;
     PrincipalEXE ventana(entorno, carpetaPrueba(), "pregunta_VB(([p],resp([],[],[])),([],[]),A)");
@@ -26,8 +27,8 @@ TEST(CargaEXE, ElCuartoModuloFallaYLosSiguientesNoSeIntentan) {
     EXPECT_EQ(entorno.finales, std::vector<int>{1});
     EXPECT_FALSE(ventana.isVisible());
 
-    EXPECT_TRUE(cargado(modulosMotor[2]));
-    EXPECT_FALSE(cargado(modulosMotor[4]));
+    EXPECT_TRUE(cargado(fuentesMotor[2]));   // a loaded .qlf records the .pl beside it
+    EXPECT_FALSE(cargado(fuentesMotor[4]));
     EXPECT_FALSE(cargado("vorn.pl"));
     // The program ended before the listings were deleted.
     EXPECT_TRUE(existeArchivo("programa.wri"));

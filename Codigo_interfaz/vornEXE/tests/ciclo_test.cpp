@@ -75,8 +75,9 @@ void pulsar(QWidget* ventana, const char* boton) {
 // The application folder as it ships: vornEXE, the bridge library and the engine's modules.
 bool copiarAplicacion(const QString& destino) {
     QStringList archivos = {ZEB_VORNEXE, ZEB_VBSP};
-    for (const char* modulo : modulosMotor)
-        archivos << QString(ZEB_CARPETA_APLICACION "/") + modulo;
+    for (const auto& lista : {fuentesMotor, compiladosMotor})
+        for (const char* modulo : lista)
+            archivos << QString(ZEB_CARPETA_APLICACION "/") + modulo;
     for (const QString& archivo : archivos)
         if (!QFile::copy(archivo, QDir(destino).filePath(QFileInfo(archivo).fileName())))
             return false;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -176,7 +177,13 @@ TEST(Vornrun, AModuleThatFailsToLoadIsNamed) {
     for (const auto& e : fs::directory_iterator(origen))
         if (e.path().extension() == ".pl" || e.path().filename() == "vornrun")
             fs::copy_file(e.path(), carpeta / e.path().filename(), fs::copy_options::overwrite_existing);
+    for (const auto& e : fs::directory_iterator(origen))   // the .qlf files after, so they are newer
+        if (e.path().extension() == ".qlf")
+            fs::copy_file(e.path(), carpeta / e.path().filename(), fs::copy_options::overwrite_existing);
     std::ofstream(carpeta / "desigualdades.pl") << ":- module(desigualdades, []).\nroto( :- .\n";
+    // Edited after it was compiled (file times may be too coarse to tell by themselves).
+    fs::last_write_time(carpeta / "desigualdades.pl",
+                        fs::last_write_time(carpeta / "desigualdades.qlf") + std::chrono::seconds(1));
     const std::string propio = (carpeta / "vornrun").string();
     std::vector<std::string> args{"par.txt", "--goal", "impar(1)."};
     for (auto& a : args)
@@ -189,7 +196,7 @@ TEST(Vornrun, AModuleThatFailsToLoadIsNamed) {
     while (size_t n = fread(buf, 1, sizeof buf, p)) err.append(buf, n);
     int estado = pclose(p);
     EXPECT_EQ(WEXITSTATUS(estado), 3);
-    EXPECT_TRUE(contiene(err, "'desigualdades.pl' can't be loaded")) << err;
+    EXPECT_TRUE(contiene(err, "'desigualdades' can't be loaded")) << err;
     EXPECT_TRUE(contiene(err, "desigualdades.pl:2")) << err;   // where the error is
     fs::remove_all(carpeta);
 }

@@ -246,7 +246,7 @@ TEST(Vbsp, TextsCrossAsUtf8) {
 // The engine's modules from the application folder, then a compiled program, as the executor
 // loads them, and the typical goal.
 TEST(Vbsp, RunsTheEngineOnTheTypicalExample) {
-    if (!fs::exists(fs::path(ZEB_CARPETA_APLICACION) / modulosMotor.back()))
+    if (!fs::exists(fs::path(ZEB_CARPETA_APLICACION) / compiladosMotor.back()))
         GTEST_SKIP() << "the engine's modules are not in " << ZEB_CARPETA_APLICACION;
     escribir(carpeta / programaCompiladoMotor,
              ":- dynamic par/1, impar/1.\r\rpar(A) :- \r         A = 0.\r"
