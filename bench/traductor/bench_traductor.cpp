@@ -46,10 +46,28 @@ const Texto& programa(int clausulas) {
     return it->second;
 }
 
+// A compiler used again, as the editor's is: one compilation before the timed ones, so that
+// every timed one finds its buffers in place (otherwise the first one, which allocates them, would
+// weigh more on the sizes that run fewer iterations).
 void BM_compilarPrograma(benchmark::State& estado) {
     const Texto& fuente = programa(static_cast<int>(estado.range(0)));
     Compilador k;
+    bool previo = false;
+    k.compilarPrograma(fuente, previo);
     for (auto _ : estado) {
+        bool compilado = false;
+        k.compilarPrograma(fuente, compilado);
+        if (!compilado) estado.SkipWithError("the generated program does not compile");
+        benchmark::DoNotOptimize(k.programaCompilado.data());
+    }
+    estado.SetItemsProcessed(estado.iterations() * estado.range(0));
+}
+
+// A fresh compiler for each compilation: the first compilation after the editor starts.
+void BM_compilarProgramaNuevo(benchmark::State& estado) {
+    const Texto& fuente = programa(static_cast<int>(estado.range(0)));
+    for (auto _ : estado) {
+        Compilador k;
         bool compilado = false;
         k.compilarPrograma(fuente, compilado);
         if (!compilado) estado.SkipWithError("the generated program does not compile");
@@ -96,6 +114,8 @@ void BM_swiplVacio(benchmark::State& estado) {
 }  // namespace
 
 BENCHMARK(BM_compilarPrograma)->Arg(10000)->Arg(20000)->Arg(40000)->Repetitions(10)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_compilarProgramaNuevo)->Arg(10000)->Arg(20000)->Arg(40000)->Repetitions(10)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_swiplConsult)->Arg(10000)->Arg(20000)->Arg(40000)->UseManualTime()->Iterations(1)
     ->Repetitions(3)->Unit(benchmark::kMillisecond);

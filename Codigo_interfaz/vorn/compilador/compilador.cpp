@@ -549,11 +549,16 @@ void Compilador::compilarPrograma(const Texto& programa, bool& compilado) {
     numErrores = 0;
     iniciarFuncionesDefinidas();
     iniciarFuncionesLlamadas();
-    // A translation is about three times its source and an echo about as long; a text that is
-    // mostly comments or errors must not reserve much, so the guess stops at a few megabytes.
+    // A translation is about three times its source and an echo a little longer than it; a text
+    // that is mostly comments or errors must not reserve much, so the guess stops at a few
+    // megabytes.
     const std::size_t previsto = std::min<std::size_t>(fuente.size(), std::size_t(1) << 22);
     salidaPrograma.reserve(previsto * 3);
-    ecoPrograma.reserve(previsto);
+    ecoPrograma.reserve(previsto + previsto / 4);
+    // The directive heads the translation but is known only at the end. It is written first as
+    // the last compilation left it, which a recompiled program usually keeps, so the whole
+    // translation rarely has to be shifted to make room for it.
+    salidaPrograma += directivaPrevista;
     leerTokenFueraDeClausula();
     Texto traduccion, eco;
     while (token != finProgpreg) {
@@ -562,8 +567,9 @@ void Compilador::compilarPrograma(const Texto& programa, bool& compilado) {
         ecoPrograma += eco;
     }
     // An empty program gets no directive.
+    Texto lineaDinamica;
     if (funcionesDefinidas.cuenta() != 0) {
-        Texto lineaDinamica = U":- dynamic ";
+        lineaDinamica = U":- dynamic ";
         const auto& definidas = funcionesDefinidas.entradas();
         for (std::size_t i = 0; i < definidas.size(); ++i) {
             if (i != 0) lineaDinamica += U", ";
@@ -572,7 +578,10 @@ void Compilador::compilarPrograma(const Texto& programa, bool& compilado) {
             lineaDinamica += decimal(static_cast<std::size_t>(definidas[i].aridad));
         }
         lineaDinamica += U".\r\r";
-        salidaPrograma.insert(0, lineaDinamica);
+    }
+    if (lineaDinamica != directivaPrevista) {
+        salidaPrograma.replace(0, directivaPrevista.size(), lineaDinamica);
+        directivaPrevista = std::move(lineaDinamica);
     }
     for (const Funcion& f : funcionesLlamadas.entradas()) {
         if (estaDefinida(f.nombre, f.aridad)) continue;

@@ -181,4 +181,5 @@ private:
     std::vector<std::size_t> igualdadesUsadas;                        // entries flagged used
     std::vector<MarcoTermino> pilaTerminos;
     std::size_t simboloErroneo = 0;   // position of the character of the last error 513
+    Texto directivaPrevista;          // the dynamic directive of the last program compiled
 };

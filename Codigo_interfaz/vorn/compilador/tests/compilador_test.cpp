@@ -176,6 +176,38 @@ TEST(Compilador, DirectivaDinamica) {
     EXPECT_EQ(k.funcionesPrograma.cuenta(), 0u);
 }
 
+// A compiler used again gives what a fresh one gives, whatever the last program's directive was.
+TEST(Compilador, RecompilarComoNuevo) {
+    const Texto programas[] = {
+        U"p(a). q(X) :- p(X).",
+        U"p(a). q(X) :- p(X).",          // the same directive again
+        U"p(b). q(X) :- !p(X).",         // same predicates, other clauses
+        U"r. p(a).",                     // another directive
+        U"",                             // none
+        U"% only a comment\r\n",
+        U"s(X) :- t(X).",                // an undefined call: errors, directive kept
+        U"p(a) q.",                      // a syntax error: the clause is dropped
+        U"p(a) q. u(1).",
+        U"p(a). q(X) :- p(X).",
+    };
+    Compilador reusado;
+    for (const Texto& fuente : programas) {
+        SCOPED_TRACE(u8(fuente));
+        Compilador nuevo;
+        // The published texts stay from the last success, so the fresh one gets the same history.
+        const bool esperado = programa(nuevo, fuente);
+        EXPECT_EQ(programa(reusado, fuente), esperado);
+        EXPECT_EQ(u8(reusado.salidaPrograma), u8(nuevo.salidaPrograma));
+        EXPECT_EQ(u8(reusado.ecoPrograma), u8(nuevo.ecoPrograma));
+        EXPECT_EQ(u8(reusado.mensaje), u8(nuevo.mensaje));
+        if (esperado) {
+            EXPECT_EQ(u8(reusado.programaCompilado), u8(nuevo.programaCompilado));
+            EXPECT_EQ(u8(reusado.programaEco), u8(nuevo.programaEco));
+            EXPECT_EQ(reusado.programaCompilado, reusado.salidaPrograma);
+        }
+    }
+}
+
 TEST(Compilador, TablasDeFunciones) {
     Compilador k;
     programa(k, U"p :- q, r(a), q, r(b), r(a, b), q. p(a). p. p.");
