@@ -1,5 +1,6 @@
 :- module(intensional,
           [ derivar_negaciones/0,
+            derivar_pendientes/0,
             negar_intensional/1,      % +Objetivo
             paso/2,                   % +Presupuesto0, -Presupuesto
             para_todo/4,              % +Cuerpo, +Visibles, +Locales, +Alternativas
@@ -43,19 +44,48 @@ backtracking, setarg/3).
 */
 
 %!  derivar_negaciones is det.
-%   Adds the derived negation of every predicate of the program read last.
+%   Gives every predicate of the program read last its derived negation, built the first time
+%   it is called: until then it is a single clause that builds it, puts it in its own place
+%   and calls it. The program read last is what it is built from, so before another program
+%   is read over it (derivar_pendientes/0) every negation not yet built is built.
 derivar_negaciones :-
-    forall(definido(N, A), derivar(N, A)).
+    forall(definido(N, A), pendiente(N, A)).
 
-derivar(N, A) :-
+pendiente(N, A) :-
+    nombre_interno(n, N, NN),
+    A1 is A + 1,
+    functor(NCabeza, NN, A1),
+    anadir_clausula(NCabeza, (intensional:derivar_ahora(N, A), NCabeza)).
+
+%   derivar_ahora(+Nombre, +Aridad): the derived negation in place of the clause that builds
+%   it; nothing when it is built already. It is built by an engine of its own, so that its work
+%   counts in no inference limit of the goal that first calls it, and it takes the place of the
+%   building clause in one step that no signal (a time limit) can split.
+derivar_ahora(N, A) :-
+    nombre_interno(n, N, NN),
+    A1 is A + 1,
+    functor(NCabeza, NN, A1),
+    (   clause(vorn_programa:NCabeza, (intensional:derivar_ahora(N, A), _), Ref)
+    ->  setup_call_cleanup(engine_create(C, derivacion(N, A, C), Motor),
+                           engine_next(Motor, Clausula),
+                           engine_destroy(Motor)),
+        sig_atomic(( erase(Ref), assertz(vorn_programa:Clausula) ))
+    ;   true
+    ).
+
+%!  derivar_pendientes is det.
+%   Builds every derived negation of the program in use not built yet.
+derivar_pendientes :-
+    forall(definido(N, A), derivar_ahora(N, A)).
+
+derivacion(N, A, (NCabeza :- intensional:paso(B0, B), Cuerpo)) :-
     functor(Cabeza, N, A),
     Cabeza =.. [_|Xs],
     findall(Cabeza-Literales, clausula_resuelta(Cabeza, Literales), Clausulas),
     nombre_interno(n, N, NN),
     append(Xs, [B0], Args),
     NCabeza =.. [NN|Args],
-    conjuncion_clausulas(Clausulas, Xs, B, Cuerpo),
-    anadir_clausula(NCabeza, (intensional:paso(B0, B), Cuerpo)).
+    conjuncion_clausulas(Clausulas, Xs, B, Cuerpo).
 
 conjuncion_clausulas([], _, _, true).
 conjuncion_clausulas([C|Cs], Xs, B, (G, Gs)) :-

@@ -78,6 +78,25 @@ test(tabla, [forall(caso(P, Objetivo, K, Esperadas))]) :-
         fail
     ).
 
+%   A derived negation is built from the program in use, even when it is first called after
+%   another program was read over it and before that one is taken in; after borrar_programa
+%   and cargar_programa it is built from the new one.
+test(programa_en_uso) :-
+    programa(nat, Nat),
+    con_programa(Nat),
+    texto_programa([ nat(0), (nat(s(s(X))) :- nat(X)) ], Texto),
+    absolute_file_name(app('vorn.pl'), Archivo, [access(read)]),
+    setup_call_cleanup(open(Archivo, write, S, [encoding(utf8)]), write(S, Texto), close(S)),
+    load_files(user:app('vorn.pl'), []),
+    respuestas([~nat(Y)], 3, EnUso),
+    caso(nat, [~nat(Y)], 3, EsperadasNat),
+    mismas_respuestas(EnUso, EsperadasNat),
+    user:borrar_programa,
+    user:cargar_programa,
+    respuestas([~nat(Z)], 3, Nuevas),
+    caso(par, [~par(Z)], 3, EsperadasPar0),
+    mismas_respuestas(Nuevas, EsperadasPar0).
+
 %   The completion decides nothing: the call ends at the time limit.
 test(indecisa, [ setup(set_prolog_flag(motor_limite_tiempo, 0.3)),
                  cleanup(set_prolog_flag(motor_limite_tiempo, 0)),
