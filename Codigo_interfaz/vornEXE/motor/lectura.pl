@@ -125,11 +125,11 @@ exclude_igual([Y|Ys], X, Zs) :-
 %   reads the clauses that the translator writes in a fraction of the time the reader below
 %   takes. Each clause is checked against the grammar above on the way; a text that is not
 %   plainly of that form (quotes, comments, "*", a number written other than in decimal
-%   digits, a clause for end_of_file) fails here and goes to the reader below, which knows the exact
+%   digits, a clause for end_of_file, told from the end of the text by what stands where the
+%   reader says it was read) fails here and goes to the reader below, which knows the exact
 %   message of every fault.
 leer_rapido(Texto, Predicados, Clausulas) :-
     split_string(Texto, '\'"`%*', '', [_]),
-    \+ sub_string(Texto, _, _, _, end_of_file),
     catch(leer_rapido_(Texto, Predicados, Clausulas), _, fail).
 
 leer_rapido_(Texto, Predicados, Clausulas) :-
@@ -159,7 +159,9 @@ clausulas_rapidas(Flujo, Texto, Clausulas) :-
     read_term(Flujo, T, [module(lectura_sin_operadores), subterm_positions(P),
                          syntax_errors(error)]),
     (   T == end_of_file
-    ->  Clausulas = []
+    ->  P = Desde-_,
+        \+ ( Desde >= 0, sub_string(Texto, Desde, _, _, end_of_file) ),  % a clause: below
+        Clausulas = []
     ;   clausula_rapida(T, P, Texto, Clausula),
         Clausulas = [Clausula|Cs],
         clausulas_rapidas(Flujo, Texto, Cs)

@@ -144,6 +144,9 @@ leido(no, "p :- =(a,b).").
 leido(no, "p :- a, (b, c).").
 leido(no, "p('a').").
 leido(no, "end_of_file.").
+leido(no, "p.\rend_of_file.").
+leido(no, "p.\rend_of_file.\r  ").
+leido(si, "p(end_of_file) :- end_of_file_x.\r").
 leido(no, "p. /* c */ q.").
 leido(no, "p % c\rq.").
 
