@@ -58,25 +58,31 @@ pendiente(N, A) :-
     anadir_clausula(NCabeza, (intensional:derivar_ahora(N, A), NCabeza)).
 
 %   derivar_ahora(+Nombre, +Aridad): the derived negation in place of the clause that builds
-%   it; nothing when it is built already. It is built by an engine of its own, so that its work
-%   counts in no inference limit of the goal that first calls it, and it takes the place of the
+%   it; nothing when it is built already. Called from a goal, it is built by an engine of its
+%   own, so that its work counts in no inference limit of that goal. It takes the place of the
 %   building clause in one step that no signal (a time limit) can split.
 derivar_ahora(N, A) :-
+    construccion(N, A, Ref),
+    !,
+    setup_call_cleanup(engine_create(t, construir(N, A, Ref), Motor),
+                       engine_next(Motor, _),
+                       engine_destroy(Motor)).
+derivar_ahora(_, _).
+
+construccion(N, A, Ref) :-
     nombre_interno(n, N, NN),
     A1 is A + 1,
     functor(NCabeza, NN, A1),
-    (   clause(vorn_programa:NCabeza, (intensional:derivar_ahora(N, A), _), Ref)
-    ->  setup_call_cleanup(engine_create(C, derivacion(N, A, C), Motor),
-                           engine_next(Motor, Clausula),
-                           engine_destroy(Motor)),
-        sig_atomic(( erase(Ref), assertz(vorn_programa:Clausula) ))
-    ;   true
-    ).
+    clause(vorn_programa:NCabeza, (intensional:derivar_ahora(N, A), _), Ref).
+
+construir(N, A, Ref) :-
+    derivacion(N, A, Clausula),
+    sig_atomic(( erase(Ref), assertz(vorn_programa:Clausula) )).
 
 %!  derivar_pendientes is det.
 %   Builds every derived negation of the program in use not built yet.
 derivar_pendientes :-
-    forall(definido(N, A), derivar_ahora(N, A)).
+    forall(( definido(N, A), construccion(N, A, Ref) ), construir(N, A, Ref)).
 
 derivacion(N, A, (NCabeza :- intensional:paso(B0, B), Cuerpo)) :-
     functor(Cabeza, N, A),
