@@ -4,9 +4,7 @@
 %    one goal; 2. the negation !f(X) over N facts against findall/3 plus dif/2.
 :- initialization(main, main).
 
-modulos(['terminos.pl', 'almacen.pl', 'lectura.pl', 'desigualdades.pl', 'ecuaciones.pl',
-         'universales.pl', 'resolucion.pl', 'frontera.pl', 'negacion.pl', 'intensional.pl',
-         'proyeccion.pl', 'escritura.pl', 'pregunta.pl']).
+:- use_module('../../Codigo_interfaz/vornEXE/motor/tests/apoyo', [modulos_motor/1]).
 
 main :-
     current_prolog_flag(argv, [Carpeta|_]),
@@ -15,7 +13,7 @@ main :-
     asserta(user:file_search_path(app, Tmp)),
     asserta(user:file_search_path(app, Carpeta)),
     asserta(tmp(Tmp)),
-    modulos(Ms),
+    modulos_motor(Ms),
     forall(member(M, Ms), load_files(user:app(M), [])),
     nrev,
     negacion.

@@ -3,9 +3,7 @@
 %   swipl --traditional bench/motor/infinitas.pl <application folder>
 :- initialization(main, main).
 
-modulos(['terminos.pl', 'almacen.pl', 'lectura.pl', 'desigualdades.pl', 'ecuaciones.pl',
-         'universales.pl', 'resolucion.pl', 'frontera.pl', 'negacion.pl', 'intensional.pl',
-         'proyeccion.pl', 'escritura.pl', 'pregunta.pl']).
+:- use_module('../../Codigo_interfaz/vornEXE/motor/tests/apoyo', [modulos_motor/1]).
 
 nat(":- dynamic nat/1.\r\rnat(A) :- \r         A = 0.\rnat(A) :- \r         nat(B),\r         A = s(C),\r         B = C.\r").
 par(":- dynamic par/1.\r\rpar(A) :- \r         A = 0.\rpar(A) :- \r         par(B),\r         A = s(s(C)),\r         B = C.\r").
@@ -29,7 +27,7 @@ main :-
     at_halt(borrar(Tmp)),
     asserta(user:file_search_path(app, Tmp)),
     asserta(user:file_search_path(app, Carpeta)),
-    modulos(Ms),
+    modulos_motor(Ms),
     forall(member(M, Ms), load_files(user:app(M), [])),
     forall(caso(P, Nombre, Pregunta, Variables), medir(Tmp, P, Nombre, Pregunta, Variables)).
 

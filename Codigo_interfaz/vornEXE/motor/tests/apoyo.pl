@@ -6,7 +6,8 @@
             texto_programa/2,         % +Clausulas, -Texto
             respuestas/3,             % +Literales, +Maximo, -Respuestas
             mismas_respuestas/2,      % +Obtenidas, +Esperadas
-            leer_respuesta/2          % +Atomo, -Termino
+            leer_respuesta/2,         % +Atomo, -Termino
+            modulos_motor/1           % -Archivos
           ]).
 :- use_module(library(lists)).
 :- use_module(library(solution_sequences), [limit/2]).
@@ -14,10 +15,26 @@
 
 :- op(200, fy, ~).      % negation in test programs: impar(X) :- ~par(X).
 
-modulos_motor(['terminos.pl', 'almacen.pl', 'lectura.pl', 'desigualdades.pl',
-               'ecuaciones.pl', 'universales.pl', 'resolucion.pl', 'frontera.pl',
-               'negacion.pl', 'intensional.pl', 'proyeccion.pl', 'escritura.pl',
-               'pregunta.pl']).
+%!  modulos_motor(-Archivos) is det.
+%   The engine's source files in load order, read from modulos_motor.h (the one list the
+%   executor, vornrun and the build use).
+:- dynamic cabecera_modulos/1.
+:- prolog_load_context(directory, D),
+   atomic_list_concat([D, '/../modulos_motor.h'], H),
+   asserta(cabecera_modulos(H)).
+
+modulos_motor(Ms) :-
+    cabecera_modulos(H),
+    read_file_to_string(H, Texto, []),
+    split_string(Texto, "\n", "", Lineas),
+    findall(M, ( member(L, Lineas), fuente_de_linea(L, M) ), Ms).
+
+%   A line of the sources' list:  "terminos.pl",   // ...
+fuente_de_linea(Linea, Modulo) :-
+    split_string(Linea, "\"", "", [Antes, Nombre|_]),
+    normalize_space(atom(''), Antes),
+    atom_string(Modulo, Nombre),
+    sub_atom(Modulo, _, 3, 0, '.pl').
 
 %   The test's own folder for vorn.pl, searched before the application folder.
 carpeta_prueba(C) :-
