@@ -83,6 +83,14 @@ es_programa(Ruta, Archivo) :-
 %   error, with the file and line, when the text is not a compiled program.
 leer_programa(Archivo) :-
     (   atom(Archivo) -> true ; must_be(atom, Archivo) ),
+    (   current_predicate(lectura:leer_nativo_archivo/3),
+        leer_nativo_archivo(Archivo, Predicados, Clausulas)
+    ->  true
+    ;   leer_texto(Archivo, Predicados, Clausulas)
+    ),
+    guardar_leido(Predicados, Clausulas).
+
+leer_texto(Archivo, Predicados, Clausulas) :-
     setup_call_cleanup(open(Archivo, read, Flujo, [encoding(utf8)]),
                        read_string(Flujo, _, Texto),
                        close(Flujo)),
@@ -92,8 +100,7 @@ leer_programa(Archivo) :-
         catch(leer_texto_programa(Codigos, Predicados, Clausulas),
               error(syntax_error(Que), linea(Linea)),
               throw(error(syntax_error(Que), file(Archivo, Linea, -1, -1))))
-    ),
-    guardar_leido(Predicados, Clausulas).
+    ).
 
 %!  leer_texto_programa(+Codigos, -Predicados, -Clausulas) is det.
 %   Parses the text of a compiled program. Predicados lists Nombre/Aridad of the directive and
@@ -117,6 +124,27 @@ exclude_igual([Y|Ys], X, Zs) :-
     ;   Zs = [Y|Zs1]
     ),
     exclude_igual(Ys, X, Zs1).
+
+% ---------------------------------------------------------------- the native way
+
+%   lectura_nativa.so, beside this module, defines leer_nativo/3 and leer_nativo_archivo/3
+%   (on a text, on a file): the reader below written in C++ for the texts the translator
+%   writes, which gives the same terms or fails. Without it the quick reader and the full one
+%   read every text, only slower.
+cargar_lector_nativo(Carpeta) :-
+    (   current_predicate(lectura:leer_nativo/3)
+    ->  true
+    ;   atomic_list_concat([Carpeta, '/lectura_nativa.so'], Biblioteca),
+        exists_file(Biblioteca)
+    ->  catch(( open_shared_object(Biblioteca, Asa),
+                call_shared_object_function(Asa, install_lectura_nativa) ),
+              Error,
+              print_message(warning, Error))
+    ;   true
+    ).
+
+:- prolog_load_context(directory, D),
+   cargar_lector_nativo(D).
 
 % ---------------------------------------------------------------- the quick way
 

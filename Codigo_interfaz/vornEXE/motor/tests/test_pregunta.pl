@@ -3,6 +3,9 @@
 :- use_module(apoyo).
 :- use_module(plunit_tradicional).
 :- use_module(library(lists)).
+:- use_module(library(yall)).
+:- use_module(library(random)).
+:- use_module(library(aggregate)).
 
 :- initialization(cargar_motor).
 
@@ -174,5 +177,188 @@ test(lectura_rapida, [forall(leido(Rapido, Codigos))]) :-
         )
     ;   assertion(\+ lectura:leer_rapido(Texto, _, _))
     ).
+
+%   The native reader (lectura_nativa.so, built beside the modules) gives what the full reader
+%   gives on every text of the table, fails wherever the full one rejects, and declines only
+%   what it leaves to the readers in Prolog: characters beyond ASCII but "ñ" and "Ñ", numbers
+%   of more than 18 digits, literals named ".", deep nesting.
+leido_nativo(no, "p(A) :- A = 1234567890123456789.").
+leido_nativo(si, "p(A) :- A = 123456789012345678.").
+leido_nativo(no, "caf\xe9\(A) :- A = x.").
+leido_nativo(no, ".(a,b) :- q.").
+leido_nativo(si, "p(A) :- A = q, .(a,b).").
+leido_nativo(si, "p(_A, _, _) :- q(_A, _, _B, _B).").
+leido_nativo(si, "p(A) :- A = [a|B], B = [], C = [[]|[]], D = [(a,b),c].").
+leido_nativo(no, "p(1.5).").
+leido_nativo(no, "p(A) :- A = 'x'.").
+leido_nativo(no, ":- dynamic p/1.\rp(A) :- A = B, B = .").
+leido_nativo(no, "p :- \\ q.").
+leido_nativo(no, "p :- q /* open").
+leido_nativo(si, Codigos) :-
+    anidado(300, Codigos).
+leido_nativo(no, Codigos) :-
+    anidado(500, Codigos).
+
+anidado(N, Codigos) :-
+    length(Abre, N), maplist(=('f('), Abre),
+    length(Cierra, N), maplist(=(')'), Cierra),
+    atomic_list_concat(['p(A) :- A = '|Abre], Inicio),
+    atomic_list_concat(Cierra, Fin),
+    atomic_list_concat([Inicio, a, Fin, '.'], Texto),
+    atom_codes(Texto, Codigos).
+
+texto_nativo(Acepta, Codigos) :-
+    leido_nativo(Acepta, Codigos).
+texto_nativo(si, Codigos) :-
+    leido(_, Codigos).
+
+test(lector_cargado) :-
+    assertion(current_predicate(lectura:leer_nativo/3)),
+    assertion(current_predicate(lectura:leer_nativo_archivo/3)).
+
+test(lectura_nativa, [forall(texto_nativo(Acepta, Codigos))]) :-
+    string_codes(Texto, Codigos),
+    (   catch(lectura:leer_texto_programa(Codigos, P, C), error(syntax_error(_), _), fail)
+    ->  (   lectura:leer_nativo(Texto, P1, C1)
+        ->  assertion(Acepta == si),
+            assertion(P1-C1 =@= P-C)
+        ;   assertion(Acepta == no)
+        )
+    ;   assertion(\+ lectura:leer_nativo(Texto, _, _))
+    ).
+
+%   Programs drawn at random from the grammar, a third of them then broken by a piece put in
+%   or taken out: the native reader and the full one agree on every one.
+azar_programa(Cs) :-
+    (   maybe(0.5)
+    ->  random_between(0, 3, K),
+        length(Is, K),
+        maplist([I]>>( azar_nombre(N), random_between(0, 3, A), format(codes(I), "~s/~w", [N, A]) ), Is),
+        azar_unir(Is, ", ", D),
+        append([":- dynamic ", D, ".\r\r"], Directiva)
+    ;   Directiva = []
+    ),
+    random_between(0, 4, M),
+    length(Clausulas, M),
+    maplist(azar_clausula, Clausulas),
+    append([Directiva|Clausulas], Cs).
+
+azar_clausula(Cs) :-
+    azar_literal(2, Cabeza),
+    (   maybe(0.7)
+    ->  random_between(1, 4, K),
+        length(Es, K),
+        maplist(azar_elemento, Es),
+        azar_unir(Es, ",\r         ", Cuerpo),
+        append([Cabeza, " :- \r         ", Cuerpo, ".\r"], Cs)
+    ;   append(Cabeza, ".\r", Cs)
+    ).
+
+azar_elemento(Cs) :-
+    random_between(1, 3, Q),
+    (   Q == 1 -> azar_literal(2, L), append("\\+ ", L, Cs)
+    ;   Q == 2 -> azar_termino(3, T1), azar_termino(3, T2), append([T1, " = ", T2], Cs)
+    ;   azar_literal(2, Cs)
+    ).
+
+azar_literal(P, Cs) :-
+    azar_nombre(N),
+    (   maybe(0.6)
+    ->  azar_argumentos(P, As), append([N, "(", As, ")"], Cs)
+    ;   Cs = N
+    ).
+
+azar_argumentos(P, Cs) :-
+    random_between(1, 3, K),
+    length(Ts, K),
+    maplist(azar_termino(P), Ts),
+    azar_unir(Ts, ",", Cs).
+
+azar_termino(P, Cs) :-
+    (   P =< 0 -> random_between(1, 3, Q) ; random_between(1, 8, Q) ),
+    P1 is P - 1,
+    (   Q == 1 -> random_member(Cs, ["A", "B", "_", "_C", "\xd1\u"])
+    ;   Q == 2 -> random_member(Cs, ["0", "7", "007", "123456789012345678"])
+    ;   Q == 3 -> azar_nombre(Cs)
+    ;   Q == 4 -> azar_nombre(N), azar_argumentos(P1, As), append([N, "(", As, ")"], Cs)
+    ;   Q == 5 -> Cs = "[]"
+    ;   Q == 6 -> azar_argumentos(P1, As),
+                  (   maybe(0.5) -> azar_termino(P1, T), append(["[", As, "|", T, "]"], Cs)
+                  ;   append(["[", As, "]"], Cs)
+                  )
+    ;   Q == 7 -> azar_argumentos(P1, As), append(["(", As, ")"], Cs)
+    ;   azar_termino(P1, T1), azar_termino(P1, T2), append([".(", T1, ",", T2, ")"], Cs)
+    ).
+
+azar_nombre(N) :-
+    random_member(N, ["p", "q", "mod", "is", "dynamic", "end_of_file", "a\xf1\o", "x_1Y"]).
+
+azar_unir([], _, []).
+azar_unir([X], _, X) :- !.
+azar_unir([X|Xs], Sep, Cs) :-
+    azar_unir(Xs, Sep, R),
+    append([X, Sep, R], Cs).
+
+pieza(P) :-
+    member(P, [":- ", "/", ", ", ".", "(", ")", "[", "]", "|", " = ", "\\+ ", "_", "% c\r",
+               "/* c */", "/*", "\n", "\\", ":", "1.5", "'", "\xe9\", "X"]).
+
+azar_roto(Cs0, Cs) :-
+    length(Cs0, L),
+    random_between(0, L, I),
+    length(Antes, I),
+    append(Antes, Despues, Cs0),
+    (   maybe(0.5), Despues = [_|Despues1]
+    ->  append(Antes, Despues1, Cs)
+    ;   findall(P, pieza(P), Ps), random_member(P, Ps),
+        append([Antes, P, Despues], Cs)
+    ).
+
+azar_texto(Cs) :-
+    azar_programa(Cs0),
+    (   random_between(1, 3, 1) -> azar_roto(Cs0, Cs) ; Cs = Cs0 ).
+
+textos_al_azar(N, Textos) :-
+    setup_call_cleanup(set_random(seed(7)),
+                       ( length(Textos, N), maplist(azar_texto, Textos) ),
+                       set_random(seed(random))).
+
+%   What the native reader leaves to the others: a letter beyond ASCII but "ñ" and "Ñ", or
+%   19 digits in a row.
+fuera_del_nativo(Codigos) :-
+    member(C, Codigos), C > 127, C \== 0'\xf1\, C \== 0'\xd1\, !.
+fuera_del_nativo(Codigos) :-
+    length(Digitos, 19),
+    append(_, Resto, Codigos),
+    append(Digitos, _, Resto),
+    forall(member(D, Digitos), code_type(D, digit)), !.
+
+test(lectura_nativa_al_azar) :-
+    textos_al_azar(3000, Textos),
+    forall(member(Codigos, Textos),
+           (   string_codes(Texto, Codigos),
+               (   catch(lectura:leer_texto_programa(Codigos, P, C), error(syntax_error(_), _), fail)
+               ->  (   lectura:leer_nativo(Texto, P1, C1)
+                   ->  assertion(P1-C1 =@= P-C)
+                   ;   assertion(fuera_del_nativo(Codigos))
+                   )
+               ;   assertion(\+ lectura:leer_nativo(Texto, _, _))
+               )
+           )),
+    aggregate_all(count, ( member(Cs, Textos),
+                           catch(lectura:leer_texto_programa(Cs, _, _), _, fail) ), Leidos),
+    assertion(Leidos > 1500).
+
+%   The whole load through the file: what the reader takes in is what the full one reads.
+test(lectura_nativa_archivo) :-
+    textos_exactos(T),
+    escribir_vorn(T),
+    apoyo:carpeta(Carpeta),
+    atomic_list_concat([Carpeta, '/vorn.pl'], Archivo),
+    lectura:leer_nativo_archivo(Archivo, P1, C1),
+    string_codes(T, Codigos),
+    lectura:leer_texto_programa(Codigos, P, C),
+    assertion(P1-C1 =@= P-C),
+    assertion(\+ lectura:leer_nativo_archivo('/nonexistent/vorn.pl', _, _)).
 
 :- end_tests(pregunta).
