@@ -33,6 +33,16 @@ segundos(G, T) :-
     findall(T1, ( between(1, 5, _), una_vez(G, T1) ), Ts),
     min_list(Ts, T).
 
+%   The best of Rondas rounds of each goal, the goals taking turns within each round, so that
+%   a busy spell of the machine falls on all of them alike.
+intercalados(Rondas, Objetivos, Mejores) :-
+    findall(Ts, ( between(1, Rondas, _),
+                  findall(T, ( member(G, Objetivos), una_vez(G, T) ), Ts) ), Filas),
+    columnas_minimas(Filas, Mejores).
+
+columnas_minimas([F|Fs], Mejores) :-
+    foldl([Fila, M0, M]>>maplist([X, Y, Z]>>(Z is min(X, Y)), Fila, M0, M), Fs, F, Mejores).
+
 una_vez(G, T) :-
     garbage_collect,
     statistics(cputime, T0), call(G), statistics(cputime, T1),
@@ -86,14 +96,17 @@ negacion(N) :-
     retractall(nativo:f(_)),
     forall(between(1, N, I), ( atom_concat(c, I, C), assertz(nativo:f(C)) )),
     Veces is max(1, 20000 // N),
-    segundos(forall(between(1, Veces, _),
-                    once(pregunta_VB(([\+ f(C)], resp([C], [B], [])), ([B], ['X']), _))),
-             Tm0),
-    segundos(forall(between(1, Veces, _),
-                    once(( resolucion:resolver([\+ f(X)]), proyeccion:proyectar([X], _) ))),
-             Tp0),
-    segundos(forall(between(1, Veces, _),
-                    once(( findall(Y, nativo:f(Y), Ys), maplist(dif(_), Ys) ))), Tn0),
+    intercalados(11,
+                 [ forall(between(1, Veces, _),
+                          once(pregunta_VB(([\+ f(C)], resp([C], [B], [])), ([B], ['X']), _))),
+                   forall(between(1, Veces, _),
+                          once(( negacion:olvidar_excedidas,
+                                 resolucion:resolver([\+ f(X)]),
+                                 proyeccion:proyectar([X], _) ))),
+                   forall(between(1, Veces, _),
+                          once(( findall(Y, nativo:f(Y), Ys), maplist(dif(_), Ys) )))
+                 ],
+                 [Tm0, Tp0, Tn0]),
     Tm is Tm0 / Veces, Tp is Tp0 / Veces, Tn is Tn0 / Veces,
     Razon is Tm / Tn, RazonP is Tp / Tn,
     format("!f(X) over ~D facts: answer text ~3f ms (ratio ~2f), negation and projection ~3f ms (ratio ~2f), findall+dif ~3f ms~n",

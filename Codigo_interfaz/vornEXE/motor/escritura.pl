@@ -22,6 +22,12 @@ order of first appearance, so every name the host knows as an operator (`mod`, `
 texto_respuesta([], _, _, true) :- !.
 texto_respuesta(Nombres, Valores, Restricciones, Texto) :-
     (   nombres(Nombres) -> true ; must_be(list(atom), Nombres) ),
+    (   texto_nativo_(Nombres, Valores, Restricciones, Texto0)
+    ->  Texto = Texto0
+    ;   texto_prolog(Nombres, Valores, Restricciones, Texto)
+    ).
+
+texto_prolog(Nombres, Valores, Restricciones, Texto) :-
     (   ground(Valores-Restricciones)
     ->  Valores1 = Valores, Restricciones1 = Restricciones
     ;   copy_term_nat(Valores-Restricciones, Valores1-Restricciones1),
@@ -38,6 +44,29 @@ texto_respuesta(Nombres, Valores, Restricciones, Texto) :-
     ;   phrase(respuesta(Nombres, Valores1, Restricciones1), Codigos),
         atom_codes(Texto, Codigos)
     ).
+
+%   motor_nativo.so, beside this module, defines texto_nativo/5: the pieces below written in
+%   C++ straight from the answer, its free variables named by their place in Variables, which
+%   gives the same text or fails. Without it the answer is copied, named and written here.
+texto_nativo_(Nombres, Valores, Restricciones, Texto) :-
+    current_predicate(escritura:texto_nativo/5),
+    term_variables(Valores-Restricciones, Variables),
+    texto_nativo(Nombres, Valores, Restricciones, Variables, Texto).
+
+cargar_escritor_nativo(Carpeta) :-
+    (   current_predicate(escritura:texto_nativo/5)
+    ->  true
+    ;   atomic_list_concat([Carpeta, '/motor_nativo.so'], Biblioteca),
+        exists_file(Biblioteca)
+    ->  catch(( open_shared_object(Biblioteca, Asa),
+                call_shared_object_function(Asa, install_escritura_nativa) ),
+              Error,
+              print_message(warning, Error))
+    ;   true
+    ).
+
+:- prolog_load_context(directory, D),
+   cargar_escritor_nativo(D).
 
 %   piezas(+Termino)//: the texts that make up Termino as the writers below write it, for the
 %   terms answers are made of (atoms, integers, lists, sequences, compound terms, named

@@ -127,14 +127,14 @@ exclude_igual([Y|Ys], X, Zs) :-
 
 % ---------------------------------------------------------------- the native way
 
-%   lectura_nativa.so, beside this module, defines leer_nativo/3 and leer_nativo_archivo/3
+%   motor_nativo.so, beside this module, defines leer_nativo/3 and leer_nativo_archivo/3
 %   (on a text, on a file): the reader below written in C++ for the texts the translator
 %   writes, which gives the same terms or fails. Without it the quick reader and the full one
 %   read every text, only slower.
 cargar_lector_nativo(Carpeta) :-
     (   current_predicate(lectura:leer_nativo/3)
     ->  true
-    ;   atomic_list_concat([Carpeta, '/lectura_nativa.so'], Biblioteca),
+    ;   atomic_list_concat([Carpeta, '/motor_nativo.so'], Biblioteca),
         exists_file(Biblioteca)
     ->  catch(( open_shared_object(Biblioteca, Asa),
                 call_shared_object_function(Asa, install_lectura_nativa) ),

@@ -6,7 +6,8 @@
 // than a few hundred levels. That reader then either reads the text or says what is wrong with
 // it, with the line; this one never reports anything.
 //
-// Loaded by lectura.pl with open_shared_object/2, from the folder of the engine's modules.
+// Part of motor_nativo.so, which lectura.pl loads with open_shared_object/2 from the folder of
+// the engine's modules.
 #include <SWI-Prolog.h>
 #include <fcntl.h>
 #include <sys/stat.h>

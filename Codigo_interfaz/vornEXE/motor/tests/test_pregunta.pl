@@ -129,8 +129,68 @@ texto(['X'], [{a}], [], 'resp([X],[{a}],[])').
 texto(['X'], [(1.5,{a})], [], 'resp([X],[(1.5,{}(a))],[])').
 texto(['X'], [[mod,is,'[]',año|'Ñu']], [], 'resp([X],[[mod,is,[],año|Ñu]],[])').
 
+texto(['X','Y'], [f(-3, 123456789012345678901234567890), B], [ec(B,[],[]), ec(B,[C],(a,C))],
+      'resp([X,Y],[f(-3,123456789012345678901234567890),_G1],[ec_inec(_G1,[],[]),ec_inec(_G1,[_G2],(a,_G2))])').
+
 test(escritura, [forall(texto(Ns, Vs, Rs, Esperado)), true(T == Esperado)]) :-
     escritura:texto_respuesta(Ns, Vs, Rs, T).
+
+%   The writer in C++ (motor_nativo.so) and the one in Prolog write the same text: on the
+%   table above and on answers drawn at random.
+test(escritura_nativa_cargada) :-
+    assertion(current_predicate(escritura:texto_nativo/5)).
+
+azar_valor(P, T) :-
+    (   P =< 0 -> random_between(1, 3, Q) ; random_between(1, 7, Q) ),
+    P1 is P - 1,
+    (   Q == 1 -> random_member(T, [a, mod, is, '[]', 'Ñu', año, dynamic, 'x_1'])
+    ;   Q == 2 -> random_member(T, [0, 7, -2, 123456789012345678901234567890])
+    ;   Q == 3 -> nb_getval(azar_vars, Vs), random_member(T, Vs)
+    ;   Q == 4 -> random_between(1, 3, K), length(As, K), maplist(azar_valor(P1), As),
+                  random_member(N, [f, g, mod, '.', 'año']), T =.. [N|As]
+    ;   Q == 5 -> random_between(0, 3, K), length(T0, K), maplist(azar_valor(P1), T0),
+                  (   maybe(0.3) -> azar_valor(P1, Cola), append(T0, Cola, T) ; T = T0 )
+    ;   Q == 6 -> azar_valor(P1, A), azar_valor(P1, B), T = (A, B)
+    ;   random_member(T, [1.5, {a}, "s"])
+    ).
+
+azar_respuesta(Vs, Rs) :-
+    length(Libres, 3),
+    nb_setval(azar_vars, Libres),
+    random_between(1, 3, K), length(Vs, K), maplist(azar_valor(3), Vs),
+    random_between(0, 3, J), length(Rs, J),
+    maplist([ec(X, Ys, T)]>>( random_member(X, Libres), azar_valor(2, T),
+                              term_variables(T, TV), ( maybe(0.5) -> Ys = TV ; Ys = [] ) ),
+            Rs).
+
+test(escritura_nativa, [forall(texto(Ns, Vs, Rs, _))]) :-
+    escritura:texto_prolog(Ns, Vs, Rs, T),
+    (   escritura:texto_nativo_(Ns, Vs, Rs, T1) -> assertion(T1 == T) ; true ).
+
+test(escritura_nativa_al_azar) :-
+    setup_call_cleanup(set_random(seed(11)),
+                       findall(Vs-Rs, ( between(1, 2000, _), azar_respuesta(Vs, Rs) ), Casos),
+                       set_random(seed(random))),
+    forall(member(Vs-Rs, Casos),
+           (   escritura:texto_prolog(['X','Y','Z'], Vs, Rs, T),
+               (   escritura:texto_nativo_(['X','Y','Z'], Vs, Rs, T1)
+               ->  assertion(T1 == T)
+               ;   assertion(\+ ground_sin_decimales(Vs-Rs))
+               )
+           )),
+    aggregate_all(count, ( member(Vs-Rs, Casos),
+                           escritura:texto_nativo_(['X','Y','Z'], Vs, Rs, _) ), Nativos),
+    assertion(Nativos > 600).
+
+%   No float, curly term, string or "." term of one argument: what the native writer writes.
+ground_sin_decimales(T) :-
+    (   var(T) -> true
+    ;   atomic(T) -> \+ float(T), \+ string(T)
+    ;   T = [A|B] -> ground_sin_decimales(A), ground_sin_decimales(B)
+    ;   compound_name_arity(T, N, K),
+        N \== '{}', \+ ( N == '.', K =\= 2 ),
+        T =.. [_|As], forall(member(A, As), ground_sin_decimales(A))
+    ).
 
 %   The quick reader of vorn.pl reads what the full one reads, or declines and leaves the text
 %   to it (quick = no): host operators as atoms, dot lists, sequences, UTF-8, CR line ends.

@@ -1,0 +1,237 @@
+// escritura:texto_nativo(+Nombres, +Valores, +Restricciones, +Variables, -Texto): the answer
+// text resp([N1,...],[V1,...],[ec_inec(X,[Y1,...],T),...]) of the restrictions ec(X, Ys, T),
+// an atom, exactly as escritura.pl's pieces write it: atoms as they are, integers in decimal,
+// lists in brackets, parenthesised sequences as (a,b), other compound terms as f(x,y), and the
+// k-th of Variables (the free variables, in order of first appearance) as _Gk, without binding
+// any of them. It fails on anything else (a float, a string, a curly term, a '$VAR' term), which
+// the writers in Prolog then write, and on terms nested deeper than a few thousand levels.
+// Part of motor_nativo.so, which escritura.pl loads.
+#include <SWI-Prolog.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int profundidadMaxima = 5000;
+
+class Escritor {
+public:
+    bool variables(term_t lista);
+    bool termino(term_t t, int profundidad);
+    bool restricciones(term_t lista);
+    std::string texto;
+
+private:
+    std::vector<term_t> libres;       // the free variables, in the order of their names
+    std::vector<std::size_t> orden;   // of libres by the standard order, when there are many
+    std::vector<term_t> refs;  // two per level of the term, used again by every node at that level
+
+    term_t ref(int profundidad, int cual) {
+        while (refs.size() <= static_cast<std::size_t>(2 * profundidad + cual)) {
+            const term_t dos = PL_new_term_refs(2);
+            if (!dos) return 0;
+            refs.push_back(dos);
+            refs.push_back(dos + 1);
+        }
+        return refs[2 * profundidad + cual];
+    }
+
+    bool variable(term_t v) {
+        std::size_t k = libres.size();
+        if (orden.empty()) {
+            for (std::size_t i = 0; i < libres.size(); ++i)
+                if (PL_compare(v, libres[i]) == 0) {
+                    k = i;
+                    break;
+                }
+        } else {
+            std::size_t bajo = 0, alto = orden.size();
+            while (bajo < alto) {
+                const std::size_t medio = (bajo + alto) / 2;
+                const int c = PL_compare(libres[orden[medio]], v);
+                if (c == 0) {
+                    k = orden[medio];
+                    break;
+                }
+                if (c < 0) bajo = medio + 1;
+                else alto = medio;
+            }
+        }
+        if (k == libres.size()) return false;  // not among the variables given
+        texto += "_G";
+        texto += std::to_string(k + 1);
+        return true;
+    }
+
+    // An atom's text: Latin-1 atoms of ASCII as they are, every other through UTF-8.
+    bool atomo(atom_t a) {
+        std::size_t largo = 0;
+        if (const char* s = PL_atom_nchars(a, &largo)) {
+            bool ascii = true;
+            for (std::size_t i = 0; i < largo && ascii; ++i) ascii = static_cast<unsigned char>(s[i]) < 0x80;
+            if (ascii) {
+                texto.append(s, largo);
+                return true;
+            }
+        }
+        char* s = nullptr;
+        if (!PL_atom_mbchars(a, &largo, &s, REP_UTF8)) return false;
+        texto.append(s, largo);
+        return true;
+    }
+};
+
+bool Escritor::termino(term_t t, int profundidad) {
+    if (profundidad > profundidadMaxima) return false;
+    static const atom_t punto = PL_new_atom(".");
+    static const atom_t coma = PL_new_atom(",");
+    static const atom_t var = PL_new_atom("$VAR");
+    static const atom_t llaves = PL_new_atom("{}");
+    switch (PL_term_type(t)) {
+    case PL_ATOM:
+    case PL_NIL: {
+        atom_t a;
+        return PL_get_atom(t, &a) && atomo(a);
+    }
+    case PL_INTEGER: {
+        std::int64_t n;
+        if (PL_get_int64(t, &n)) {
+            texto += std::to_string(n);
+            return true;
+        }
+        char* s = nullptr;
+        std::size_t largo = 0;
+        if (!PL_get_nchars(t, &largo, &s, CVT_INTEGER | REP_UTF8 | BUF_STACK)) return false;
+        texto.append(s, largo);
+        return true;
+    }
+    case PL_VARIABLE: return variable(t);
+    case PL_LIST_PAIR:
+    case PL_TERM: break;
+    default: return false;
+    }
+    atom_t nombre;
+    std::size_t aridad;
+    if (!PL_get_name_arity(t, &nombre, &aridad)) return false;
+    const term_t a = ref(profundidad, 0);
+    const term_t b = ref(profundidad, 1);
+    if (!a || !b) return false;
+    if (PL_is_pair(t)) {
+        // [C|Cola], the cells one after another.
+        const term_t cola = b;
+        if (!PL_put_term(cola, t)) return false;
+        texto += '[';
+        for (bool primero = true;; primero = false) {
+            if (!primero) texto += ',';
+            if (!PL_get_arg(1, cola, a) || !termino(a, profundidad + 1) || !PL_get_arg(2, cola, cola)) return false;
+            if (PL_get_nil(cola)) break;
+            if (!PL_is_pair(cola)) {
+                texto += '|';
+                if (!termino(cola, profundidad + 1)) return false;
+                break;
+            }
+        }
+        texto += ']';
+        return true;
+    }
+    if (nombre == coma && aridad == 2) {
+        // (A, B, C): the sequence along its second arguments.
+        const term_t resto = b;
+        if (!PL_put_term(resto, t)) return false;
+        texto += '(';
+        for (;;) {
+            if (!PL_get_arg(1, resto, a) || !termino(a, profundidad + 1) || !PL_get_arg(2, resto, resto)) return false;
+            texto += ',';
+            atom_t n;
+            std::size_t k;
+            if (PL_get_name_arity(resto, &n, &k) && n == coma && k == 2 && PL_is_compound(resto)) continue;
+            if (!termino(resto, profundidad + 1)) return false;
+            break;
+        }
+        texto += ')';
+        return true;
+    }
+    if (nombre == llaves || nombre == var || aridad == 0 || nombre == punto) return false;
+    if (!atomo(nombre)) return false;
+    texto += '(';
+    for (std::size_t i = 1; i <= aridad; ++i) {
+        if (i > 1) texto += ',';
+        if (!PL_get_arg(i, t, a) || !termino(a, profundidad + 1)) return false;
+    }
+    texto += ')';
+    return true;
+}
+
+bool Escritor::variables(term_t lista) {
+    term_t cola = PL_copy_term_ref(lista);
+    if (!cola) return false;
+    for (;;) {
+        term_t v = PL_new_term_ref();
+        if (!v) return false;
+        if (!PL_get_list(cola, v, cola)) break;
+        if (!PL_is_variable(v)) return false;
+        libres.push_back(v);
+    }
+    if (!PL_get_nil(cola)) return false;
+    // Few variables are looked for one by one, many through their standard order (their
+    // addresses, which stay put while the text is written).
+    if (libres.size() > 8) {
+        orden.resize(libres.size());
+        for (std::size_t i = 0; i < orden.size(); ++i) orden[i] = i;
+        std::sort(orden.begin(), orden.end(),
+                  [&](std::size_t x, std::size_t y) { return PL_compare(libres[x], libres[y]) < 0; });
+    }
+    return true;
+}
+
+// [ec(X, Ys, T), ...] written as [ec_inec(X,[Ys],T),...].
+bool Escritor::restricciones(term_t lista) {
+    term_t cola = PL_copy_term_ref(lista);
+    term_t r = PL_new_term_ref();
+    term_t a = PL_new_term_ref();
+    if (!cola || !r || !a) return false;
+    static const functor_t ec = PL_new_functor(PL_new_atom("ec"), 3);
+    texto += '[';
+    for (bool primero = true; PL_get_list(cola, r, cola); primero = false) {
+        if (!primero) texto += ',';
+        if (!PL_is_functor(r, ec)) return false;
+        texto += "ec_inec(";
+        for (int i = 1; i <= 3; ++i) {
+            if (i > 1) texto += ',';
+            if (!PL_get_arg(i, r, a)) return false;
+            if (i == 2 && PL_get_nil(a)) texto += "[]";
+            else if (!termino(a, 1)) return false;
+        }
+        texto += ')';
+    }
+    if (!PL_get_nil(cola)) return false;
+    texto += ']';
+    return true;
+}
+
+// texto_nativo(+Nombres, +Valores, +Restricciones, +Variables, -Texto)
+foreign_t textoNativo(term_t nombres, term_t valores, term_t restricciones, term_t variables, term_t salida) {
+    try {
+        Escritor e;
+        if (!e.variables(variables)) return FALSE;
+        e.texto += "resp(";
+        if (!e.termino(nombres, 1)) return FALSE;
+        e.texto += ',';
+        if (!e.termino(valores, 1)) return FALSE;
+        e.texto += ',';
+        if (!e.restricciones(restricciones)) return FALSE;
+        e.texto += ')';
+        return PL_unify_chars(salida, PL_ATOM | REP_UTF8, e.texto.size(), e.texto.data());
+    } catch (...) {
+        return FALSE;  // out of memory: the writers in Prolog will say so
+    }
+}
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) install_t install_escritura_nativa() {
+    PL_register_foreign_in_module("escritura", "texto_nativo", 5, reinterpret_cast<pl_function_t>(textoNativo), 0);
+}
