@@ -2,6 +2,7 @@
 #include "compilador.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 using namespace tipoToken;
@@ -437,7 +438,7 @@ Texto Compilador::fragmento(std::size_t desde, std::size_t hasta) const {
     desde = std::max<std::size_t>(desde, 1);
     hasta = std::min(hasta, fuente.size() + 1);
     if (desde >= hasta) return {};
-    return fuente.substr(desde - 1, hasta - desde);
+    return Texto(fuente.substr(desde - 1, hasta - desde));
 }
 
 // A period inside a comment does not end the clause.
@@ -541,10 +542,25 @@ void Compilador::leerTokenFueraDeClausula() {
 
 // ---- Program and goal compilation -------------------------------------------------------------
 
+// The source is read in place, unless it is one of this compiler's own texts, which the
+// compilation is about to overwrite.
+void Compilador::leerFuente(const Texto& texto) {
+    const auto propio = reinterpret_cast<const unsigned char*>(this);
+    const auto direccion = reinterpret_cast<const unsigned char*>(&texto);
+    const std::less<const unsigned char*> antes;
+    if (!antes(direccion, propio) && antes(direccion, propio + sizeof(*this)))
+        iniciarFuente(Texto(texto));
+    else
+        iniciarFuente(texto);
+}
+
 void Compilador::compilarPrograma(const Texto& programa, bool& compilado) {
-    iniciarFuente(programa);
+    leerFuente(programa);
+    const SoltarFuente soltar{*this};
     salidaPrograma.clear();
     ecoPrograma.clear();
+    programaPendiente.clear();
+    ecoPendiente.clear();
     mensaje.clear();
     numErrores = 0;
     iniciarFuncionesDefinidas();
@@ -553,18 +569,23 @@ void Compilador::compilarPrograma(const Texto& programa, bool& compilado) {
     // that is mostly comments or errors must not reserve much, so the guess stops at a few
     // megabytes.
     const std::size_t previsto = std::min<std::size_t>(fuente.size(), std::size_t(1) << 22);
-    salidaPrograma.reserve(previsto * 3);
-    ecoPrograma.reserve(previsto + previsto / 4);
+    for (Texto* t : {&salidaPrograma, &programaPendiente}) t->reserve(previsto * 3);
+    for (Texto* t : {&ecoPrograma, &ecoPendiente}) t->reserve(previsto + previsto / 4);
     // The directive heads the translation but is known only at the end. It is written first as
     // the last compilation left it, which a recompiled program usually keeps, so the whole
     // translation rarely has to be shifted to make room for it.
     salidaPrograma += directivaPrevista;
+    programaPendiente += directivaPrevista;
     leerTokenFueraDeClausula();
+    // Each clause goes to the outputs and to the copies that a success publishes, while it is
+    // still in the cache: copying a large translation at the end would read it all back.
     Texto traduccion, eco;
     while (token != finProgpreg) {
         traducirClausula(traduccion, eco);
         salidaPrograma += traduccion;
+        programaPendiente += traduccion;
         ecoPrograma += eco;
+        ecoPendiente += eco;
     }
     // An empty program gets no directive.
     Texto lineaDinamica;
@@ -579,10 +600,8 @@ void Compilador::compilarPrograma(const Texto& programa, bool& compilado) {
         }
         lineaDinamica += U".\r\r";
     }
-    if (lineaDinamica != directivaPrevista) {
-        salidaPrograma.replace(0, directivaPrevista.size(), lineaDinamica);
-        directivaPrevista = std::move(lineaDinamica);
-    }
+    const bool otraDirectiva = lineaDinamica != directivaPrevista;
+    if (otraDirectiva) salidaPrograma.replace(0, directivaPrevista.size(), lineaDinamica);
     for (const Funcion& f : funcionesLlamadas.entradas()) {
         if (estaDefinida(f.nombre, f.aridad)) continue;
         ++numErrores;
@@ -593,6 +612,7 @@ void Compilador::compilarPrograma(const Texto& programa, bool& compilado) {
         mensaje += U" is undefined\r\n";
     }
     if (numErrores != 0) {
+        if (otraDirectiva) directivaPrevista = std::move(lineaDinamica);
         mensaje += U"\r\nProgram compiled with ";
         mensaje += decimal(static_cast<std::size_t>(numErrores));
         mensaje += U" error(s)";
@@ -603,15 +623,22 @@ void Compilador::compilarPrograma(const Texto& programa, bool& compilado) {
         mensaje = U"The program has been compiled successfully";
     else
         mensaje += U"The program has been compiled successfully\r\n";
-    programaCompilado = salidaPrograma;
-    programaEco = ecoPrograma;
+    if (otraDirectiva) {
+        programaPendiente.replace(0, directivaPrevista.size(), lineaDinamica);
+        directivaPrevista = std::move(lineaDinamica);
+    }
+    // The texts published before are not needed any more; their storage serves the next
+    // compilation's copies.
+    programaCompilado.swap(programaPendiente);
+    programaEco.swap(ecoPendiente);
     guardarFuncionesPrograma();
     compilado = true;
 }
 
 // pregunta -> literal {"," literal} "." fin
 void Compilador::compilarPregunta(const Texto& pregunta, bool& ok) {
-    iniciarFuente(pregunta);
+    leerFuente(pregunta);
+    const SoltarFuente soltar{*this};
     salidaPregunta.clear();
     ecoPregunta.clear();
     mensaje.clear();

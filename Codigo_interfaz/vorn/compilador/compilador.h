@@ -170,6 +170,7 @@ private:
     void esperar(TipoToken tipo, int codigo, std::u32string_view texto);
     void recuperarClausula(const ErrorSintaxis& e, std::size_t inicioClausula);
     void leerTokenFueraDeClausula();
+    void leerFuente(const Texto& texto);  // iniciarFuente, copying a text of this compiler's own
     Texto fragmento(std::size_t desde, std::size_t hasta) const;  // [desde, hasta), clipped
 
     // Small tables are scanned; from umbralIndice entries on, a hash index answers instead.
@@ -182,4 +183,13 @@ private:
     std::vector<MarcoTermino> pilaTerminos;
     std::size_t simboloErroneo = 0;   // position of the character of the last error 513
     Texto directivaPrevista;          // the dynamic directive of the last program compiled
+    // The translation and echo of the program under way a second time, handed over to
+    // programaCompilado and programaEco by a swap when it compiles.
+    Texto programaPendiente, ecoPendiente;
+    // The source is read where the caller keeps it, for one compilation only: no view of it is
+    // left behind once the compilation ends.
+    struct SoltarFuente {
+        Compilador& k;
+        ~SoltarFuente() { k.fuente = {}; }
+    };
 };

@@ -2,6 +2,8 @@
 // ZEB_SALTAR_COMENTARIOS (1 for vorn, 0 for vornEXE) and this file instantiates that lexer only.
 #include "lexico.h"
 
+#include <utility>
+
 #ifndef ZEB_SALTAR_COMENTARIOS
 #error "ZEB_SALTAR_COMENTARIOS must be set by the build"
 #endif
@@ -255,9 +257,16 @@ std::u32string_view Lexico<saltarComentarios>::mostrarToken() const {
 
 template <bool saltarComentarios>
 void Lexico<saltarComentarios>::iniciarFuente(const Texto& texto) {
+    if (&texto != &fuentePropia) Texto().swap(fuentePropia);  // a text of its own is not needed now
     fuente = texto;
     posicion = 1;
     inicioToken = 1;
+}
+
+template <bool saltarComentarios>
+void Lexico<saltarComentarios>::iniciarFuente(Texto&& texto) {
+    fuentePropia = std::move(texto);
+    iniciarFuente(fuentePropia);
 }
 
 template class Lexico<saltarComentariosEnEstaVersion>;

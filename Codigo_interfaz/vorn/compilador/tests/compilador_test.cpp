@@ -232,6 +232,20 @@ TEST(Compilador, ProgramaFallidoConservaElAnterior) {
     EXPECT_FALSE(k.estaEnPrograma(U"z", 0));
 }
 
+// A text the compiler holds itself can be compiled, though the compilation overwrites it.
+TEST(Compilador, CompilaSusPropiosTextos) {
+    Compilador k, aparte;
+    ASSERT_TRUE(programa(k, U"par(0).\r\nimpar(X) :- !par(X)."));
+    ASSERT_TRUE(programa(aparte, k.ecoPrograma));
+    ASSERT_TRUE(programa(k, k.ecoPrograma));
+    EXPECT_EQ(u8(k.programaCompilado), u8(aparte.programaCompilado));
+    EXPECT_EQ(u8(k.programaEco), u8(aparte.programaEco));
+    ASSERT_TRUE(pregunta(k, U"impar(1)."));
+    ASSERT_TRUE(pregunta(aparte, k.preguntaEco));
+    ASSERT_TRUE(pregunta(k, k.preguntaEco));
+    EXPECT_EQ(u8(k.preguntaCompilada), u8(aparte.preguntaCompilada));
+}
+
 // The entry that a faulty clause adds to the message: its two lines.
 TEST(Compilador, InformeDeErrores) {
     struct Caso { int linea; const char32_t* fuente; const char* entrada; };
