@@ -28,11 +28,6 @@ cargar(Texto) :-
     borrar_programa,
     cargar_programa.
 
-%   The best of five runs, so that other work on the machine counts as little as it can.
-segundos(G, T) :-
-    findall(T1, ( between(1, 5, _), una_vez(G, T1) ), Ts),
-    min_list(Ts, T).
-
 %   The best of Rondas rounds of each goal, the goals taking turns within each round, so that
 %   a busy spell of the machine falls on all of them alike.
 intercalados(Rondas, Objetivos, Mejores) :-
@@ -69,14 +64,16 @@ nrev :-
     nrev_programa(P), cargar(P),
     numlist(1, 30, L),
     K = 10000,
-    segundos(forall(between(1, K, _),
-                    once(pregunta_VB(([nrev(C, D)], resp([C, D], [L, B], [])), ([B], ['R']), _))),
-             Tm),
-    segundos(forall(between(1, K, _), once(nativo:nrev(L, _))), Tn),
-    informe('nrev30, one pregunta_VB each', K, Tm, Tn),
     length(Ls, K), maplist(=(L), Ls),
-    segundos(once(pregunta_VB(([bucle(C)], resp([C], [Ls], [])), ([], []), _)), Tm2),
-    segundos(once(nativo:bucle(Ls)), Tn2),
+    intercalados(7,
+                 [ forall(between(1, K, _),
+                          once(pregunta_VB(([nrev(C, D)], resp([C, D], [L, B], [])), ([B], ['R']), _))),
+                   forall(between(1, K, _), once(nativo:nrev(L, _))),
+                   once(pregunta_VB(([bucle(C)], resp([C], [Ls], [])), ([], []), _)),
+                   once(nativo:bucle(Ls))
+                 ],
+                 [Tm, Tn, Tm2, Tn2]),
+    informe('nrev30, one pregunta_VB each', K, Tm, Tn),
     informe('nrev30, all in one goal', K, Tm2, Tn2).
 
 informe(Que, K, Tm, Tn) :-

@@ -2,8 +2,8 @@
 // (vorn.pl) into the terms that lectura:leer_texto_programa/3 gives for it, in a fraction of
 // the time. It fails, leaving the text to the reader written in Prolog, on anything outside
 // that reader's grammar and on what it does not handle itself: characters beyond ASCII other
-// than "ñ" and "Ñ", numbers of more than 18 digits, a literal named ".", terms nested deeper
-// than a few hundred levels. That reader then either reads the text or says what is wrong with
+// than "ñ" and "Ñ", numbers of more than 18 digits, terms nested deeper than a few hundred
+// levels. That reader then either reads the text or says what is wrong with
 // it, with the line; this one never reports anything.
 //
 // Part of motor_nativo.so, which lectura.pl loads with open_shared_object/2 from the folder of
@@ -278,10 +278,10 @@ bool Lector::elemento(term_t salida) {
 
 bool Lector::literal(term_t salida, atom_t* nombre, std::size_t* aridad) {
     const Ficha& f = actual();
-    if (f.tipo != Tipo::nombre || f.texto == ".") return false;
+    if (f.tipo != Tipo::nombre) return false;
     ++pos;
     *nombre = atomo(f.texto);
-    return argumentos(*nombre, false, salida, aridad);
+    return argumentos(*nombre, f.texto == ".", salida, aridad);
 }
 
 bool Lector::argumentos(atom_t nombre, bool esPunto, term_t salida, std::size_t* aridad) {

@@ -241,11 +241,12 @@ test(lectura_rapida, [forall(leido(Rapido, Codigos))]) :-
 %   The native reader (lectura_nativa.so, built beside the modules) gives what the full reader
 %   gives on every text of the table, fails wherever the full one rejects, and declines only
 %   what it leaves to the readers in Prolog: characters beyond ASCII but "ñ" and "Ñ", numbers
-%   of more than 18 digits, literals named ".", deep nesting.
+%   of more than 18 digits, deep nesting.
 leido_nativo(no, "p(A) :- A = 1234567890123456789.").
 leido_nativo(si, "p(A) :- A = 123456789012345678.").
 leido_nativo(no, "caf\xe9\(A) :- A = x.").
-leido_nativo(no, ".(a,b) :- q.").
+leido_nativo(si, ".(a,b) :- q.").
+leido_nativo(si, ".(7) :- \\+ .(a,b).").
 leido_nativo(si, "p(A) :- A = q, .(a,b).").
 leido_nativo(si, "p(_A, _, _) :- q(_A, _, _B, _B).").
 leido_nativo(si, "p(A) :- A = [a|B], B = [], C = [[]|[]], D = [(a,b),c].").

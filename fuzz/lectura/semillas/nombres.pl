@@ -1,0 +1,1 @@
+año(A) :- A = ñu, B = Ñu.halt.is(A,B) :- A = mod.% c/* c */ p(007).

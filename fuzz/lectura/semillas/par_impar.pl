@@ -1,0 +1,1 @@
+:- dynamic par/1, impar/1.par(A) :-          A = 0.impar(B) :-          \+ par(C),         B = A,         C = A.
