@@ -2,7 +2,12 @@
 #include "compilador.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 namespace {
 using namespace tipoToken;
@@ -17,6 +22,20 @@ Texto decimal(std::size_t n) {
     } while (n != 0);
     std::reverse(r.begin(), r.end());
     return r;
+}
+
+// Makes room for n characters. A block of several megabytes is asked for in huge pages where the
+// system offers them on request, so that filling it faults a few pages rather than thousands.
+void reservar(Texto& t, std::size_t n) {
+    if (t.capacity() >= n) return;
+    t.reserve(n);
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    constexpr std::uintptr_t pagina = std::uintptr_t(1) << 21;
+    const auto inicio = reinterpret_cast<std::uintptr_t>(t.data());
+    const std::uintptr_t desde = (inicio + pagina - 1) & ~(pagina - 1);
+    const std::uintptr_t hasta = (inicio + t.capacity() * sizeof(char32_t)) & ~(pagina - 1);
+    if (hasta > desde) (void)madvise(reinterpret_cast<void*>(desde), hasta - desde, MADV_HUGEPAGE);  // only a hint
+#endif
 }
 
 // Empties a hash index; one that grew large for a big clause is dropped so that clearing it for
@@ -569,8 +588,8 @@ void Compilador::compilarPrograma(const Texto& programa, bool& compilado) {
     // that is mostly comments or errors must not reserve much, so the guess stops at a few
     // megabytes.
     const std::size_t previsto = std::min<std::size_t>(fuente.size(), std::size_t(1) << 22);
-    for (Texto* t : {&salidaPrograma, &programaPendiente}) t->reserve(previsto * 3);
-    for (Texto* t : {&ecoPrograma, &ecoPendiente}) t->reserve(previsto + previsto / 4);
+    for (Texto* t : {&salidaPrograma, &programaPendiente}) reservar(*t, previsto * 3);
+    for (Texto* t : {&ecoPrograma, &ecoPendiente}) reservar(*t, previsto + previsto / 4);
     // The directive heads the translation but is known only at the end. It is written first as
     // the last compilation left it, which a recompiled program usually keeps, so the whole
     // translation rarely has to be shifted to make room for it.
