@@ -201,9 +201,7 @@ bool Escritor::restricciones(term_t lista) {
         texto += "ec_inec(";
         for (int i = 1; i <= 3; ++i) {
             if (i > 1) texto += ',';
-            if (!PL_get_arg(i, r, a)) return false;
-            if (i == 2 && PL_get_nil(a)) texto += "[]";
-            else if (!termino(a, 1)) return false;
+            if (!PL_get_arg(i, r, a) || !termino(a, 1)) return false;
         }
         texto += ')';
     }
