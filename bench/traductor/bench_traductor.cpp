@@ -1,6 +1,7 @@
 // Translator speed against swipl loading the translation, on generated programs of 10,000,
 // 20,000 and 40,000 clauses: facts, rules with negation, lists and nested terms, each predicate's
-// clauses together (as a user writes them, and so swipl gives no discontiguity warnings).
+// clauses together (as a user writes them, and so swipl gives no discontiguity warnings), and the
+// growth from 10,000 to 40,000 clauses with the two sizes timed back to back.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -76,6 +77,59 @@ void BM_compilarProgramaNuevo(benchmark::State& estado) {
     estado.SetItemsProcessed(estado.iterations() * estado.range(0));
 }
 
+// The growth from 10,000 to 40,000 clauses timed back to back, so that both sizes meet the same
+// moment of a shared machine, whose speed may change by half from one second to the next: four
+// compilations of the small program and one of the large, each group after an untimed compilation
+// of its own program, as every timed compilation of BM_compilarPrograma follows another of the
+// same program (BM_compilarProgramaNuevo: a fresh compiler each time). The counter "crecimiento"
+// is the large one's time over a quarter of the four small ones'; its median over the repetitions
+// is the growth. Argument 0: compilers used again; 1: a fresh compiler for each compilation.
+void BM_crecimiento(benchmark::State& estado) {
+    const bool nuevos = estado.range(0) != 0;
+    const Texto& pequeno = programa(10000);
+    const Texto& grande = programa(40000);
+    Compilador kPequeno, kGrande;
+    bool compilado = false;
+    auto compilar = [&](Compilador& usado, const Texto& fuente) {
+        const auto t0 = std::chrono::steady_clock::now();
+        if (nuevos) {
+            Compilador k;
+            k.compilarPrograma(fuente, compilado);
+            benchmark::DoNotOptimize(k.programaCompilado.data());
+        } else {
+            usado.compilarPrograma(fuente, compilado);
+            benchmark::DoNotOptimize(usado.programaCompilado.data());
+        }
+        if (!compilado) estado.SkipWithError("the generated program does not compile");
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    };
+    auto medirPequeno = [&] {
+        compilar(kPequeno, pequeno);
+        double t = 0;
+        for (int i = 0; i < 4; ++i) t += compilar(kPequeno, pequeno);
+        return t / 4;
+    };
+    auto medirGrande = [&] {
+        compilar(kGrande, grande);
+        return compilar(kGrande, grande);
+    };
+    static int veces[2] = {0, 0};  // the large program goes first every other repetition
+    double crecimiento = 0;
+    for (auto _ : estado) {
+        double tPequeno = 0, tGrande = 0;
+        if (veces[nuevos]++ % 2 != 0) {
+            tGrande = medirGrande();
+            tPequeno = medirPequeno();
+        } else {
+            tPequeno = medirPequeno();
+            tGrande = medirGrande();
+        }
+        estado.SetIterationTime(4 * tPequeno + tGrande);
+        crecimiento = tGrande / tPequeno;
+    }
+    estado.counters["crecimiento"] = crecimiento;
+}
+
 double correr(const std::string& orden) {
     const auto t0 = std::chrono::steady_clock::now();
     if (std::system(orden.c_str()) != 0) return -1;
@@ -116,6 +170,8 @@ void BM_swiplVacio(benchmark::State& estado) {
 BENCHMARK(BM_compilarPrograma)->Arg(10000)->Arg(20000)->Arg(40000)->Repetitions(10)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_compilarProgramaNuevo)->Arg(10000)->Arg(20000)->Arg(40000)->Repetitions(10)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_crecimiento)->Arg(0)->Arg(1)->UseManualTime()->Iterations(1)->Repetitions(25)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_swiplConsult)->Arg(10000)->Arg(20000)->Arg(40000)->UseManualTime()->Iterations(1)
     ->Repetitions(3)->Unit(benchmark::kMillisecond);
