@@ -78,17 +78,19 @@ void BM_compilarProgramaNuevo(benchmark::State& estado) {
 }
 
 // The growth from 10,000 to 40,000 clauses timed back to back, so that both sizes meet the same
-// moment of a shared machine, whose speed may change by half from one second to the next: four
-// compilations of the small program and one of the large, each group after an untimed compilation
-// of its own program, as every timed compilation of BM_compilarPrograma follows another of the
-// same program (BM_compilarProgramaNuevo: a fresh compiler each time). The counter "crecimiento"
-// is the large one's time over a quarter of the four small ones'; its median over the repetitions
-// is the growth. Argument 0: compilers used again; 1: a fresh compiler for each compilation.
+// moment of a shared machine, whose speed may change by half within a second: one compilation of
+// the large program between two pairs of the small one, so that a change of speed in the course
+// of a repetition weighs on both sides alike. Each group follows an untimed compilation of its own
+// program, as every timed compilation of BM_compilarPrograma follows another of the same program
+// (BM_compilarProgramaNuevo: a fresh compiler each time). The counter "crecimiento" is the large
+// one's time over a quarter of the four small ones'; its median over the repetitions is the
+// growth. Argument 0: compilers used again (the same two through all repetitions); 1: a fresh
+// compiler for each compilation.
 void BM_crecimiento(benchmark::State& estado) {
     const bool nuevos = estado.range(0) != 0;
     const Texto& pequeno = programa(10000);
     const Texto& grande = programa(40000);
-    Compilador kPequeno, kGrande;
+    static Compilador kPequeno, kGrande;  // kept from one repetition to the next, as the editor keeps its own
     bool compilado = false;
     auto compilar = [&](Compilador& usado, const Texto& fuente) {
         const auto t0 = std::chrono::steady_clock::now();
@@ -103,29 +105,18 @@ void BM_crecimiento(benchmark::State& estado) {
         if (!compilado) estado.SkipWithError("the generated program does not compile");
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     };
-    auto medirPequeno = [&] {
+    auto dosPequenos = [&] {
         compilar(kPequeno, pequeno);
-        double t = 0;
-        for (int i = 0; i < 4; ++i) t += compilar(kPequeno, pequeno);
-        return t / 4;
+        return compilar(kPequeno, pequeno) + compilar(kPequeno, pequeno);
     };
-    auto medirGrande = [&] {
-        compilar(kGrande, grande);
-        return compilar(kGrande, grande);
-    };
-    static int veces[2] = {0, 0};  // the large program goes first every other repetition
     double crecimiento = 0;
     for (auto _ : estado) {
-        double tPequeno = 0, tGrande = 0;
-        if (veces[nuevos]++ % 2 != 0) {
-            tGrande = medirGrande();
-            tPequeno = medirPequeno();
-        } else {
-            tPequeno = medirPequeno();
-            tGrande = medirGrande();
-        }
-        estado.SetIterationTime(4 * tPequeno + tGrande);
-        crecimiento = tGrande / tPequeno;
+        double tPequeno = dosPequenos();
+        compilar(kGrande, grande);
+        const double tGrande = compilar(kGrande, grande);
+        tPequeno += dosPequenos();
+        estado.SetIterationTime(tPequeno + tGrande);
+        crecimiento = tGrande / (tPequeno / 4);
     }
     estado.counters["crecimiento"] = crecimiento;
 }
