@@ -3,6 +3,7 @@
           ]).
 :- autoload(library(error), [must_be/2]).
 :- use_module(library(lists), [append/3]).
+:- use_module(terminos, [cargar_nativo/2]).
 
 /** <module> Answer text
 
@@ -53,20 +54,7 @@ texto_nativo_(Nombres, Valores, Restricciones, Texto) :-
     term_variables(Valores-Restricciones, Variables),
     texto_nativo(Nombres, Valores, Restricciones, Variables, Texto).
 
-cargar_escritor_nativo(Carpeta) :-
-    (   current_predicate(escritura:texto_nativo/5)
-    ->  true
-    ;   atomic_list_concat([Carpeta, '/motor_nativo.so'], Biblioteca),
-        exists_file(Biblioteca)
-    ->  catch(( open_shared_object(Biblioteca, Asa),
-                call_shared_object_function(Asa, install_escritura_nativa) ),
-              Error,
-              print_message(warning, Error))
-    ;   true
-    ).
-
-:- prolog_load_context(directory, D),
-   cargar_escritor_nativo(D).
+:- cargar_nativo(install_escritura_nativa, escritura:texto_nativo/5).
 
 %   piezas(+Termino)//: the texts that make up Termino as the writers below write it, for the
 %   terms answers are made of (atoms, integers, lists, sequences, compound terms, named

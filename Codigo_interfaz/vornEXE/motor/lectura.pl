@@ -5,6 +5,7 @@
 :- autoload(library(error), [must_be/2]).
 :- use_module(library(lists), [member/2, append/3]).
 :- use_module(almacen, [guardar_leido/2]).
+:- use_module(terminos, [cargar_nativo/2]).
 
 /** <module> Reading vorn.pl into the program store
 
@@ -131,20 +132,7 @@ exclude_igual([Y|Ys], X, Zs) :-
 %   (on a text, on a file): the reader below written in C++ for the texts the translator
 %   writes, which gives the same terms or fails. Without it the quick reader and the full one
 %   read every text, only slower.
-cargar_lector_nativo(Carpeta) :-
-    (   current_predicate(lectura:leer_nativo/3)
-    ->  true
-    ;   atomic_list_concat([Carpeta, '/motor_nativo.so'], Biblioteca),
-        exists_file(Biblioteca)
-    ->  catch(( open_shared_object(Biblioteca, Asa),
-                call_shared_object_function(Asa, install_lectura_nativa) ),
-              Error,
-              print_message(warning, Error))
-    ;   true
-    ).
-
-:- prolog_load_context(directory, D),
-   cargar_lector_nativo(D).
+:- cargar_nativo(install_lectura_nativa, lectura:leer_nativo_archivo/3).
 
 % ---------------------------------------------------------------- the quick way
 

@@ -5,13 +5,14 @@
             sustituir_marcas/3,      % +Term, +Valores, -Resultado
             comprobaciones/0,        % self-checks switched on
             comprobar/2,             % +Condicion, +Que
-            valores/2                % +Pares, -Valores
+            valores/2,               % +Pares, -Valores
+            cargar_nativo/2          % +Instalador, +Indicador
           ]).
 :- autoload(library(error), [domain_error/2]).
 
 /** <module> Term utilities shared by the engine
 
-Small helpers over terms and variable sets. A variable set is a plain list of variables,
+Small helpers over terms and variable sets, and the loading of the engine's native code. A variable set is a plain list of variables,
 compared by identity (==), never by unification. Self-checks of the other modules run only
 when the flag `motor_comprobaciones` is true (tests set it).
 */
@@ -92,3 +93,27 @@ comprobar(Condicion, Que) :-
 valores([], []).
 valores([_-V|Ps], [V|Vs]) :-
     valores(Ps, Vs).
+
+%!  cargar_nativo(+Instalador, +Indicador) is det.
+%   Defines the native predicates of one module: Instalador is the function of
+%   motor_nativo.so, beside the engine's modules, that registers them, Indicador one of them.
+%   Nothing when they are defined already or the library is not there: the module then works
+%   without them, only slower.
+cargar_nativo(Instalador, Indicador) :-
+    (   current_predicate(Indicador)
+    ->  true
+    ;   carpeta_terminos(Carpeta),
+        atomic_list_concat([Carpeta, '/motor_nativo.so'], Biblioteca),
+        exists_file(Biblioteca)
+    ->  catch(( open_shared_object(Biblioteca, Asa),
+                call_shared_object_function(Asa, Instalador) ),
+              Error,
+              print_message(warning, Error))
+    ;   true
+    ).
+
+:- dynamic carpeta_terminos/1.
+:- prolog_load_context(directory, D),
+   retractall(carpeta_terminos(_)),
+   assertz(carpeta_terminos(D)).
+
