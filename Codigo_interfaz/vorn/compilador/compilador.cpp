@@ -181,8 +181,8 @@ std::size_t Compilador::buscarIgualdadClausula(const Texto& argumento) const {
 
 // Only the first equation with the same argument text is considered: if this literal has
 // already taken it, the argument gets a new equation.
-Texto Compilador::normalizarArgumento(const Texto& argumento) {
-    const std::size_t i = buscarIgualdadClausula(argumento);
+Texto Compilador::normalizarArgumento(const Texto& argumento, bool anonimo) {
+    const std::size_t i = anonimo ? Texto::npos : buscarIgualdadClausula(argumento);
     if (i != Texto::npos && !igualdadesClausula[i].usada) {
         igualdadesClausula[i].usada = true;
         igualdadesUsadas.push_back(i);
@@ -228,7 +228,7 @@ void Compilador::leerLiteral(Texto& traduccion, Texto& eco, Texto& nombre, int& 
     siguienteToken();
     for (;;) {
         leerTermino(argumento, ecoArgumento);
-        traduccion += normalizarArgumento(argumento);
+        traduccion += normalizarArgumento(argumento, terminoAnonimo);
         eco += ecoArgumento;
         ++aridad;
         if (token != coma) break;
@@ -244,6 +244,7 @@ void Compilador::leerLiteral(Texto& traduccion, Texto& eco, Texto& nombre, int& 
 void Compilador::leerTermino(Texto& traduccion, Texto& eco) {
     traduccion.clear();
     eco.clear();
+    terminoAnonimo = false;
     anadirTermino(traduccion, eco);
 }
 
@@ -258,6 +259,7 @@ void Compilador::anadirTermino(Texto& traduccion, Texto& eco) {
         // The start of a term.
         if (token == variable) {
             if (textoVariable == U"_") {
+                terminoAnonimo = true;
                 traduccion += U'_';
                 eco += U'_';
             } else {

@@ -115,6 +115,7 @@ public:
     std::vector<Variable> variables;
     std::vector<Igualdad> igualdades;
     std::vector<IgualdadClausula> igualdadesClausula;
+    bool terminoAnonimo = false; // the term read last holds "_"
 
     Texto sangria;               // nine spaces before each body line
 
@@ -136,7 +137,9 @@ public:
     void leerLiteral(Texto& traduccion, Texto& eco, Texto& nombre, int& aridad);
     void leerTermino(Texto& traduccion, Texto& eco);
     Texto renombrarVariable(const Texto& nombre);
-    Texto normalizarArgumento(const Texto& argumento);
+    // An argument that holds "_" stands for variables of its own, so it never takes another
+    // literal's equation (two "_" are never one variable).
+    Texto normalizarArgumento(const Texto& argumento, bool anonimo);
     Texto nombreNuevo() const;
     void avanzarContador();
 

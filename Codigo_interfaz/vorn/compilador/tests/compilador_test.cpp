@@ -60,6 +60,11 @@ TEST(Compilador, TraduceClausulas) {
          "l(B,C,F,G) :- \r         m(H),\r         B = .(a,A), \r         C = [], \r         F = .(D,.(E,[])), \r"
          "         G = (b,c),\r         H = _.\r",
          "l([a|T],[],[X,Y],(b,c)):-\r         m(_).\r"},
+        // An argument that holds "_" never takes another literal's equation.
+        {__LINE__, U"k :- j(_, a), j(c, _), q(f(_)), q(f(_)).",
+         "k :- \r         j(A,B),\r         j(C,D),\r         q(E),\r         q(F),\r         A = _, \r"
+         "         B = a, \r         C = c, \r         D = _, \r         E = f(_), \r         F = f(_).\r",
+         "k:-\r         j(_,a),\r         j(c,_),\r         q(f(_)),\r         q(f(_)).\r"},
         {__LINE__, U"p( f( X ) , Y ) /* c */ .", "p(B,D) :- \r         B = f(A), \r         D = C.\r",
          "p(f(X),Y).\r"},
     };
@@ -321,11 +326,13 @@ TEST(Compilador, PreguntasDeEjemplo) {
         {__LINE__, U"member(X, [a,b]).",
          "pregunta_VB(([member(C,D)],resp([C,D],[B,.(a,.(b,[]))],[])),([B],['X']),A)", "member(X,[a,b])."},
         {__LINE__, U"p.", "pregunta_VB(([p],resp([],[],[])),([],[]),A)", "p."},
+        {__LINE__, U"j(_, X), j(c, _).",
+         "pregunta_VB(([j(B,D), j(E,F)],resp([B,D,E,F],[_,C,c,_],[])),([C],['X']),A)", "j(_,X), j(c,_)."},
         {__LINE__, U"q(A), q(_). % end", "pregunta_VB(([q(C), q(D)],resp([C,D],[B,_],[])),([B],['A']),A)",
          "q(A), q(_)."},
     };
     Compilador k;
-    ASSERT_TRUE(programa(k, U"p(a, b). q(a). q(a, b). member(a, b). p."));
+    ASSERT_TRUE(programa(k, U"p(a, b). q(a). q(a, b). member(a, b). p. j(c, a)."));
     for (const auto& c : casos) {
         SCOPED_TRACE(c.linea);
         for (int vez = 0; vez < 2; ++vez) {  // the same query both times
