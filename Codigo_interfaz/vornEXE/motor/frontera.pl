@@ -1,10 +1,15 @@
 :- module(frontera,
-          [ frontera/3,               % +Objetivo, +Visibles, -Respuestas
-            frontera/4                % +Objetivo, +Visibles, +Tamano, -Respuestas
+          [ frontera/5,               % +Objetivo, +Visibles, +Clave, +Tamano, -Respuestas
+            en_curso/1,               % +Clave
+            dudosa/0,
+            marcar_dudosa/0,
+            sin_dudas/1,              % :Objetivo
+            presupuesto/1             % -Inferencias
           ]).
 :- use_module(terminos, [quitar_vars/3, vars_dentro/2]).
 :- use_module(desigualdades, [restricciones_de/2, ultimo_id/1]).
-:- use_module(intensional, [sin_profundidad/1]).
+:- use_module(library(terms), [term_size/2]).
+:- use_module(library(lists), [member/2]).
 
 /** <module> The frontier of a negated goal
 
@@ -12,34 +17,111 @@ Collects every answer of a goal under the current state, as data cut loose from 
 values of the visible variables and the disequalities on them, copied without attributes,
 so that the locals of each answer are fresh variables of that answer. Live disequalities are
 always in normal form (desigualdades keeps them so), and one that mentions a local outside
-the values can always be met, so it is left out. An answer that binds nothing and adds no
-disequality ends the search at once: the negation can only fail, and the goal's other
-answers, perhaps infinitely many, do not matter.
+the values can always be met, so it is left out.
+
+A search that a bound ended early has not failed. Every branch of a derivation is either
+sure or doubtful: a branch turns doubtful (marcar_dudosa/0, kept in the backtrackable global
+`motor_dudosa` until the branch is undone) where something stands for a part of the tree that
+was not seen whole. A doubtful answer is no answer: it only says that the answers of that part
+lie within its values. A collection therefore gives two lists: the sure answers, which are
+answers, and the doubtful ones, which together with them cover every answer the goal could
+have. A negation drawn from both lists holds; what it leaves undecided lies within the
+doubtful ones.
+
+An answer that binds nothing and adds no disequality ends the search at once when it is sure:
+the negation can only fail, and the goal's other answers, perhaps infinitely many, do not
+matter. A doubtful one covers everything, so only a sure one found later can still decide.
+
+Each collection runs within a budget of inferences, taken from what the collection around it
+has left (presupuesto/1): a collection nested in another gets half of what is left, so an
+endless inner one runs out first and leaves the outer one whole. The collections under way
+are kept by their keys (the backtrackable global `motor_ancestros`), so that a goal met again
+inside its own collection is known for a loop (en_curso/1).
 */
 
-%!  frontera(+Objetivo, +Visibles, -Respuestas) is det.
-%   Respuestas is `trivial` when some answer binds no visible variable and adds nothing,
-%   otherwise the list of Valores-Desigualdades, Desigualdades a list of Ys-Ligaduras.
-frontera(Objetivo, Visibles, Respuestas) :-
-    frontera(Objetivo, Visibles, inf, Respuestas).
+%!  en_curso(+Clave) is semidet.
+%   A collection of the goal of this key is under way around the current one.
+en_curso(Clave) :-
+    nb_current(motor_ancestros, Claves),
+    memberchk(Clave, Claves).
 
-%!  frontera(+Objetivo, +Visibles, +Tamano, -Respuestas) is det.
-%   The same, or `excedida` as soon as the answers, all together, take more than Tamano cells.
-frontera(Objetivo, Visibles, Tamano, Respuestas) :-
-    ultimo_id(Inicio),
-    Cuenta = c(Cero),             % built at run time, so nb_setarg/3 may change it
-    Cero = 0,
-    catch(findall(R, respuesta(Objetivo, Visibles, Inicio, Tamano, Cuenta, R), Respuestas),
-          Bola,
-          fin_temprano(Bola, Respuestas)).
+%!  dudosa is semidet.
+%   The current branch is doubtful.
+dudosa :-
+    nb_current(motor_dudosa, si).
+
+%!  marcar_dudosa is det.
+%   Makes the current branch doubtful until it is undone.
+marcar_dudosa :-
+    b_setval(motor_dudosa, si).
+
+%!  sin_dudas(:Objetivo) is nondet.
+%   Objetivo from a sure state, the state around it restored after each answer. Each answer
+%   of Objetivo leaves `motor_dudosa` as the answer made it.
+:- meta_predicate sin_dudas(0).
+sin_dudas(Objetivo) :-
+    b_setval(motor_dudosa, no),
+    call(Objetivo).
+
+%!  presupuesto(-Inferencias) is det.
+%   The budget of a collection started now: the full one outside any collection, half of what
+%   the collection around it has left inside one.
+presupuesto(Inferencias) :-
+    (   nb_current(motor_tope, Tope), integer(Tope)
+    ->  statistics(inferences, Ahora),
+        Inferencias is max(0, (Tope - Ahora) // 2)
+    ;   limite_inicial(Inferencias)
+    ).
+
+limite_inicial(1000000).
+
+%!  frontera(+Objetivo, +Visibles, +Clave, +Tamano, -Respuestas) is det.
+%   Clave names the goal among the collections under way. Respuestas is
+%   - `trivial`: a sure answer binds no visible variable and adds nothing;
+%   - `excedida`: the budget of inferences ran out, or the answers, all together, took more
+%     than Tamano cells;
+%   - f(Seguras, Dudosas): the sure and the doubtful answers, each Valores-Desigualdades with
+%     Desigualdades a list of Ys-Ligaduras. A doubtful answer that a sure one without
+%     disequalities covers is left out.
+frontera(Objetivo, Visibles, Clave, Tamano, Respuestas) :-
+    presupuesto(Limite),
+    (   Limite < 50
+    ->  Respuestas = excedida
+    ;   ultimo_id(Inicio),
+        Cuenta = c(Cero),             % built at run time, so nb_setarg/3 may change it
+        Cero = 0,
+        (   nb_current(motor_dudosa, Antes) -> true ; Antes = no ),
+        (   nb_current(motor_pasada, Pasada) -> true ; Pasada = 1 ),
+        Estado = c(No),               % built at run time, so nb_setarg/3 may change it
+        No = no,
+        statistics(inferences, Ahora),
+        Tope is Ahora + Limite,
+        call_with_inference_limit(
+            catch(findall(R, respuesta(Objetivo, Visibles, Inicio, Tamano, Cuenta,
+                                       b(Pasada, Estado)-Tope-Clave, R),
+                          Todas),
+                  Bola,
+                  fin_temprano(Bola, Todas)),
+            Limite, Resultado),
+        b_setval(motor_dudosa, Antes),
+        intensional:tocada(Estado),
+        (   Resultado == inference_limit_exceeded
+        ->  Respuestas = excedida
+        ;   ( Todas == trivial ; Todas == excedida )
+        ->  Respuestas = Todas
+        ;   repartir(Todas, Seguras, Dudosas0),
+            sin_cubiertas(Dudosas0, Seguras, Dudosas),
+            Respuestas = f(Seguras, Dudosas)
+        )
+    ).
 
 fin_temprano(motor_respuesta_trivial, trivial) :- !.
 fin_temprano(motor_frontera_excedida, excedida) :- !.
 fin_temprano(Bola, _) :-
     throw(Bola).
 
-respuesta(Objetivo, Visibles, Inicio, Tamano, Cuenta, Respuesta) :-
-    respuesta(Objetivo, Visibles, Inicio, Respuesta),
+respuesta(Objetivo, Visibles, Inicio, Tamano, Cuenta, Tope, Respuesta) :-
+    respuesta(Objetivo, Visibles, Inicio, Tope, Respuesta),
     (   Tamano == inf
     ->  true
     ;   term_size(Respuesta, T),
@@ -51,17 +133,23 @@ respuesta(Objetivo, Visibles, Inicio, Tamano, Cuenta, Respuesta) :-
         )
     ).
 
-respuesta(Objetivo, Visibles, Inicio, Respuesta) :-
-    sin_profundidad(vorn_programa:Objetivo),
+respuesta(Objetivo, Visibles, Inicio, Presupuesto-Tope-Clave, Respuesta) :-
+    b_setval(motor_presupuesto, Presupuesto),   % a collection must end
+    b_setval(motor_tope, Tope),
+    (   nb_current(motor_ancestros, Claves) -> true ; Claves = [] ),
+    b_setval(motor_ancestros, [Clave|Claves]),
+    sin_dudas(vorn_programa:Objetivo),
+    (   dudosa -> Clase = dudosa ; Clase = segura ),
     term_variables(Visibles, Ws),
     (   Ws == []
     ->  Ds = [], Nuevas = no
     ;   restricciones_de(Ws, Registros),
         relevantes(Registros, Ws, Inicio, Ds, Nuevas)
     ),
-    (   Nuevas == no, libres(Visibles)
+    (   Clase == segura, Nuevas == no, libres(Visibles)
     ->  throw(motor_respuesta_trivial)
-    ;   copy_term_nat(Visibles-Ds, Respuesta)
+    ;   copy_term_nat(Visibles-Ds, Copia),
+        Respuesta = Clase-Copia
     ).
 
 relevantes([], _, _, [], no).
@@ -86,3 +174,22 @@ todas_libres([]).
 todas_libres([V|Vs]) :-
     var(V),
     todas_libres(Vs).
+
+repartir([], [], []).
+repartir([Clase-R|Rs], Seguras, Dudosas) :-
+    (   Clase == segura
+    ->  Seguras = [R|Seguras1], Dudosas = Dudosas1
+    ;   Seguras = Seguras1, Dudosas = [R|Dudosas1]
+    ),
+    repartir(Rs, Seguras1, Dudosas1).
+
+%   A doubtful answer within a sure one that has no disequalities says nothing more.
+sin_cubiertas([], _, []).
+sin_cubiertas([D|Ds], Seguras, Quedan) :-
+    (   D = Valores-_,
+        member(General-[], Seguras),
+        subsumes_term(General, Valores)
+    ->  Quedan = Quedan1
+    ;   Quedan = [D|Quedan1]
+    ),
+    sin_cubiertas(Ds, Seguras, Quedan1).

@@ -2,10 +2,11 @@
           [ derivar_negaciones/0,
             derivar_pendientes/0,
             negar_intensional/1,      % +Objetivo
-            paso/2,                   % +Presupuesto0, -Presupuesto
-            para_todo/4,              % +Cuerpo, +Visibles, +Locales, +Alternativas
-            por_profundidad/1,        % :Objetivo
-            sin_profundidad/1         % :Objetivo
+            paso/3,                   % +Presupuesto0, -Presupuesto, -Seguir
+            tocada/1,                 % +Estado
+            acotada/1,                % +Objetivo
+            para_todo/5,              % +Cuerpo, +Visibles, +Locales, +Alternativas, +Presupuesto
+            por_profundidad/1         % :Objetivo
           ]).
 :- use_module(terminos, [quitar_vars/3, es_de/2]).
 :- use_module(almacen, [definido/2, nombre_interno/3, literal_interno/2, literal_negado/2,
@@ -24,23 +25,27 @@ with Hk the variables of clause k's head and Lk those only in its body. ¬(L1 �
 the disjoint ¬L1 ∨ (L1 ∧ ¬L2) ∨ ..., where the negation of a positive literal is a call of
 its derived negation and that of a negated literal is the literal itself. ∀Lk ¬Bk, a body with
 variables of its own, is the constructive negation of the body with Hk visible when that
-terminates, and otherwise the cases of ¬L1 ∨ ¬L2 ∨ ... that leave Lk untouched (para_todo/4).
+terminates, and otherwise the cases of ¬L1 ∨ ¬L2 ∨ ... that leave Lk untouched (para_todo/5).
 
 Such a negation gives its answers one at a time even where the goal has infinitely many
 (`!nat(X)`), and it searches fairly: by iterative deepening on the nesting of derived
 negations, each pass giving only the answers whose derivation reaches exactly its depth, so
 no answer repeats and each one comes after finitely many others. A pass in which no call was
-cut at the depth bound has seen the whole tree: then the search ends. A goal posed through
+cut at the depth bound has seen the whole tree: then the search ends, unless a doubtful branch
+(see frontera) reached the goal posed: that goal's tree was not seen whole, so its search
+goes on, and it never ends with "no" while such a branch is left. A goal posed through
 pregunta_VB deepens as a whole (por_profundidad/1), so that `!nat(X), !nat(Y)` reaches every
-pair; inside a goal whose answers are being collected, each derived negation deepens on its
-own, since a collection must see every answer. A positive literal inside a negated body
-(the L1 of L1 ∧ ¬L2) is solved by the host's own depth-first search, so an infinite stream of
-its answers can hold back the cases after it.
+pair. Inside a goal whose answers are being collected, a collection must end, so its derived
+negations go as deep as the pass of the goal posed, and a call cut there stands for what it
+did not see by a doubtful answer (see frontera); the next pass sees further. A positive
+literal inside a negated body (the L1 of L1 ∧ ¬L2) is solved by the host's own depth-first
+search, so an infinite stream of its answers can hold back the cases after it.
 
-The last argument of a derived negation is its budget b(N, Estado): N calls may still nest,
-and Estado = s(Cortado, Tope) records that some call was cut at the bound (kept through
-backtracking, nb_setarg/3) and that the current derivation reached it (undone on
-backtracking, setarg/3).
+The last argument of a derived negation is its budget b(N, Estado): N calls may still nest.
+Under por_profundidad/1, Estado = s(Cortado, Tope) records that some call was cut at the bound
+(kept through backtracking, nb_setarg/3) and that the current derivation reached it (undone on
+backtracking, setarg/3). Inside a collection, Estado = c(Tocado) records that some call
+reached the bound, so the collection's answers may be new in this pass.
 */
 
 %!  derivar_negaciones is det.
@@ -84,7 +89,7 @@ construir(N, A, Ref) :-
 derivar_pendientes :-
     forall(( definido(N, A), construccion(N, A, Ref) ), construir(N, A, Ref)).
 
-derivacion(N, A, (NCabeza :- intensional:paso(B0, B), Cuerpo)) :-
+derivacion(N, A, (NCabeza :- intensional:paso(B0, B, Seguir), (Seguir == si -> Cuerpo ; true))) :-
     functor(Cabeza, N, A),
     Cabeza =.. [_|Xs],
     findall(Cabeza-Literales, clausula_resuelta(Cabeza, Literales), Clausulas),
@@ -112,7 +117,7 @@ negacion_clausula(Cabeza-Literales, Xs, B, G) :-
         ;   objetivos(Literales, Cuerpo),
             sueltas_sin_locales(Literales, Locales, Sueltas),
             negaciones_sueltas(Sueltas, B, Alternativas),
-            NoCuerpo = intensional:para_todo(Cuerpo, Hs, Locales, Alternativas)
+            NoCuerpo = intensional:para_todo(Cuerpo, Hs, Locales, Alternativas, B)
         ),
         G = ( Distinta ; ecuaciones:igualar([Xs = Ts]), NoCuerpo )
     ).
@@ -127,17 +132,20 @@ negacion_cuerpo([L|Ls], B, ( G ; P, Gs )) :-
 
 %   ¬L1 ∨ ¬L2 ∨ ..., not disjoint: a case that leaves the body's own variables alone holds
 %   for all of them. The negation of a negated literal that mentions them is the literal
-%   itself, a positive goal that would have to hold for every value of them: it is left out,
-%   since searching it could only bind them, perhaps forever.
-sueltas_sin_locales([], _, []).
-sueltas_sin_locales([L|Ls], Locales, Ss) :-
-    (   L = neg(_), term_variables(L, Vs), \+ ( member(V, Vs), es_de(V, Locales) )
-    ->  Ss = [L|Ss1]
-    ;   L = pos(_)
-    ->  Ss = [L|Ss1]
-    ;   Ss = Ss1
-    ),
-    sueltas_sin_locales(Ls, Locales, Ss1).
+%   itself, a positive goal whose answers must leave them free: it comes last, and its search,
+%   which may bind them forever, runs within the budget of a collection (acotada/1).
+sueltas_sin_locales(Ls, Locales, Ss) :-
+    sueltas_(Ls, Locales, Primeras, Ultimas),
+    append(Primeras, Ultimas, Ss).
+
+sueltas_([], _, [], []).
+sueltas_([L|Ls], Locales, Primeras, Ultimas) :-
+    (   L = neg(_), term_variables(L, Vs), member(V, Vs), es_de(V, Locales)
+    ->  Ultimas = [acotada(L)|Ultimas1],
+        sueltas_(Ls, Locales, Primeras, Ultimas1)
+    ;   Primeras = [L|Primeras1],
+        sueltas_(Ls, Locales, Primeras1, Ultimas)
+    ).
 
 negaciones_sueltas([], _, fail).
 negaciones_sueltas([L], B, G) :- !,
@@ -157,20 +165,45 @@ negacion_literal(pos(L), B, G) :-
     ).
 negacion_literal(neg(L), _, G) :-
     resolucion:objetivo(pos(L), G).
+negacion_literal(acotada(L), B, intensional:acotada(G)) :-
+    negacion_literal(L, B, G).
 
-%!  para_todo(+Cuerpo, +Visibles, +Locales, +Alternativas) is nondet.
+%!  acotada(+Objetivo) is nondet.
+%   The answers of an internal goal found within the budget of a collection started now; the
+%   search ends, without a word, where the budget does.
+acotada(Objetivo) :-
+    frontera:presupuesto(Limite),
+    statistics(inferences, Inicio),
+    Fin is Inicio + Limite,
+    call_with_inference_limit(vorn_programa:Objetivo, Limite, Resultado),
+    Resultado \== inference_limit_exceeded,
+    statistics(inferences, Ahora),
+    (   Ahora > Fin
+    ->  !,
+        fail
+    ;   true
+    ).
+
+%!  para_todo(+Cuerpo, +Visibles, +Locales, +Alternativas, +Presupuesto) is nondet.
 %   ∀Locales ¬Cuerpo, where Locales are the body's own variables. Collected when the body's
 %   answers are finitely many; otherwise the cases of ¬L1 ∨ ¬L2 ∨ ... (Alternativas) that bind
 %   and constrain no variable of Locales, which then hold for every value of them. That second
-%   way is sound but may miss answers that only a case split over Locales would give.
-para_todo(Cuerpo, Visibles, Locales, Alternativas) :-
+%   way may miss answers that only a case split over Locales would give, so after its answers
+%   the whole case is left as a doubtful one (see frontera). Its search deepens with the
+%   derived negation that it serves (Presupuesto, its budget), so a loop through it is cut at
+%   that negation's bound.
+para_todo(Cuerpo, Visibles, Locales, Alternativas, Presupuesto) :-
     term_variables(Visibles, Vs),
-    negacion:limite_coleccion(Limite, Tamano),
-    call_with_inference_limit(frontera:frontera(Cuerpo, Vs, Tamano, Respuestas), Limite, R),
-    (   R \== inference_limit_exceeded, Respuestas \== excedida
+    negacion:coleccion(Cuerpo, Vs, Respuestas),
+    (   Respuestas \== excedida
     ->  negacion:negar_frontera(Vs, Respuestas)
-    ;   call(vorn_programa:Alternativas),
-        intactas(Locales, Visibles)
+    ;   (   nb_current(motor_presupuesto, Antes),
+            b_setval(motor_presupuesto, Presupuesto),
+            call(vorn_programa:Alternativas),
+            b_setval(motor_presupuesto, Antes),
+            intactas(Locales, Visibles)
+        ;   frontera:marcar_dudosa
+        )
     ).
 
 intactas(Locales, Visibles) :-
@@ -185,14 +218,39 @@ intactas_([L|Ls], Vs, Vistas) :-
     desigualdades:restricciones_de([L], []),
     intactas_(Ls, Vs, [L|Vistas]).
 
-%!  paso(+Presupuesto0, -Presupuesto) is semidet.
-%   One more nested derived negation: fails, and says so, when the budget is spent.
-paso(b(N0, E), b(N, E)) :-
+%!  paso(+Presupuesto0, -Presupuesto, -Seguir) is semidet.
+%   One more nested derived negation (Seguir = si). When the budget is spent, it fails and says
+%   so under por_profundidad/1; inside a collection the call holds as a doubtful one
+%   (Seguir = no).
+paso(b(N0, E), b(N, E), Seguir) :-
     (   N0 =< 0
     ->  nb_setarg(1, E, si),
-        fail
+        (   E = c(_)
+        ->  frontera:marcar_dudosa,
+            Seguir = no
+        ;   fail
+        )
     ;   N is N0 - 1,
-        (   N =:= 0 -> setarg(2, E, si) ; true )
+        Seguir = si,
+        (   N =\= 0
+        ->  true
+        ;   E = c(_)
+        ->  nb_setarg(1, E, si)
+        ;   setarg(2, E, si)
+        )
+    ).
+
+%!  tocada(+Estado) is det.
+%   A collection whose derived negations reached their bound (Estado = c(si)) leaves the
+%   derivation around it marked as reaching it too.
+tocada(c(Tocado)) :-
+    (   Tocado == si,
+        nb_current(motor_presupuesto, b(_, E))
+    ->  (   E = c(_)
+        ->  nb_setarg(1, E, si)
+        ;   setarg(2, E, si)
+        )
+    ;   true
     ).
 
 %   A fresh term on the stacks: setarg/3 must never touch a ground term of a clause.
@@ -218,26 +276,26 @@ negar_intensional(Objetivo) :-
 %   The answers of a whole goal by iterative deepening over its derived negations: pass N
 %   gives the answers whose deepest derived negation reaches depth N exactly (pass 1 also those
 %   without any), and a pass that cut nothing is the last.
-:- meta_predicate por_profundidad(0), sin_profundidad(0).
+:- meta_predicate por_profundidad(0).
 por_profundidad(Objetivo) :-
     por_profundidad(1, Objetivo).
 
+%   A doubtful answer is not given: it keeps the search going, as a cut would.
 por_profundidad(N, Objetivo) :-
     estado_nuevo(E),
     (   b_setval(motor_presupuesto, b(N, E)),
-        call(Objetivo),
+        b_setval(motor_pasada, N),
+        frontera:sin_dudas(Objetivo),
+        (   frontera:dudosa
+        ->  nb_setarg(1, E, si),
+            fail
+        ;   true
+        ),
         (   N =:= 1 -> true ; arg(2, E, si) )
     ;   arg(1, E, si),
         N1 is N + 1,
         por_profundidad(N1, Objetivo)
     ).
-
-%!  sin_profundidad(:Objetivo) is nondet.
-%   Objetivo with no shared depth bound: a goal whose answers are collected must see all of
-%   them, so its derived negations deepen on their own.
-sin_profundidad(Objetivo) :-
-    b_setval(motor_presupuesto, sin),
-    call(Objetivo).
 
 profundizar(N, Negado, Presupuesto) :-
     estado_nuevo(E),

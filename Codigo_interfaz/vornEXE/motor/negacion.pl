@@ -1,15 +1,16 @@
 :- module(negacion,
           [ negar/1,                  % +Objetivo
-            negar_cuerpo/2,           % +Objetivo, +Visibles
             negar_frontera/2,         % +Visibles, +Respuestas
-            limite_coleccion/2,       % -Inferencias, -Celdas
+            coleccion/3,              % +Objetivo, +Visibles, -Respuestas
+            clave/2,                  % +Objetivo, -Clave
             olvidar_excedidas/0
           ]).
-:- use_module(frontera, [frontera/3, frontera/4]).
+:- use_module(frontera, [frontera/5, en_curso/1, marcar_dudosa/0, presupuesto/1]).
 :- use_module(universales, [desigualdad_universal/3]).
 :- use_module(desigualdades, [poner_desigualdad/2]).
 :- use_module(ecuaciones, [igualar/1]).
-:- use_module(intensional, [negar_intensional/1, sin_profundidad/1]).
+:- use_module(intensional, [negar_intensional/1]).
+:- use_module(library(lists), [member/2]).
 
 /** <module> Negation of a frontier
 
@@ -24,85 +25,93 @@ equation again. The conjunction is worked through one case at a time by backtrac
 every surviving combination is one answer of `!G`. The visible variables of G are all of its
 variables: in a clause they are the clause's own, quantified at the clause.
 
+The conjunction runs over the sure answers and the doubtful ones alike (see frontera), so each
+answer it gives holds. When there are doubtful ones, what it leaves undecided lies within
+them: each of them is then given too, as a doubtful case, so that whoever collects the answers
+of a goal around this negation never takes the goal's frontier for whole.
+
 How a negation is answered: collecting comes first, since its answers are the simplest (one
 answer for all the facts that G matches); it is given a budget of inferences and of answer
-size (limite_coleccion/2). A goal that needs more is taken to have infinitely many answers
-or an infinite derivation, and its answers come from its negation derived from the
-completion (see intensional), one at a time and in a fair order. The dynamic predicate
-`excedida/1` keeps, for the goal being answered, the goals (numbered copies) that ran out of
-budget.
+size. A goal that needs more is taken to have infinitely many answers or an infinite
+derivation, and its answers come from its negation derived from the completion (see
+intensional), one at a time and in a fair order. The dynamic predicate `excedida/2` keeps,
+for the goal being answered, the goals (by the hash of a numbered copy) whose collection ran
+out of a budget, and the largest such budget.
 */
-
-%!  limite_coleccion(-Inferencias, -Celdas) is det.
-%   How much work collecting the answers of a negated goal may take, and how large they may
-%   be all together, before the engine takes the goal's frontier for infinite and turns to
-%   its derived negation.
-limite_coleccion(1000000, 500000).
 
 %!  negar(+Objetivo) is nondet.
 %   Constructive negation of an internal goal: its answers, one at a time, are the cases of
-%   the goal's completion being false. A goal without variables is decided as it is. Either
-%   way the goal is first solved to the end, within limite_coleccion/2; when that is not
-%   enough (infinitely many answers, or an infinite derivation), the answers come from the
-%   goal's derived negation instead (see intensional).
+%   the goal's completion being false. The goal is first solved to the end within a budget;
+%   when that is not enough (infinitely many answers, or an infinite derivation), the answers
+%   come from the goal's derived negation instead (see intensional).
+%   A goal met again inside its own collection would be collected again inside that one, and
+%   so on without end: it goes to its derived negation at once.
 negar(Objetivo) :-
     term_variables(Objetivo, Visibles),
-    limite_coleccion(Limite, Tamano),
     clave(Objetivo, Clave),
-    (   excedida(Clave)
+    presupuesto(Limite),
+    (   ( en_curso(Clave) ; excedida_con(Clave, Limite) )
     ->  negar_intensional(Objetivo)
-    ;   Visibles == []
-    ->  call_with_inference_limit(decidir(Objetivo, Valor), Limite, R),
-        (   R == inference_limit_exceeded
-        ->  recordar_excedida(Clave),
-            negar_intensional(Objetivo)
-        ;   Valor == falso
-        )
-    ;   call_with_inference_limit(frontera(Objetivo, Visibles, Tamano, Respuestas),
-                                  Limite, R),
-        (   ( R == inference_limit_exceeded ; Respuestas == excedida )
-        ->  recordar_excedida(Clave),
+    ;   frontera(Objetivo, Visibles, Clave, 500000, Respuestas),
+        (   Respuestas == excedida
+        ->  recordar_excedida(Clave, Limite),
             negar_intensional(Objetivo)
         ;   negar_frontera(Visibles, Respuestas)
         )
     ).
 
-%   Goals (up to variable renaming) whose collection ran out of budget during the current
-%   goal: they go straight to their derived negation the next time, instead of paying the
-%   budget again on every pass of the iterative deepening.
-:- dynamic excedida/1.
+%!  coleccion(+Objetivo, +Visibles, -Respuestas) is det.
+%   The frontier of Objetivo within the budget of a collection started now and a size of
+%   answers (see frontera/5), or `excedida` when a collection of the same goal is under way.
+coleccion(Objetivo, Visibles, Respuestas) :-
+    clave(Objetivo-Visibles, Clave),
+    (   en_curso(Clave)
+    ->  Respuestas = excedida
+    ;   frontera(Objetivo, Visibles, Clave, 500000, Respuestas)
+    ).
 
+%   Goals (up to variable renaming, by a hash) whose collection ran out of a budget during the
+%   current goal: they go straight to their derived negation when met again with no larger
+%   budget, instead of paying it again on every pass of the iterative deepening. A hash that
+%   two goals share only sends one of them on the other way, which answers the same.
+:- dynamic excedida/2.
+
+%!  clave(+Objetivo, -Clave) is det.
+%   A number equal for two goals that differ only in the names of their variables.
 clave(Objetivo, Clave) :-
-    copy_term_nat(Objetivo, Clave),
-    numbervars(Clave, 0, _).
+    copy_term_nat(Objetivo, Copia),
+    numbervars(Copia, 0, _),
+    term_hash(Copia, Clave).
 
-recordar_excedida(Clave) :-
-    (   excedida(Clave) -> true ; assertz(excedida(Clave)) ).
+excedida_con(Clave, Limite) :-
+    excedida(Clave, Mayor),
+    Mayor >= Limite, !.
+
+recordar_excedida(Clave, Limite) :-
+    (   excedida_con(Clave, Limite) -> true ; assertz(excedida(Clave, Limite)) ).
 
 %!  olvidar_excedidas is det.
 %   Forgets the goals whose collection ran out of budget; each new goal starts afresh.
 olvidar_excedidas :-
-    retractall(excedida(_)).
-
-decidir(Objetivo, Valor) :-
-    (   \+ \+ sin_profundidad(vorn_programa:Objetivo) -> Valor = cierto ; Valor = falso ).
-
-%!  negar_cuerpo(+Objetivo, +Visibles) is nondet.
-%   Constructive negation of an internal conjunction whose other variables are its own:
-%   ¬∃L G with only the variables of Visibles shared with the caller.
-negar_cuerpo(Objetivo, Visibles) :-
-    term_variables(Visibles, Vs),
-    frontera(Objetivo, Vs, Respuestas),
-    negar_frontera(Vs, Respuestas).
+    retractall(excedida(_, _)).
 
 %!  negar_frontera(+Visibles, +Respuestas) is nondet.
-%   The conjunction of the negations of a frontier (see frontera/3).
+%   The conjunction of the negations of a frontier (see frontera/4), then, when the frontier
+%   has doubtful answers, each of them as a doubtful case.
 negar_frontera(_, trivial) :- !,
     fail.
-negar_frontera(_, []).
-negar_frontera(Visibles, [Valores-Ds|Rs]) :-
+negar_frontera(Visibles, f(Seguras, Dudosas)) :-
+    (   negar_todas(Visibles, Seguras),
+        negar_todas(Visibles, Dudosas)
+    ;   member(Valores-_, Dudosas),
+        igualar([Visibles = Valores]),
+        marcar_dudosa
+    ).
+
+negar_todas(_, []).
+negar_todas(Visibles, [Valores-Ds|Rs]) :-
     negar_respuesta(Visibles, Valores, Ds),
-    negar_frontera(Visibles, Rs).
+    negar_todas(Visibles, Rs).
 
 negar_respuesta(Visibles, Valores, Ds) :-
     term_variables(Valores, Locales),

@@ -59,9 +59,37 @@ pregunta_VB((Literales, resp(Vs, Ts, _)), (Ns, Qs), Respuesta) :-
         must_be(list, Ns),
         must_be(list(atom), Qs)
     ),
-    setup_call_cleanup(olvidar_excedidas,
+    setup_call_cleanup(empezar,
                        con_limite(responder(Literales, Vs, Ts, Ns, Qs, Respuesta)),
-                       nb_setval(motor_presupuesto, sin)).
+                       terminar).
+
+%   Each goal starts afresh, outside any collection, and unifies over finite terms only: the
+%   occurs check is on for the thread that answers it.
+empezar :-
+    set_prolog_flag(occurs_check, true),
+    olvidar_excedidas,
+    retractall(dada(_, _)),
+    nb_setval(motor_presupuesto, sin),
+    nb_setval(motor_pasada, 1),
+    nb_setval(motor_tope, inf),
+    nb_setval(motor_dudosa, no),
+    nb_setval(motor_ancestros, []).
+
+terminar :-
+    retractall(dada(_, _)),
+    nb_setval(motor_presupuesto, sin).
+
+%   dada(Texto, Pasada): the answers given so far for the goal being answered, with the pass of
+%   the iterative deepening that gave each. A later pass gives each of them again, perhaps by
+%   a derivation that differs only in what it left doubtful: it is given once.
+:- dynamic dada/2.
+
+nueva(Texto) :-
+    nb_current(motor_pasada, Pasada),
+    (   Pasada > 1, dada(Texto, Antes), Antes < Pasada
+    ->  fail
+    ;   assertz(dada(Texto, Pasada))
+    ).
 
 atomos([]).
 atomos([Q|Qs]) :-
@@ -71,9 +99,9 @@ atomos([Q|Qs]) :-
 responder(Literales, Vs, Ts, Ns, Qs, Respuesta) :-
     ecuaciones:igualar([Vs = Ts]),
     por_profundidad(resolver(Literales)),
-    acyclic_term(Ns),             % X = f(X) has no solution among finite terms
     proyectar(Ns, Restricciones),
-    texto_respuesta(Qs, Ns, Restricciones, Respuesta).
+    texto_respuesta(Qs, Ns, Restricciones, Respuesta),
+    nueva(Respuesta).
 
 %!  con_limite(:Objetivo) is nondet.
 %   Objetivo with the time limit applied to each of its answers separately; just Objetivo when
