@@ -118,25 +118,28 @@ vornrun)
   ;;
 
 vornEXE)
-  # The environment variable that names the run's private folder of hand-off files. While
-  # vornEXE reads them only from its application folder, a read-only one can't take them.
-  variable_entrega=""
-  if [ -z "$variable_entrega" ]; then
-    echo "SKIPPED: vornEXE reads the hand-off files only from its application folder, which is read-only here"
-    exit 77
-  fi
+  # vorn names the run's private folder of hand-off files to vornEXE in this variable. A vornEXE
+  # that knows no such variable reads them only from its application folder, which can't take
+  # them when it is read-only.
+  variable_entrega=ZEB_CARPETA_ENTREGA
   tmp=$(carpeta)
   raiz="$tmp/raiz"
-  entrega="$tmp/entrega" resultado="$tmp/resultado"
-  rm -rf "$entrega" "$resultado"
+  if ! grep -qaF "$variable_entrega" "$raiz/usr/lib/zeb/vornEXE"; then
+    echo "SKIPPED: this vornEXE takes no hand-off folder from $variable_entrega, so it reads the hand-off files only from its application folder, read-only here"
+    exit 77
+  fi
+  # The user's own folder, where vorn would make the hand-off folder and vornEXE remove it.
+  usuario="$tmp/usuario"
+  entrega="$usuario/entrega" resultado="$usuario/resultado"
+  rm -rf "$usuario"
+  mkdir "$usuario" "$resultado"
   mkdir -m 700 "$entrega"
-  mkdir "$resultado"
   vornrun=("$raiz/usr/bin/vornrun")
   "${vornrun[@]}" --print-program "$tmp/datos/par.txt" > "$entrega/vorn.pl" 2>/dev/null
   "${vornrun[@]}" --print-echo "$tmp/datos/par.txt" > "$entrega/programa.wri" 2>/dev/null
   printf 'impar(X).\r' > "$entrega/pregunta.wri"
   pregunta=$("${vornrun[@]}" --print-goal "$tmp/datos/par.txt" "$tmp/datos/impar.txt" 2>/dev/null)
-  [ "$(id -u)" -eq 0 ] && chown -R nobody:nogroup "$entrega" "$resultado"
+  if [ "$(id -u)" -eq 0 ]; then chown -R nobody:nogroup "$usuario"; fi
   antes=$(foto)
   como_usuario QT_QPA_PLATFORM=offscreen ZEB_VORNEXE_GUION="$resultado/guion" "$variable_entrega=$entrega" \
     vornEXE "$pregunta" > "$tmp/vornEXE.err" 2>&1 || { cat "$tmp/vornEXE.err" >&2; fallar "vornEXE failed"; }
