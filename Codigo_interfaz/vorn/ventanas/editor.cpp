@@ -58,20 +58,36 @@ void Editor::abrir_Click() {
     const auto ruta = principal.dialogos.archivoParaAbrir(textos.filtroAbrir);
     if (!ruta)
         return;
-    // A file that cannot be read ends the command silently, with the text as it was. So does one
-    // far larger than any program, which would only exhaust memory.
-    constexpr qint64 tamanoMaximo = qint64(64) << 20;
-    QFile archivo(*ruta);
-    if (!archivo.open(QIODevice::ReadOnly) || archivo.size() > tamanoMaximo)
+    // A file that cannot be read ends the command silently, with the text as it was.
+    if (!cargarArchivo(*ruta).isEmpty())
         return;
+    principal.dialogos.informar(textos.cargado);
+}
+
+void Editor::abrirArchivo(const QString& ruta) {
+    const QString motivo = cargarArchivo(ruta);
+    if (!motivo.isEmpty())
+        principal.dialogos.avisarError(QStringLiteral("The file %1 could not be read:\r\n%2")
+                                           .arg(QDir::toNativeSeparators(ruta), motivo));
+}
+
+// Replaces the editable text with the file's, RTF or plain. A file far larger than any program is
+// refused, since it would only exhaust memory.
+QString Editor::cargarArchivo(const QString& ruta) {
+    constexpr qint64 tamanoMaximo = qint64(64) << 20;
+    QFile archivo(ruta);
+    if (!archivo.open(QIODevice::ReadOnly))
+        return archivo.errorString();
+    if (archivo.size() > tamanoMaximo)
+        return QStringLiteral("It is larger than 64 MB");
     const QByteArray bytes = archivo.readAll();
     if (archivo.error() != QFileDevice::NoError)
-        return;
+        return archivo.errorString();
     auto* documento = new QTextDocument;
     documento->setDefaultFont(editable->font());
     ponerDocumento(*documento, leerRtf(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))));
     reemplazarDocumento(*editable, documento);
-    principal.dialogos.informar(textos.cargado);
+    return {};
 }
 
 // Writes through QSaveFile: a failed save leaves the file that was there whole, and says so.

@@ -27,6 +27,8 @@ public:
     // Opening rule: shows the window, takes the main window out of use, loads the texts from it
     // and sets compilado last, since loading is a change.
     void Form_Load();
+    // Loads a file as "Open" does once it is chosen, and shows a stop box when it can't be read.
+    void abrirArchivo(const QString& ruta);
 
     bool compilado = false;
 
@@ -60,6 +62,7 @@ private:
     void salir_Click();
     void editable_Change();
     bool Form_QueryUnload();  // closing rule; false cancels the closing
+    QString cargarArchivo(const QString& ruta);  // empty when loaded; otherwise why not
 
     const TextosEditor textos;
     CajaTexto* editable = nullptr;

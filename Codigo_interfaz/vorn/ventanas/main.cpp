@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QIcon>
 
+#include "arranque.h"
 #include "compilador.h"
 #include "dialogos.h"
 #include "lanzador.h"
@@ -12,10 +13,13 @@ int main(int argc, char** argv) {
     QApplication aplicacion(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ZEB!"));
     QApplication::setWindowIcon(QIcon(imagenLogo(64)));
+    QApplication::setDesktopFileName(QStringLiteral("zeb"));
     Compilador compilador;
     DialogosQt dialogos;
     LanzadorQt lanzador;
     Principal principal(compilador, dialogos, lanzador, QCoreApplication::applicationDirPath());
     principal.show();
+    // Qt has taken its own options out of the command line: what is left are files.
+    principal.abrirArchivos(archivosInicio(QCoreApplication::arguments().mid(1)));
     return aplicacion.exec();
 }

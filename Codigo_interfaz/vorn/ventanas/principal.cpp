@@ -9,6 +9,8 @@
 #include <QSaveFile>
 #include <QVBoxLayout>
 
+#include <utility>
+
 #include "pregunta.h"
 #include "programa.h"
 
@@ -117,7 +119,22 @@ void Principal::editarPregunta_Click() {
         ejecutar->setEnabled(false);
         return;
     }
-    (new Pregunta(*this))->Form_Load();
+    auto* editor = new Pregunta(*this);
+    editor->Form_Load();
+    if (!preguntaPendiente.isEmpty())
+        editor->abrirArchivo(std::exchange(preguntaPendiente, QString()));
+}
+
+void Principal::abrirArchivos(const ArchivosInicio& archivos) {
+    preguntaPendiente = archivos.pregunta;
+    if (!archivos.programa.isEmpty()) {
+        auto* editor = new Programa(*this);
+        editor->Form_Load();
+        editor->abrirArchivo(archivos.programa);
+    }
+    if (!archivos.sobrantes.isEmpty())
+        dialogos.avisarError(QStringLiteral("Only one program file and one goal file can be opened. Left out:\r\n%1")
+                                 .arg(archivos.sobrantes.join(QStringLiteral("\r\n"))));
 }
 
 // The three files, then vornEXE with the compiled goal as its one argument. A file that cannot

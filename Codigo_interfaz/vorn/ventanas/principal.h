@@ -5,6 +5,7 @@
 #include <QString>
 #include <QWidget>
 
+#include "arranque.h"
 #include "cajas.h"
 #include "compilador.h"
 #include "dialogos.h"
@@ -48,6 +49,10 @@ public:
     void ponerEnUso(bool enUso);
     bool enUso() const;
 
+    // vorn FILE...: the program opens in the program editor at once; the goal is loaded into the
+    // goal editor the first time that opens.
+    void abrirArchivos(const ArchivosInicio& archivos);
+
     const QString carpetaAplicacion;
 
 protected:
@@ -64,4 +69,5 @@ private:
     Lanzador& lanzador;
     QWidget* marco;  // every control of the window
     Texto listadoPrograma, listadoPregunta, traduccionPrograma;
+    QString preguntaPendiente;  // goal file named at the start, until the goal editor opens
 };

@@ -641,6 +641,99 @@ TEST_F(Ventanas, EjecutarConFallos) {
     EXPECT_TRUE(principal->ejecutar->isEnabled());
 }
 
+// vorn FILE...: a .qzb is the goal, anything else the program, the first of each kind taken.
+TEST(Arranque, ArchivosDeLaLineaDeOrdenes) {
+    struct Caso { int linea; QStringList argumentos; QString programa, pregunta; QStringList sobrantes; };
+    const Caso casos[] = {
+        {__LINE__, {}, "", "", {}},
+        {__LINE__, {"par.pzb"}, "par.pzb", "", {}},
+        {__LINE__, {"impar.qzb"}, "", "impar.qzb", {}},
+        {__LINE__, {"/a b/impar.QZB", "par.txt"}, "par.txt", "/a b/impar.QZB", {}},
+        {__LINE__, {"a.pzb", "b.pzb", "g.qzb", "h.qzb", "qzb"}, "a.pzb", "g.qzb", {"b.pzb", "h.qzb", "qzb"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.linea);
+        const ArchivosInicio a = archivosInicio(c.argumentos);
+        EXPECT_EQ(a.programa, c.programa);
+        EXPECT_EQ(a.pregunta, c.pregunta);
+        EXPECT_EQ(a.sobrantes, c.sobrantes);
+    }
+}
+
+// vorn par.pzb impar.qzb: the program editor opens with the file's text and formatting, as Open
+// leaves it; the goal waits for the first visit to the goal editor, and only the first.
+TEST_F(Ventanas, ArrancaConArchivos) {
+    principal->abrirArchivos({});
+    EXPECT_EQ(abierto<Editor>(), nullptr);
+    EXPECT_TRUE(principal->enUso());
+
+    DocumentoRtf programa;
+    FormatoRtf negrita;
+    negrita.negrita = true;
+    programa.tramos.push_back({U"par(0).\nimpar(X) :- !", {}});
+    programa.tramos.push_back({U"par", negrita});
+    programa.tramos.push_back({U"(X).", {}});
+    escribirArchivo(ruta("par.pzb"), escribirRtf(programa));
+    escribirArchivo(ruta("impar.qzb"), escribirRtf(documentoPlano(U"impar(X).")));
+
+    principal->abrirArchivos({ruta("par.pzb"), ruta("impar.qzb"), {}});
+    Programa* p = abierto<Programa>();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->textPrograma->toPlainText(), "par(0).\nimpar(X) :- !par(X).");
+    QTextCursor cursor(p->textPrograma->document());
+    cursor.setPosition(23);  // inside the bold "par"
+    EXPECT_TRUE(cursor.charFormat().font().bold());
+    EXPECT_FALSE(p->compilado);
+    EXPECT_FALSE(principal->enUso());
+    EXPECT_TRUE(dialogos.mostrados.empty());
+    pulsar(p, "compilar");
+    pulsar(p, "salir");
+
+    Pregunta* q = editarPregunta();
+    ASSERT_NE(q, nullptr);
+    EXPECT_EQ(q->textPregunta->toPlainText(), "impar(X).");
+    EXPECT_FALSE(q->compilado);
+    q->textPregunta->clear();
+    teclear(q->textPregunta, "par(X).");
+    pulsar(q, "compilar");
+    pulsar(q, "salir");
+    EXPECT_TRUE(principal->ejecutar->isEnabled());
+
+    q = editarPregunta();
+    ASSERT_NE(q, nullptr);
+    EXPECT_EQ(q->textPregunta->toPlainText(), "par(X).");
+    EXPECT_TRUE(q->compilado);
+    EXPECT_TRUE(dialogos.mostrados.empty());
+}
+
+// A file that can't be read gets a stop box naming it, when its editor opens; the editor opens
+// empty all the same. Files past one of each kind are named as left out.
+TEST_F(Ventanas, ArrancaConArchivosIlegibles) {
+    ASSERT_TRUE(QDir(carpeta.path()).mkdir("carpeta.qzb"));
+    principal->abrirArchivos({ruta("no such.pzb"), ruta("carpeta.qzb"), {ruta("otro.pzb")}});
+    Programa* p = abierto<Programa>();
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(p->textPrograma->toPlainText().isEmpty());
+    ASSERT_EQ(dialogos.mostrados.size(), 2u);
+    EXPECT_EQ(dialogos.mostrados[0].tipo, Mostrado::error);
+    EXPECT_TRUE(dialogos.mostrados[0].texto.startsWith("The file " + ruta("no such.pzb") + " could not be read:\r\n"))
+        << dialogos.mostrados[0];
+    EXPECT_EQ(dialogos.mostrados[1],
+              (Mostrado{Mostrado::error, "Only one program file and one goal file can be opened. Left out:\r\n" +
+                                             ruta("otro.pzb")}));
+    teclear(p->textPrograma, "par(0).");
+    pulsar(p, "compilar");
+    pulsar(p, "salir");
+
+    dialogos.mostrados.clear();
+    Pregunta* q = editarPregunta();
+    ASSERT_NE(q, nullptr);
+    EXPECT_TRUE(q->textPregunta->toPlainText().isEmpty());
+    ASSERT_EQ(dialogos.mostrados.size(), 1u);
+    EXPECT_TRUE(dialogos.mostrados[0].texto.startsWith("The file " + ruta("carpeta.qzb") + " could not be read:\r\n"))
+        << dialogos.mostrados[0];
+}
+
 // The real start of a process: the stand-in for vornEXE receives the query as one argument,
 // spaces, quotes and backslashes included, in the application folder.
 TEST(Lanzamiento, ElEjecutorRecibeLaPreguntaEntera) {

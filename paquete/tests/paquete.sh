@@ -1,0 +1,163 @@
+#!/usr/bin/env bash
+# The Debian package end to end, short of installing it: built with cpack, unpacked with dpkg-deb
+# into a root of its own, and its programs run from there through the links in usr/bin by a user
+# who can't write the application folder (nobody, when the tests run as root).
+#   paquete.sh construir BUILD SOURCES VERSION SWIPL_VERSION   build, check and unpack the package
+#   paquete.sh vornrun BUILD                                   run a goal with the unpacked vornrun
+#   paquete.sh vornEXE BUILD                                   the unpacked vornEXE on a hand-off
+#   paquete.sh limpiar BUILD
+set -euo pipefail
+
+accion=$1
+build=$2
+registro="$build/paquete/raiz_prueba"   # holds the path of the test's folder
+
+fallar() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# The test's folder: cpack's output, the unpacked root and the files the runs read.
+carpeta() {
+  [ -f "$registro" ] || fallar "the package was not built: run the test paquete_construir first"
+  cat "$registro"
+}
+
+# Runs a command as a user who can't write the unpacked folder, in a clean environment.
+como_usuario() {
+  local base=(env -i "PATH=$raiz/usr/bin:/usr/bin:/bin" LANG=C.UTF-8)
+  if [ "$(id -u)" -eq 0 ] && setpriv --reuid=nobody --regid=nogroup --clear-groups true 2>/dev/null; then
+    setpriv --reuid=nobody --regid=nogroup --clear-groups "${base[@]}" HOME=/nonexistent "$@"
+  else
+    "${base[@]}" HOME="${HOME:-/nonexistent}" "$@"
+  fi
+}
+
+# Every file of the unpacked root with its size, time and mode: a run must change none of them.
+foto() {
+  (cd "$raiz" && find . -printf '%p %s %T@ %m\n' | sort)
+}
+
+case $accion in
+construir)
+  fuentes=$3 version=$4 version_swipl=$5
+  [ -f "$registro" ] && rm -rf "$(cat "$registro")"
+  tmp=$(mktemp -d /tmp/zeb_paquete.XXXXXX)
+  chmod 755 "$tmp"
+  echo "$tmp" > "$registro"
+  # cpack first checks that the build is up to date, one make target after another unless told.
+  if ! MAKEFLAGS="-j$(nproc)" cpack -G DEB --config "$build/CPackConfig.cmake" -B "$tmp/cpack" > "$tmp/cpack.log" 2>&1; then
+    cat "$tmp/cpack.log" >&2
+    fallar "cpack could not build the package"
+  fi
+  deb="$tmp/cpack/zeb_${version}_amd64.deb"
+  [ -f "$deb" ] || fallar "no $(basename "$deb"); cpack made: $(ls "$tmp/cpack")"
+
+  # Run-time dependencies only: Qt's widgets, libswipl's package in the version built against,
+  # the fonts; nothing for building or testing.
+  [ "$(dpkg-deb -f "$deb" Package)" = zeb ] || fallar "the package is not named zeb"
+  [ "$(dpkg-deb -f "$deb" Architecture)" = amd64 ] || fallar "the package is not for amd64"
+  depende=$(dpkg-deb -f "$deb" Depends)
+  IFS=. read -r mayor menor parche <<< "$version_swipl"
+  for d in libqt6widgets6 "swi-prolog-core (>= $version_swipl)" \
+           "swi-prolog-core (<< $mayor.$menor.$((parche + 1))~)" fonts-liberation2; do
+    [[ ", $depende," == *", $d"[\ ,]* ]] || fallar "Depends lacks $d: $depende"
+  done
+  if grep -Eq -- '-dev\b|gtest|gmock|benchmark|cmake|g\+\+|unrtf|desktop-file-utils|xmllint|libxml2-utils' <<< "$depende"; then
+    fallar "Depends names a package for building or testing: $depende"
+  fi
+
+  # No postinst or postrm: with a postrm, "apt remove" would keep the package's record until a
+  # purge. The prerm clears what an executor left in the application folder.
+  guiones=$(dpkg-deb --ctrl-tarfile "$deb" | tar -t | sed 's|^\./||' | grep . | sort | tr '\n' ' ')
+  [ "$guiones" = "control md5sums prerm " ] || fallar "the package's control files are: $guiones"
+
+  dpkg-deb -x "$deb" "$tmp/raiz"
+  raiz="$tmp/raiz"
+  # The application folder holds the programs, the libraries and each module with its .qlf.
+  esperados=(usr/bin/vorn usr/bin/vornEXE usr/bin/vornrun
+             usr/lib/zeb/vorn usr/lib/zeb/vornEXE usr/lib/zeb/vornrun
+             usr/lib/zeb/libVBSP.so usr/lib/zeb/motor_nativo.so
+             usr/share/applications/zeb.desktop usr/share/mime/packages/zeb.xml)
+  for lado in 16 24 32 48 64 128 256; do
+    esperados+=("usr/share/icons/hicolor/${lado}x${lado}/apps/zeb.png")
+  done
+  for modulo in $(grep -oE '^ *"[a-z_]+\.pl"' "$fuentes/Codigo_interfaz/vornEXE/motor/modulos_motor.h" | tr -d '"'); do
+    esperados+=("usr/lib/zeb/$modulo" "usr/lib/zeb/${modulo%.pl}.qlf")
+    # A .qlf older than its source would be compiled again at every start, or fail to be.
+    if [ "$raiz/usr/lib/zeb/${modulo%.pl}.qlf" -ot "$raiz/usr/lib/zeb/$modulo" ]; then
+      fallar "${modulo%.pl}.qlf is older than $modulo in the package"
+    fi
+  done
+  diff <(printf '%s\n' "${esperados[@]}" | sort) <(cd "$raiz" && find . ! -type d -printf '%P\n' | sort) ||
+    fallar "the package's files are not the ones expected (< expected, > in the package)"
+  for enlace in vorn vornEXE vornrun; do
+    [ "$(readlink "$raiz/usr/bin/$enlace")" = "../lib/zeb/$enlace" ] || fallar "usr/bin/$enlace is not a relative link"
+  done
+
+  mkdir "$tmp/datos"
+  printf 'par(0).\nimpar(X) :- !par(X).\n' > "$tmp/datos/par.txt"
+  printf 'impar(X).\n' > "$tmp/datos/impar.txt"
+  chmod -R a+rX "$tmp/datos"
+  chmod -R a-w "$raiz/usr/lib/zeb"
+  ;;
+
+vornrun)
+  tmp=$(carpeta)
+  raiz="$tmp/raiz"
+  antes=$(foto)
+  salida=$(como_usuario vornrun "$tmp/datos/par.txt" "$tmp/datos/impar.txt" 2> "$tmp/vornrun.err") ||
+    { cat "$tmp/vornrun.err" >&2; fallar "vornrun failed"; }
+  [ "$salida" = $'X = _A, _A \u2260 0;\nno' ] || fallar "vornrun answered: $salida"
+  # A .qlf that the engine would not load prints a warning about compiling it again.
+  if grep -qi 'warning' "$tmp/vornrun.err"; then
+    cat "$tmp/vornrun.err" >&2
+    fallar "vornrun warned"
+  fi
+  [ "$(foto)" = "$antes" ] || fallar "running vornrun changed the unpacked files"
+  ;;
+
+vornEXE)
+  # vorn names the run's private folder of hand-off files to vornEXE in this variable. A vornEXE
+  # that knows no such variable reads them only from its application folder, which can't take
+  # them when it is read-only.
+  variable_entrega=ZEB_CARPETA_ENTREGA
+  tmp=$(carpeta)
+  raiz="$tmp/raiz"
+  if ! grep -qaF "$variable_entrega" "$raiz/usr/lib/zeb/vornEXE"; then
+    echo "SKIPPED: this vornEXE takes no hand-off folder from $variable_entrega, so it reads the hand-off files only from its application folder, read-only here"
+    exit 77
+  fi
+  # The user's own folder, where vorn would make the hand-off folder and vornEXE remove it.
+  usuario="$tmp/usuario"
+  entrega="$usuario/entrega" resultado="$usuario/resultado"
+  rm -rf "$usuario"
+  mkdir "$usuario" "$resultado"
+  mkdir -m 700 "$entrega"
+  vornrun=("$raiz/usr/bin/vornrun")
+  "${vornrun[@]}" --print-program "$tmp/datos/par.txt" > "$entrega/vorn.pl" 2>/dev/null
+  "${vornrun[@]}" --print-echo "$tmp/datos/par.txt" > "$entrega/programa.wri" 2>/dev/null
+  printf 'impar(X).\r' > "$entrega/pregunta.wri"
+  pregunta=$("${vornrun[@]}" --print-goal "$tmp/datos/par.txt" "$tmp/datos/impar.txt" 2>/dev/null)
+  if [ "$(id -u)" -eq 0 ]; then chown -R nobody:nogroup "$usuario"; fi
+  antes=$(foto)
+  como_usuario QT_QPA_PLATFORM=offscreen ZEB_VORNEXE_GUION="$resultado/guion" "$variable_entrega=$entrega" \
+    vornEXE "$pregunta" > "$tmp/vornEXE.err" 2>&1 || { cat "$tmp/vornEXE.err" >&2; fallar "vornEXE failed"; }
+  guion=$(cat "$resultado/guion" 2>/dev/null) || { cat "$tmp/vornEXE.err" >&2; fallar "vornEXE wrote no run"; }
+  [[ "$guion" == *$'\tX = _A, _A \u2260 0;\n'* && "$guion" == *$'\nend\t0' ]] || fallar "vornEXE's run: $guion"
+  [ ! -e "$entrega" ] || fallar "vornEXE left its hand-off folder: $(ls -A "$entrega")"
+  [ "$(foto)" = "$antes" ] || fallar "running vornEXE changed the unpacked files"
+  ;;
+
+limpiar)
+  if [ -f "$registro" ]; then
+    tmp=$(cat "$registro")
+    [ -d "$tmp" ] && chmod -R u+w "$tmp" && rm -rf "$tmp"
+    rm -f "$registro"
+  fi
+  ;;
+
+*)
+  fallar "unknown step $accion"
+  ;;
+esac
