@@ -4,9 +4,9 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QTextCursor>
 
+#include "archivos.h"
 #include "documento.h"
 #include "principal.h"
 #include "rtf.h"
@@ -90,18 +90,15 @@ QString Editor::cargarArchivo(const QString& ruta) {
     return {};
 }
 
-// Writes through QSaveFile: a failed save leaves the file that was there whole, and says so.
+// A failed save leaves the file that was there whole, and says so.
 void Editor::guardar_Click() {
     const auto ruta = principal.dialogos.archivoParaGuardar(textos.filtroGuardar);
     if (!ruta)
         return;
-    const std::string bytes = escribirRtf(documentoDe(*editable->document()));
-    QSaveFile archivo(*ruta);
-    if (!archivo.open(QIODevice::WriteOnly)
-        || archivo.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())
-        || !archivo.commit()) {
+    const QString error = guardarArchivo(*ruta, escribirRtf(documentoDe(*editable->document())));
+    if (!error.isEmpty()) {
         principal.dialogos.avisarError(QStringLiteral("The file %1 could not be saved:\r\n%2")
-                                           .arg(QDir::toNativeSeparators(*ruta), archivo.errorString()));
+                                           .arg(QDir::toNativeSeparators(*ruta), error));
         return;
     }
     principal.dialogos.informar(textos.guardado);

@@ -6,11 +6,11 @@
 #include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QSaveFile>
 #include <QVBoxLayout>
 
 #include <utility>
 
+#include "archivos.h"
 #include "pregunta.h"
 #include "programa.h"
 
@@ -153,14 +153,11 @@ void Principal::ejecutar_Click() {
 
 bool Principal::escribirArchivo(const QString& nombre, const Texto& texto) {
     const QString ruta = QDir(carpetaAplicacion).filePath(nombre);
-    const std::string bytes = aUtf8(texto);
-    QSaveFile archivo(ruta);
-    if (archivo.open(QIODevice::WriteOnly)
-        && archivo.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size())
-        && archivo.commit())
+    const QString error = guardarArchivo(ruta, aUtf8(texto));
+    if (error.isEmpty())
         return true;
     dialogos.avisarError(QStringLiteral("The file %1 could not be written:\r\n%2")
-                             .arg(QDir::toNativeSeparators(ruta), archivo.errorString()));
+                             .arg(QDir::toNativeSeparators(ruta), error));
     return false;
 }
 

@@ -2,6 +2,9 @@
 // dialogs answered by a script, vornEXE replaced by a recorder or by a stand-in program.
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <deque>
 #include <memory>
@@ -732,6 +735,81 @@ TEST_F(Ventanas, ArrancaConArchivosIlegibles) {
     ASSERT_EQ(dialogos.mostrados.size(), 1u);
     EXPECT_TRUE(dialogos.mostrados[0].texto.startsWith("The file " + ruta("carpeta.qzb") + " could not be read:\r\n"))
         << dialogos.mostrados[0];
+}
+
+// A file system of 64 KB, mounted for one test and filled on demand. Mounting needs root; a test
+// that cannot mount one skips.
+class DiscoPequeno {
+public:
+    DiscoPequeno() {
+        montado = carpeta.isValid()
+                  && mount("tmpfs", carpeta.path().toUtf8().constData(), "tmpfs", MS_NOSUID | MS_NODEV,
+                           "size=64k,mode=0700") == 0;
+    }
+    ~DiscoPequeno() {
+        if (montado)
+            umount2(carpeta.path().toUtf8().constData(), MNT_DETACH);
+    }
+    bool montado = false;
+    QString ruta(const char* nombre) const { return QDir(carpeta.path()).filePath(QString::fromLatin1(nombre)); }
+    QString path() const { return carpeta.path(); }
+    // Takes every free block.
+    void llenar() {
+        QFile relleno(ruta("relleno"));
+        ASSERT_TRUE(relleno.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray bloque(4096, 'x');
+        while (relleno.write(bloque) > 0) {
+        }
+    }
+
+private:
+    QTemporaryDir carpeta;
+};
+
+// On a full disk nothing is reported as saved: Save and Execute say that the write failed, and
+// the file that was there stays whole.
+TEST_F(Ventanas, UnDiscoLlenoNoPierdeElArchivo) {
+    DiscoPequeno disco;
+    if (!disco.montado)
+        GTEST_SKIP() << "no tmpfs can be mounted here";
+    aceptarPrograma("par(0).\nimpar(X) :- !par(X).");
+    aceptarPregunta("impar(X).");
+    const std::string anterior = "{\\rtf1 par(1).}";
+    for (const auto& t : textosEditores) {
+        SCOPED_TRACE(t.guardado);
+        const QString destino = disco.ruta(t.cual == Cual::programa ? "p.pzb" : "q.qzb");
+        escribirArchivo(destino, anterior);
+        Editor* e = editar(t.cual);
+        ASSERT_NE(e, nullptr);
+        dialogos.mostrados.clear();
+        dialogos.archivos = {destino};
+        disco.llenar();
+        pulsar(e, "guardar");
+        ASSERT_EQ(dialogos.mostrados.size(), 2u);
+        EXPECT_EQ(dialogos.mostrados[1].tipo, Mostrado::error) << dialogos.mostrados[1].texto.toStdString();
+        EXPECT_TRUE(dialogos.mostrados[1].texto.contains(destino));
+        EXPECT_EQ(leerArchivo(destino), anterior);
+        QFile::remove(disco.ruta("relleno"));
+        e->close();
+        despachar();
+        ASSERT_EQ(abierto<Editor>(), nullptr);
+    }
+
+    // Execute into a full application folder: vorn.pl of an earlier run stays, nothing starts.
+    Principal enDisco(compilador, dialogos, lanzador, disco.path());
+    enDisco.ponerProgramaGuardar(principal->textoProgramaGuardar());
+    enDisco.ponerTextoPrograma(principal->textoPrograma());
+    enDisco.ponerTextoPregunta(principal->textoPregunta());
+    escribirArchivo(disco.ruta("vorn.pl"), "par(7).");
+    disco.llenar();
+    dialogos.mostrados.clear();
+    enDisco.ejecutar->setEnabled(true);
+    enDisco.ejecutar->click();
+    EXPECT_TRUE(lanzador.llamadas.empty());
+    ASSERT_EQ(dialogos.mostrados.size(), 1u);
+    EXPECT_EQ(dialogos.mostrados[0].tipo, Mostrado::error);
+    EXPECT_TRUE(dialogos.mostrados[0].texto.contains("vorn.pl")) << dialogos.mostrados[0].texto.toStdString();
+    EXPECT_EQ(leerArchivo(disco.ruta("vorn.pl")), "par(7).");
 }
 
 // The real start of a process: the stand-in for vornEXE receives the query as one argument,
