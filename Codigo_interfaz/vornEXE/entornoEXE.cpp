@@ -1,10 +1,93 @@
-// The real and the scripted surroundings of the execution window.
+// The hand-off folder, and the real and the scripted surroundings of the execution window.
 #include "entornoEXE.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QSaveFile>
+
+namespace {
+
+const char* const archivosEntrega[] = {"vorn.pl", "programa.wri", "pregunta.wri"};
+
+// Why the folder can't hold a hand-off, or empty when it can.
+QString defectoCarpeta(const QString& carpeta) {
+    if (!QDir::isAbsolutePath(carpeta))
+        return QStringLiteral("it is not a full path");
+    struct stat datos {};
+    if (lstat(QFile::encodeName(carpeta).constData(), &datos) != 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    if (S_ISLNK(datos.st_mode))
+        return QStringLiteral("it is a link");
+    if (!S_ISDIR(datos.st_mode))
+        return QStringLiteral("it is not a folder");
+    if (datos.st_uid != geteuid())
+        return QStringLiteral("it belongs to another user");
+    if ((datos.st_mode & 077) != 0)
+        return QStringLiteral("other users can enter it");
+    return {};
+}
+
+// A quoted atom that reads back as the text, whatever characters it holds.
+std::string atomoCitado(const std::string& texto) {
+    std::string atomo = "'";
+    for (unsigned char c : texto) {
+        if (c == '\'' || c == '\\') {
+            atomo += '\\';
+            atomo += char(c);
+        } else if (c < 0x20 || c == 0x7F) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\x%X\\", unsigned(c));
+            atomo += escape;
+        } else {
+            atomo += char(c);
+        }
+    }
+    return atomo + "'";
+}
+
+}  // namespace
+
+CarpetaEntrega::CarpetaEntrega(const QString& carpetaAplicacion) {
+    if (!qEnvironmentVariableIsSet(variableCarpetaEntrega)) {
+        ruta = carpetaAplicacion;
+        return;
+    }
+    const QString nombrada = qEnvironmentVariable(variableCarpetaEntrega);
+    const QString defecto = defectoCarpeta(nombrada);
+    if (!defecto.isEmpty()) {
+        error = "The hand-off folder " + nombrada + " can't be used: " + defecto;
+        return;
+    }
+    ruta = nombrada;
+    propia = true;
+}
+
+// Only the hand-off's own files are deleted; a folder that still holds anything else stays.
+CarpetaEntrega::~CarpetaEntrega() {
+    if (!propia)
+        return;
+    QDir carpeta(ruta);
+    for (const char* archivo : archivosEntrega)
+        carpeta.remove(QString::fromLatin1(archivo));
+    carpeta.rmdir(ruta);
+}
+
+std::string objetivoCargarPrograma(const QString& carpeta, const QString& carpetaAplicacion) {
+    if (carpeta == carpetaAplicacion)
+        return "load_files(app('vorn.pl'))";
+    const QString programa = QDir(carpeta).filePath(QStringLiteral("vorn.pl"));
+    return "load_files(" + atomoCitado(programa.toStdString()) + ")";
+}
 
 void EntornoVentanas::avisarError(const QString& texto) {
     QMessageBox::critical(QApplication::activeWindow(), QCoreApplication::applicationName(), texto);

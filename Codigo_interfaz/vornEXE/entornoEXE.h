@@ -1,11 +1,37 @@
-// How vornEXE meets the world outside its window: the real stop boxes and end of the program, and
-// a scripted run for the end-to-end test of the whole cycle.
+// How vornEXE meets the world outside its window: the folder of its hand-off files, the real stop
+// boxes and end of the program, and a scripted run for the end-to-end test of the whole cycle.
 #pragma once
+
+#include <string>
 
 #include <QString>
 #include <QStringList>
 
 #include "principalEXE.h"
+
+// vorn names here a folder of this run's own that holds vorn.pl, programa.wri and pregunta.wri.
+inline constexpr char variableCarpetaEntrega[] = "ZEB_CARPETA_ENTREGA";
+
+// The folder of the hand-off files: the one named in variableCarpetaEntrega, or the application
+// folder when the variable is unset (vornEXE started by hand). A named folder is taken only when
+// it is a folder, not a link, that belongs to this user and that no one else can enter.
+class CarpetaEntrega {
+public:
+    explicit CarpetaEntrega(const QString& carpetaAplicacion);
+    // A named folder goes when the program ends, with the hand-off files still in it; one that
+    // holds anything else stays.
+    ~CarpetaEntrega();
+    CarpetaEntrega(const CarpetaEntrega&) = delete;
+    CarpetaEntrega& operator=(const CarpetaEntrega&) = delete;
+
+    QString ruta;   // empty when the named folder is refused
+    QString error;  // why it is refused
+    bool propia = false;  // named in the environment, not the application folder
+};
+
+// The goal that loads the compiled program from carpeta: load_files(app('vorn.pl')) in the
+// application folder, the quoted full path of the file anywhere else.
+std::string objetivoCargarPrograma(const QString& carpeta, const QString& carpetaAplicacion);
 
 // Stop boxes under the program's default title; terminar leaves the event loop, or tells main
 // not to enter it when the window ends the program while it loads.

@@ -17,7 +17,14 @@ int main(int argc, char** argv) {
     EntornoVentanas entornoVentanas;
     EntornoVentanas& entorno = guion.isEmpty() ? entornoVentanas : entornoGuion;
 
-    PrincipalEXE ventana(entorno, QCoreApplication::applicationDirPath(), pregunta);
+    // Declared before the window, so that the hand-off folder goes after the window has ended.
+    const CarpetaEntrega entrega(QCoreApplication::applicationDirPath());
+    if (entrega.ruta.isEmpty()) {
+        entorno.avisarError(entrega.error);
+        entorno.terminar(1);
+        return entorno.codigo;
+    }
+    PrincipalEXE ventana(entorno, QCoreApplication::applicationDirPath(), pregunta, entrega.ruta);
     ventana.Form_Load();
     // The scripted run presses the buttons from inside the event loop, as a person would.
     if (!guion.isEmpty())

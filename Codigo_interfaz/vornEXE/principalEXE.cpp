@@ -11,6 +11,7 @@
 #include <QTextCursor>
 #include <QVBoxLayout>
 
+#include "entornoEXE.h"
 #include "modulos_motor.h"
 #include "texto.h"
 #include "vbsp.h"
@@ -52,8 +53,11 @@ int altoParaLineas(const QTextEdit* caja, int lineas) {
 
 }  // namespace
 
-PrincipalEXE::PrincipalEXE(EntornoEXE& entorno, QString carpetaAplicacion, std::string pregunta)
-    : entorno(entorno), carpetaAplicacion(std::move(carpetaAplicacion)), pregunta(std::move(pregunta)) {
+PrincipalEXE::PrincipalEXE(EntornoEXE& entorno, QString carpetaAplicacion_, std::string pregunta,
+                           QString carpetaEntrega_)
+    : entorno(entorno), carpetaAplicacion(std::move(carpetaAplicacion_)),
+      carpetaEntrega(carpetaEntrega_.isEmpty() ? carpetaAplicacion : std::move(carpetaEntrega_)),
+      pregunta(std::move(pregunta)) {
     setObjectName("principalEXE");
     setWindowTitle("Execution");
 
@@ -140,7 +144,7 @@ PrincipalEXE::PrincipalEXE(EntornoEXE& entorno, QString carpetaAplicacion, std::
 }
 
 QString PrincipalEXE::rutaArchivo(const char* nombre) const {
-    return carpetaAplicacion + "/" + QString::fromUtf8(nombre);
+    return carpetaEntrega + "/" + QString::fromUtf8(nombre);
 }
 
 void PrincipalEXE::terminarConError(const QString& texto) {
@@ -202,7 +206,8 @@ bool PrincipalEXE::cargar_prolog() {
                 }
             }
         }
-        if (iniciado && fallido.empty() && PrologQueryCutFail("load_files(app('vorn.pl'))") != 1)
+        if (iniciado && fallido.empty()
+            && PrologQueryCutFail(objetivoCargarPrograma(carpetaEntrega, carpetaAplicacion)) != 1)
             fallido = "vorn.pl";
     }
     if (!iniciado) {

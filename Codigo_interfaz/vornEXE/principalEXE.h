@@ -25,9 +25,10 @@ public:
 
 class PrincipalEXE : public QWidget {
 public:
-    // carpetaAplicacion holds the hand-off files and the engine's modules; pregunta is the compiled
-    // goal (UTF-8) from the command line.
-    PrincipalEXE(EntornoEXE& entorno, QString carpetaAplicacion, std::string pregunta);
+    // carpetaAplicacion holds the engine's modules, carpetaEntrega the hand-off files (empty: the
+    // application folder holds them too); pregunta is the compiled goal (UTF-8) from the command line.
+    PrincipalEXE(EntornoEXE& entorno, QString carpetaAplicacion, std::string pregunta,
+                 QString carpetaEntrega = {});
 
     void Form_Load();
     // Starts the engine and loads its modules and vorn.pl. false: a message was shown and the
@@ -63,6 +64,7 @@ private:
 
     EntornoEXE& entorno;
     QString carpetaAplicacion;
+    QString carpetaEntrega;
     std::string pregunta;
     CompiladorEXE compiladorEXE;
 };

@@ -1,12 +1,20 @@
 // The files that vorn's windows write and read: a save that either replaces the file whole or
-// leaves it as it was.
+// leaves it as it was, and the private folders of the hand-off to vornEXE.
 #pragma once
 
 #include <string_view>
 
 #include <QString>
+#include <QStringList>
 
 // Writes bytes to ruta through a temporary file that replaces it only once every byte is on disk.
 // Returns an empty text on success, otherwise what went wrong; the file that was there is then
 // untouched.
 QString guardarArchivo(const QString& ruta, std::string_view bytes);
+
+// Makes a fresh folder that only this user can enter (mode 0700) in the user's runtime folder
+// (XDG_RUNTIME_DIR), or in the temporary folder when there is none. Returns its path, or an
+// empty text with error set.
+QString crearCarpetaPrivada(QString& error);
+// Deletes the named files in carpeta, then carpeta itself if nothing else is left in it.
+void borrarCarpeta(const QString& carpeta, const QStringList& archivos);

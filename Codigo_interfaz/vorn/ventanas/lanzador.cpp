@@ -3,6 +3,12 @@
 
 #include <QProcess>
 
-bool LanzadorQt::iniciar(const QString& programa, const QStringList& argumentos, const QString& carpeta) {
-    return QProcess::startDetached(programa, argumentos, carpeta);
+bool LanzadorQt::iniciar(const QString& programa, const QStringList& argumentos, const QString& carpeta,
+                         const QProcessEnvironment& entorno) {
+    QProcess proceso;
+    proceso.setProgram(programa);
+    proceso.setArguments(argumentos);
+    proceso.setWorkingDirectory(carpeta);
+    proceso.setProcessEnvironment(entorno);
+    return proceso.startDetached();
 }

@@ -1,18 +1,24 @@
 // The start of vornEXE, behind an interface that tests replace with a recorder.
 #pragma once
 
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+
+// The variable in which vornEXE receives the private folder of its hand-off files.
+inline constexpr char variableCarpetaEntrega[] = "ZEB_CARPETA_ENTREGA";
 
 class Lanzador {
 public:
     virtual ~Lanzador() = default;
-    // Starts programa in carpeta with these arguments, passed as they are (no shell), and does
-    // not wait for it. False when it could not be started.
-    virtual bool iniciar(const QString& programa, const QStringList& argumentos, const QString& carpeta) = 0;
+    // Starts programa in carpeta with these arguments, passed as they are (no shell), and this
+    // environment, and does not wait for it. False when it could not be started.
+    virtual bool iniciar(const QString& programa, const QStringList& argumentos, const QString& carpeta,
+                         const QProcessEnvironment& entorno) = 0;
 };
 
 class LanzadorQt : public Lanzador {
 public:
-    bool iniciar(const QString& programa, const QStringList& argumentos, const QString& carpeta) override;
+    bool iniciar(const QString& programa, const QStringList& argumentos, const QString& carpeta,
+                 const QProcessEnvironment& entorno) override;
 };

@@ -137,22 +137,39 @@ void Principal::abrirArchivos(const ArchivosInicio& archivos) {
                                  .arg(archivos.sobrantes.join(QStringLiteral("\r\n"))));
 }
 
-// The three files, then vornEXE with the compiled goal as its one argument. A file that cannot
-// be written stops the hand-off, so the executor never starts on a stale or partial file.
+// The three files go into a fresh folder of this run's own, which vornEXE receives in its
+// environment and removes when it ends; the compiled goal is its one argument. Nothing is written
+// in the application folder, so neither a second executor nor a link planted there can change the
+// files of a running one. A file that cannot be written stops the hand-off, so the executor never
+// starts on a stale or partial file.
 void Principal::ejecutar_Click() {
-    if (!escribirArchivo(QStringLiteral("vorn.pl"), traduccionPrograma)
-        || !escribirArchivo(QStringLiteral("programa.wri"), listadoPrograma)
-        || !escribirArchivo(QStringLiteral("pregunta.wri"), listadoPregunta))
+    QString error;
+    const QString entrega = crearCarpetaPrivada(error);
+    if (entrega.isEmpty()) {
+        dialogos.avisarError(error);
         return;
+    }
+    const QStringList archivos = {QStringLiteral("vorn.pl"), QStringLiteral("programa.wri"),
+                                  QStringLiteral("pregunta.wri")};
+    if (!escribirArchivo(entrega, archivos[0], traduccionPrograma)
+        || !escribirArchivo(entrega, archivos[1], listadoPrograma)
+        || !escribirArchivo(entrega, archivos[2], listadoPregunta)) {
+        borrarCarpeta(entrega, archivos);
+        return;
+    }
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    entorno.insert(QString::fromLatin1(variableCarpetaEntrega), entrega);
     const QString ejecutor = QDir(carpetaAplicacion).filePath(QStringLiteral("vornEXE"));
     if (!lanzador.iniciar(ejecutor, {QString::fromStdU32String(compilador.preguntaCompilada)},
-                          carpetaAplicacion))
+                          carpetaAplicacion, entorno)) {
+        borrarCarpeta(entrega, archivos);
         dialogos.avisarError(QStringLiteral("The executor could not be started:\r\n%1")
                                  .arg(QDir::toNativeSeparators(ejecutor)));
+    }
 }
 
-bool Principal::escribirArchivo(const QString& nombre, const Texto& texto) {
-    const QString ruta = QDir(carpetaAplicacion).filePath(nombre);
+bool Principal::escribirArchivo(const QString& carpeta, const QString& nombre, const Texto& texto) {
+    const QString ruta = QDir(carpeta).filePath(nombre);
     const QString error = guardarArchivo(ruta, aUtf8(texto));
     if (error.isEmpty())
         return true;

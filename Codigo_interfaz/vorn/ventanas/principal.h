@@ -16,7 +16,7 @@
 class Principal : public QWidget {
     Q_OBJECT
 public:
-    // carpetaAplicacion receives the hand-off files and holds vornEXE.
+    // carpetaAplicacion holds vornEXE, which starts there.
     Principal(Compilador& compilador, Dialogos& dialogos, Lanzador& lanzador, QString carpetaAplicacion,
               QWidget* padre = nullptr);
 
@@ -64,7 +64,7 @@ private:
     void editarPregunta_Click();
     void ejecutar_Click();
     void salir_Click();
-    bool escribirArchivo(const QString& nombre, const Texto& texto);
+    bool escribirArchivo(const QString& carpeta, const QString& nombre, const Texto& texto);
 
     Lanzador& lanzador;
     QWidget* marco;  // every control of the window

@@ -113,10 +113,19 @@ TEST(Ciclo, DeLosEditoresALasRespuestas) {
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.linea);
-        QTemporaryDir carpeta;
+        QTemporaryDir carpeta, ejecucion, ajena;
         ASSERT_TRUE(copiarAplicacion(carpeta.path()));
         const QString guion = carpeta.filePath("guion.txt");
         qputenv("ZEB_VORNEXE_GUION", guion.toUtf8());
+        qputenv("XDG_RUNTIME_DIR", ejecucion.path().toUtf8());
+        // Links in the application folder, as someone could plant them there.
+        for (const char* entrega : {"vorn.pl", "programa.wri"}) {
+            QFile archivo(ajena.filePath(entrega));
+            ASSERT_TRUE(archivo.open(QIODevice::WriteOnly));
+            archivo.write("ajeno");
+            archivo.close();
+            ASSERT_TRUE(QFile::link(archivo.fileName(), carpeta.filePath(entrega)));
+        }
 
         Compilador compilador;
         DialogosSinRespuesta dialogos;
@@ -144,9 +153,19 @@ TEST(Ciclo, DeLosEditoresALasRespuestas) {
         ASSERT_TRUE(principal->ejecutar->isEnabled());
         principal->ejecutar->click();
         EXPECT_EQ(esperarGuion(guion), c.guion);
-        // vornEXE deleted the listings at start and the compiled program at "Exit".
-        for (const char* entrega : {"vorn.pl", "programa.wri", "pregunta.wri"})
-            EXPECT_FALSE(QFile::exists(carpeta.filePath(entrega))) << entrega;
+        // The hand-off went through a folder of its own, which vornEXE removed as it ended; the
+        // application folder was not written.
+        QElapsedTimer reloj;
+        reloj.start();
+        while (!QDir(ejecucion.path()).isEmpty() && reloj.elapsed() < 10000)
+            QThread::msleep(20);
+        EXPECT_TRUE(QDir(ejecucion.path()).isEmpty());
+        EXPECT_FALSE(QFile::exists(carpeta.filePath("pregunta.wri")));
+        for (const char* entrega : {"vorn.pl", "programa.wri"}) {
+            QFile archivo(ajena.filePath(entrega));
+            ASSERT_TRUE(archivo.open(QIODevice::ReadOnly));
+            EXPECT_EQ(archivo.readAll().toStdString(), "ajeno") << entrega;
+        }
         principal.reset();
         despachar();
     }

@@ -2,9 +2,13 @@
 #include <memory>
 
 #include <gtest/gtest.h>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 #include "aplicacion_prueba.h"
+#include "entornoEXE.h"
 #include "vbsp.h"
 
 namespace {
@@ -240,6 +244,82 @@ TEST_F(VentanaEXE, ElProgramaCompiladoDesaparece) {
     ASSERT_EQ(otro.avisos.size(), 1);
     EXPECT_TRUE(otro.avisos[0].contains("vorn.pl")) << otro.avisos[0].toStdString();
     EXPECT_EQ(otro.finales, std::vector<int>{1});
+}
+
+// With a hand-off folder of its own the window reads, loads and deletes the files there, and
+// nothing in the application folder: another run's vorn.pl there changes nothing.
+TEST_F(VentanaEXE, LaEntregaEnUnaCarpetaPropia) {
+    QTemporaryDir propia(QDir::temp().filePath("entrega 'a\\b'-XXXXXX"));  // quotes and all
+    ASSERT_TRUE(propia.isValid());
+    const std::string otroPrograma = ":- dynamic color/1.\r\rcolor(A) :- \r         A = negro.\r";
+    escribirArchivo(rutaPrueba("vorn.pl"), otroPrograma);
+    escribirArchivo(rutaPrueba("programa.wri"), "color(negro).");
+    escribirArchivo(propia.filePath("vorn.pl"), programaCompilado);
+    escribirArchivo(propia.filePath("programa.wri"), ecoPrograma);
+    escribirArchivo(propia.filePath("pregunta.wri"), ecoPregunta);
+    ventana = std::make_unique<PrincipalEXE>(entorno, carpetaPrueba(), preguntaUnaVariable("color"), propia.path());
+    ventana->Form_Load();
+    EXPECT_TRUE(entorno.avisos.isEmpty()) << entorno.avisos.join('\n').toStdString();
+    EXPECT_EQ(ventana->textPregunta->toPlainText(), "impar(X).");
+    EXPECT_FALSE(QFile::exists(propia.filePath("programa.wri")));
+    EXPECT_FALSE(QFile::exists(propia.filePath("pregunta.wri")));
+    ventana->buscarRespuesta->click();
+    EXPECT_EQ(respuesta(), "X = rojo;");
+    ventana->salir->click();
+    EXPECT_FALSE(QFile::exists(propia.filePath("vorn.pl")));
+    EXPECT_EQ(entorno.finales, std::vector<int>{0});
+    EXPECT_TRUE(existeArchivo("vorn.pl"));
+    EXPECT_TRUE(existeArchivo("programa.wri"));
+    QFile::remove(rutaPrueba("programa.wri"));
+}
+
+// The folder named in the environment is taken only when it is this user's alone, and goes at
+// the end with the hand-off files left in it; without the variable the files are in the
+// application folder, which stays.
+TEST(CarpetaEntrega, SoloUnaCarpetaPropiaYSeVaAlFinal) {
+    QTemporaryDir base;
+    ASSERT_TRUE(base.isValid());
+    const QString privada = base.filePath("privada"), abierta = base.filePath("abierta");
+    ASSERT_TRUE(QDir().mkdir(privada, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    ASSERT_TRUE(QDir().mkdir(abierta, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                          | QFile::ReadOther | QFile::ExeOther));
+    ASSERT_TRUE(QFile::link(privada, base.filePath("enlace")));
+    escribirArchivo(base.filePath("archivo"), "");
+    struct Caso { int linea; QString nombrada; const char* defecto; };
+    const Caso casos[] = {
+        {__LINE__, abierta, "other users can enter it"},
+        {__LINE__, base.filePath("enlace"), "it is a link"},
+        {__LINE__, base.filePath("archivo"), "it is not a folder"},
+        {__LINE__, base.filePath("ninguna"), "No such file or directory"},
+        {__LINE__, "privada", "it is not a full path"},
+        {__LINE__, "", "it is not a full path"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.linea);
+        qputenv(variableCarpetaEntrega, c.nombrada.toUtf8());
+        const CarpetaEntrega entrega(carpetaPrueba());
+        EXPECT_EQ(entrega.ruta, "");
+        EXPECT_EQ(entrega.error, "The hand-off folder " + c.nombrada + " can't be used: " + c.defecto);
+    }
+    EXPECT_TRUE(QFileInfo(privada).isDir());
+
+    qputenv(variableCarpetaEntrega, privada.toUtf8());
+    for (const char* dejado : {"vorn.pl", "programa.wri"})
+        escribirArchivo(QDir(privada).filePath(dejado), "x");
+    {
+        const CarpetaEntrega entrega(carpetaPrueba());
+        EXPECT_EQ(entrega.ruta, privada);
+        EXPECT_TRUE(entrega.error.isEmpty());
+        EXPECT_TRUE(QFileInfo(privada).isDir());
+    }
+    EXPECT_FALSE(QFileInfo::exists(privada));
+
+    qunsetenv(variableCarpetaEntrega);
+    {
+        const CarpetaEntrega entrega(carpetaPrueba());
+        EXPECT_EQ(entrega.ruta, carpetaPrueba());
+    }
+    EXPECT_TRUE(QFileInfo(carpetaPrueba()).isDir());
 }
 
 TEST(PreguntaDeArgumentos, UneLosArgumentosConUnBlanco) {

@@ -24,7 +24,9 @@ public:
 
 class SinEjecutor : public Lanzador {
 public:
-    bool iniciar(const QString&, const QStringList&, const QString&) override { return true; }
+    bool iniciar(const QString&, const QStringList&, const QString&, const QProcessEnvironment&) override {
+        return true;
+    }
 };
 
 void esperar(int ms) {

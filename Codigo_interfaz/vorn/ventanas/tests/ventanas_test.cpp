@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -17,6 +18,7 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -30,6 +32,9 @@
 #include "principal.h"
 #include "programa.h"
 #include "rtf.h"
+
+// Readable QString in failure messages.
+inline void PrintTo(const QString& texto, std::ostream* os) { *os << '"' << texto.toStdString() << '"'; }
 
 namespace {
 
@@ -88,11 +93,13 @@ public:
         QString programa;
         QStringList argumentos;
         QString carpeta;
+        QString entrega;  // the hand-off folder in the environment
     };
     std::vector<Llamada> llamadas;
     bool resultado = true;
-    bool iniciar(const QString& programa, const QStringList& argumentos, const QString& carpeta) override {
-        llamadas.push_back({programa, argumentos, carpeta});
+    bool iniciar(const QString& programa, const QStringList& argumentos, const QString& carpeta,
+                 const QProcessEnvironment& entorno) override {
+        llamadas.push_back({programa, argumentos, carpeta, entorno.value(variableCarpetaEntrega)});
         return resultado;
     }
 };
@@ -142,9 +149,39 @@ void pulsar(QWidget* ventana, const char* boton) {
 
 enum class Cual { programa, pregunta };
 
+// Sets an environment variable, or unsets it, for the life of the object.
+class VariableDeEntorno {
+public:
+    VariableDeEntorno(const char* nombre, std::optional<QString> valor) : nombre(nombre) {
+        if (qEnvironmentVariableIsSet(nombre))
+            antes = qgetenv(nombre);
+        if (valor)
+            qputenv(nombre, valor->toLocal8Bit());
+        else
+            qunsetenv(nombre);
+    }
+    ~VariableDeEntorno() {
+        if (antes)
+            qputenv(nombre, *antes);
+        else
+            qunsetenv(nombre);
+    }
+
+private:
+    const char* nombre;
+    std::optional<QByteArray> antes;
+};
+
+// The folders in carpeta.
+QStringList subcarpetas(const QString& carpeta) {
+    return QDir(carpeta).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+}
+
 class Ventanas : public ::testing::Test {
 protected:
     QTemporaryDir carpeta;
+    QTemporaryDir ejecucion;  // the user's runtime folder, where the hand-off folders go
+    VariableDeEntorno variableEjecucion{"XDG_RUNTIME_DIR", ejecucion.path()};
     Compilador compilador;
     DialogosGuionados dialogos;
     LanzadorGrabador lanzador;
@@ -206,6 +243,12 @@ protected:
         ASSERT_EQ(abierto<Pregunta>(), nullptr);
     }
     QString ruta(const char* nombre) const { return QDir(carpeta.path()).filePath(QString::fromLatin1(nombre)); }
+    // A file handed to the executor by the i-th start.
+    QString entregado(std::size_t i, const char* nombre) const {
+        if (i >= lanzador.llamadas.size())
+            return QStringLiteral("/no such start");
+        return QDir(lanzador.llamadas[i].entrega).filePath(QString::fromLatin1(nombre));
+    }
     static QString lf(const Texto& t) { return QString::fromStdU32String(conSaltosLF(t)); }
 };
 
@@ -258,15 +301,14 @@ TEST_F(Ventanas, RecorridoTipicoHastaEjecutar) {
     EXPECT_EQ(lanzador.llamadas[0].argumentos,
               QStringList{"pregunta_VB(([impar(B)],resp([B],[1],[])),([],[]),A)"});
     EXPECT_EQ(lanzador.llamadas[0].carpeta, carpeta.path());
-    EXPECT_EQ(leerArchivo(ruta("vorn.pl")), aUtf8(compilador.programaCompilado));
-    EXPECT_EQ(leerArchivo(ruta("programa.wri")), aUtf8(compilador.programaEco));
-    EXPECT_EQ(leerArchivo(ruta("pregunta.wri")), aUtf8(compilador.preguntaEco));
+    EXPECT_EQ(leerArchivo(entregado(0, "vorn.pl")), aUtf8(compilador.programaCompilado));
+    EXPECT_EQ(leerArchivo(entregado(0, "programa.wri")), aUtf8(compilador.programaEco));
+    EXPECT_EQ(leerArchivo(entregado(0, "pregunta.wri")), aUtf8(compilador.preguntaEco));
 
-    // A second click rewrites the files and starts a second executor.
-    QFile::remove(ruta("vorn.pl"));
+    // A second click writes the files again and starts a second executor.
     principal->ejecutar->click();
     EXPECT_EQ(lanzador.llamadas.size(), 2u);
-    EXPECT_EQ(leerArchivo(ruta("vorn.pl")), aUtf8(compilador.programaCompilado));
+    EXPECT_EQ(leerArchivo(entregado(1, "vorn.pl")), aUtf8(compilador.programaCompilado));
     EXPECT_TRUE(principal->enUso());
     EXPECT_TRUE(dialogos.mostrados.empty());
 }
@@ -388,7 +430,7 @@ TEST_F(Ventanas, CompilacionFallidaNoSeEntrega) {
     ASSERT_EQ(lanzador.llamadas.size(), 1u);
     EXPECT_EQ(lanzador.llamadas[0].argumentos, QStringList{QString::fromStdU32String(compilador.preguntaCompilada)});
     EXPECT_NE(compilador.preguntaEco, ecoAceptado);
-    EXPECT_EQ(leerArchivo(ruta("pregunta.wri")), aUtf8(ecoAceptado));
+    EXPECT_EQ(leerArchivo(entregado(0, "pregunta.wri")), aUtf8(ecoAceptado));
 }
 
 TEST_F(Ventanas, EditarPreguntaSinProgramaCompilado) {
@@ -624,16 +666,21 @@ TEST_F(Ventanas, FiltroDeTecladoYTabulador) {
 // box; nothing is started on a partial hand-off, and the window stays in use.
 TEST_F(Ventanas, EjecutarConFallos) {
     principal->ejecutar->setEnabled(true);
-    ASSERT_TRUE(QDir(carpeta.path()).mkdir("programa.wri"));  // a folder in a file's place
-    principal->ejecutar->click();
+    {
+        // No runtime folder, and a temporary folder that is a file.
+        VariableDeEntorno sinEjecucion("XDG_RUNTIME_DIR", std::nullopt);
+        escribirArchivo(ruta("archivo"), "");
+        VariableDeEntorno temporal("TMPDIR", ruta("archivo"));
+        principal->ejecutar->click();
+    }
     EXPECT_TRUE(lanzador.llamadas.empty());
     ASSERT_EQ(dialogos.mostrados.size(), 1u);
     EXPECT_EQ(dialogos.mostrados[0].tipo, Mostrado::error);
-    EXPECT_TRUE(dialogos.mostrados[0].texto.contains("programa.wri"));
+    EXPECT_TRUE(dialogos.mostrados[0].texto.contains(ruta("archivo"))) << dialogos.mostrados[0].texto.toStdString();
     EXPECT_TRUE(principal->enUso());
     EXPECT_TRUE(principal->ejecutar->isEnabled());
 
-    ASSERT_TRUE(QDir(carpeta.path()).rmdir("programa.wri"));
+    // The folder of an executor that did not start goes too.
     lanzador.resultado = false;
     dialogos.mostrados.clear();
     principal->ejecutar->click();
@@ -642,6 +689,54 @@ TEST_F(Ventanas, EjecutarConFallos) {
     EXPECT_EQ(dialogos.mostrados[0].tipo, Mostrado::error);
     EXPECT_TRUE(dialogos.mostrados[0].texto.contains("vornEXE"));
     EXPECT_TRUE(principal->ejecutar->isEnabled());
+    EXPECT_EQ(subcarpetas(ejecucion.path()), QStringList());
+}
+
+// Every Execute hands off in a fresh folder of its own, which only this user can enter, in the
+// runtime folder or else the temporary one. The application folder is not written: links planted
+// there lead nowhere, and a second executor does not change the files of the first.
+TEST_F(Ventanas, CadaEjecucionEnUnaCarpetaPropia) {
+    aceptarPrograma("par(0).\nimpar(X) :- !par(X).");
+    aceptarPregunta("impar(X).");
+    QTemporaryDir ajena;
+    const char* nombres[] = {"vorn.pl", "programa.wri", "pregunta.wri"};
+    for (const char* nombre : nombres) {
+        escribirArchivo(QDir(ajena.path()).filePath(nombre), "ajeno");
+        ASSERT_TRUE(QFile::link(QDir(ajena.path()).filePath(nombre), ruta(nombre)));
+    }
+    principal->ejecutar->click();
+    principal->ejecutar->click();
+    QTemporaryDir temporal;
+    {
+        VariableDeEntorno enTemporal("TMPDIR", temporal.path());
+        VariableDeEntorno sinEjecucion("XDG_RUNTIME_DIR", std::nullopt);
+        principal->ejecutar->click();
+        VariableDeEntorno ejecucionInexistente("XDG_RUNTIME_DIR", ruta("no such folder"));
+        principal->ejecutar->click();
+    }
+    EXPECT_TRUE(dialogos.mostrados.empty());
+    ASSERT_EQ(lanzador.llamadas.size(), 4u);
+    const QString bases[] = {ejecucion.path(), ejecucion.path(), temporal.path(), temporal.path()};
+    QStringList entregas;
+    for (std::size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const QString entrega = lanzador.llamadas[i].entrega;
+        entregas << entrega;
+        EXPECT_EQ(QFileInfo(entrega).absolutePath(), bases[i]);
+        struct stat datos {};
+        ASSERT_EQ(lstat(QFile::encodeName(entrega).constData(), &datos), 0) << entrega.toStdString();
+        EXPECT_TRUE(S_ISDIR(datos.st_mode));
+        EXPECT_EQ(datos.st_mode & 07777, 0700u);
+        EXPECT_EQ(leerArchivo(entregado(i, "vorn.pl")), aUtf8(compilador.programaCompilado));
+        EXPECT_EQ(leerArchivo(entregado(i, "programa.wri")), aUtf8(compilador.programaEco));
+        EXPECT_EQ(leerArchivo(entregado(i, "pregunta.wri")), aUtf8(compilador.preguntaEco));
+        EXPECT_EQ(lanzador.llamadas[i].argumentos, QStringList{QString::fromStdU32String(compilador.preguntaCompilada)});
+        EXPECT_EQ(lanzador.llamadas[i].carpeta, carpeta.path());
+    }
+    entregas.removeDuplicates();
+    EXPECT_EQ(entregas.size(), 4);
+    for (const char* nombre : nombres)
+        EXPECT_EQ(leerArchivo(QDir(ajena.path()).filePath(nombre)), "ajeno") << nombre;
 }
 
 // vorn FILE...: a .qzb is the goal, anything else the program, the first of each kind taken.
@@ -795,28 +890,25 @@ TEST_F(Ventanas, UnDiscoLlenoNoPierdeElArchivo) {
         ASSERT_EQ(abierto<Editor>(), nullptr);
     }
 
-    // Execute into a full application folder: vorn.pl of an earlier run stays, nothing starts.
-    Principal enDisco(compilador, dialogos, lanzador, disco.path());
-    enDisco.ponerProgramaGuardar(principal->textoProgramaGuardar());
-    enDisco.ponerTextoPrograma(principal->textoPrograma());
-    enDisco.ponerTextoPregunta(principal->textoPregunta());
-    escribirArchivo(disco.ruta("vorn.pl"), "par(7).");
+    // Execute into a full runtime folder: nothing starts, and no hand-off folder is left.
+    VariableDeEntorno enDisco("XDG_RUNTIME_DIR", disco.path());
     disco.llenar();
     dialogos.mostrados.clear();
-    enDisco.ejecutar->setEnabled(true);
-    enDisco.ejecutar->click();
+    principal->ejecutar->click();
     EXPECT_TRUE(lanzador.llamadas.empty());
     ASSERT_EQ(dialogos.mostrados.size(), 1u);
     EXPECT_EQ(dialogos.mostrados[0].tipo, Mostrado::error);
     EXPECT_TRUE(dialogos.mostrados[0].texto.contains("vorn.pl")) << dialogos.mostrados[0].texto.toStdString();
-    EXPECT_EQ(leerArchivo(disco.ruta("vorn.pl")), "par(7).");
+    EXPECT_EQ(subcarpetas(disco.path()), QStringList());
 }
 
 // The real start of a process: the stand-in for vornEXE receives the query as one argument,
-// spaces, quotes and backslashes included, in the application folder.
+// spaces, quotes and backslashes included, in the application folder, and its hand-off folder
+// in its environment.
 TEST(Lanzamiento, ElEjecutorRecibeLaPreguntaEntera) {
-    QTemporaryDir carpeta;
-    ASSERT_TRUE(carpeta.isValid());
+    QTemporaryDir carpeta, ejecucion;
+    ASSERT_TRUE(carpeta.isValid() && ejecucion.isValid());
+    VariableDeEntorno variableEjecucion("XDG_RUNTIME_DIR", ejecucion.path());
     const QString ejecutor = QDir(carpeta.path()).filePath("vornEXE");
     ASSERT_TRUE(QFile::copy(ZEB_SUPLENTE, ejecutor));
     QFile(ejecutor).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -834,7 +926,9 @@ TEST(Lanzamiento, ElEjecutorRecibeLaPreguntaEntera) {
     reloj.start();
     while (!QFile::exists(salida) && reloj.elapsed() < 30000)
         QThread::msleep(20);
-    EXPECT_EQ(leerArchivo(salida), pregunta + '\0');
+    const QStringList entregas = subcarpetas(ejecucion.path());
+    ASSERT_EQ(entregas.size(), 1);
+    EXPECT_EQ(leerArchivo(salida), pregunta + '\0' + QDir(ejecucion.path()).filePath(entregas[0]).toStdString() + '\0');
 }
 
 }  // namespace
