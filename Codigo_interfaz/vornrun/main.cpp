@@ -3,6 +3,7 @@
 // executor does, one answer per line.
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -67,23 +68,58 @@ void escribir(std::ostream& salida, const Texto& texto) {
     salida.flush();
 }
 
+// Program and goal files larger than this are refused, as the editors refuse them.
+constexpr std::size_t tamanoMaximoFuente = std::size_t(64) << 20;
+
+// The bytes of a regular file, or of standard input for "-", at most tamanoMaximoFuente of them.
+// Anything else (a device, a FIFO, a folder) is refused before it is read: it could block, or
+// never end.
+std::string leerBytes(const std::string& archivo) {
+    const std::string nombre = archivo == "-" ? "standard input" : "'" + archivo + "'";
+    auto fallo = [&](const std::string& por) {
+        return Fin{salidaUso, "vornrun: can't read " + nombre + ": " + por};
+    };
+    auto tipo = [&](const struct stat& datos) {
+        if (S_ISDIR(datos.st_mode)) throw fallo("it is a folder");
+        if (!S_ISREG(datos.st_mode)) throw fallo("it is not a regular file");
+        if (static_cast<std::uintmax_t>(datos.st_size) > tamanoMaximoFuente)
+            throw fallo("it is larger than 64 MB");
+    };
+    int fd = 0;
+    std::string bytes;
+    if (archivo != "-") {
+        struct stat datos {};
+        if (stat(archivo.c_str(), &datos) != 0) throw fallo(std::strerror(errno));
+        tipo(datos);   // before opening: opening a device or a FIFO may itself block or act
+        fd = open(archivo.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) throw fallo(std::strerror(errno));
+        if (fstat(fd, &datos) != 0 || (datos.st_mode & S_IFMT) != S_IFREG) {
+            close(fd);
+            throw fallo("it is not a regular file");   // replaced since the first look
+        }
+        bytes.reserve(static_cast<std::size_t>(datos.st_size));
+    }
+    // Files under /proc say they are empty and are not: the bound holds while reading too.
+    char bloque[1 << 16];
+    while (true) {
+        const ssize_t leidos = read(fd, bloque, sizeof bloque);
+        if (leidos == 0) break;
+        if (leidos < 0 && errno == EINTR) continue;
+        const int error = errno;
+        if (leidos < 0 || bytes.size() + static_cast<std::size_t>(leidos) > tamanoMaximoFuente) {
+            if (fd != 0) close(fd);
+            throw fallo(leidos < 0 ? std::strerror(error) : "it is larger than 64 MB");
+        }
+        bytes.append(bloque, static_cast<std::size_t>(leidos));
+    }
+    if (fd != 0) close(fd);
+    return bytes;
+}
+
 // A program or goal file as the editor's box would hand it to the translator: rich text through
 // the RTF reader, plain text as UTF-8 (a leading byte order mark dropped), every line break CR LF.
 Texto leerFuente(const std::string& archivo) {
-    std::string bytes;
-    if (archivo == "-") {
-        bytes.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-    } else {
-        std::error_code ec;
-        if (fs::is_directory(archivo, ec))
-            throw Fin{salidaUso, "vornrun: can't read '" + archivo + "': it is a folder"};
-        std::ifstream entrada(archivo, std::ios::binary);
-        if (!entrada)
-            throw Fin{salidaUso, "vornrun: can't read '" + archivo + "': " + std::strerror(errno)};
-        bytes.assign(std::istreambuf_iterator<char>(entrada), std::istreambuf_iterator<char>());
-        if (entrada.bad())
-            throw Fin{salidaUso, "vornrun: can't read '" + archivo + "': " + std::strerror(errno)};
-    }
+    std::string bytes = leerBytes(archivo);
     Texto texto;
     if (bytes.rfind("{\\rtf", 0) == 0) {
         texto = textoDe(leerRtf(bytes));

@@ -1,5 +1,6 @@
 // vornrun end to end: the real binary from the application folder, with the fixtures of datos/.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -218,4 +219,41 @@ TEST(Vornrun, ABrokenPipeLeavesNoTemporaryFolder) {
     EXPECT_EQ(out, "X = 0;\nX = s(0);\n");
     EXPECT_TRUE(fs::is_empty(tmp));
     fs::remove_all(tmp);
+}
+
+// Only regular files, or standard input, are read, and no more than 64 MB of them: a device, a
+// FIFO (which could block for ever) or an oversized file is a file error.
+TEST(Vornrun, OnlyRegularFilesOfBoundedSizeAreRead) {
+    const fs::path carpeta = fs::temp_directory_path() / ("vornrun_archivos_" + std::to_string(getpid()));
+    fs::create_directories(carpeta);
+    ASSERT_EQ(mkfifo((carpeta / "fifo").c_str(), 0600), 0);
+    std::ofstream(carpeta / "grande.txt").close();
+    fs::resize_file(carpeta / "grande.txt", (std::uintmax_t(64) << 20) + 1);  // sparse, no disk taken
+    fs::create_symlink("/dev/zero", carpeta / "cero.txt");
+    const std::string par = (fs::path(ZEB_DATOS) / "par.txt").string();
+    struct Caso { int linea; std::string args; std::string err; };
+    const Caso casos[] = {
+        {__LINE__, "--print-program /dev/zero", "can't read '/dev/zero': it is not a regular file"},
+        {__LINE__, "--print-program cero.txt", "can't read 'cero.txt': it is not a regular file"},
+        {__LINE__, "--print-program /proc/self/mem", "can't read '/proc/self/mem': Input/output error"},
+        {__LINE__, "--print-program fifo", "can't read 'fifo': it is not a regular file"},
+        {__LINE__, "'" + par + "' fifo", "can't read 'fifo': it is not a regular file"},
+        {__LINE__, "--print-program grande.txt", "can't read 'grande.txt': it is larger than 64 MB"},
+        {__LINE__, "--print-program - </dev/zero", "can't read standard input: it is larger than 64 MB"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.linea);
+        // A read that blocks ends with the timeout's status, 124.
+        const std::string orden = "cd '" + carpeta.string() + "' && timeout 20 '" + ZEB_VORNRUN + "' " + c.args +
+                                  " 2>&1 >/dev/null";
+        FILE* p = popen(orden.c_str(), "r");
+        ASSERT_NE(p, nullptr);
+        std::string err;
+        char buf[512];
+        while (size_t n = fread(buf, 1, sizeof buf, p)) err.append(buf, n);
+        const int estado = pclose(p);
+        EXPECT_EQ(WEXITSTATUS(estado), 2) << err;
+        EXPECT_TRUE(contiene(err, "vornrun: " + c.err)) << err;
+    }
+    fs::remove_all(carpeta);
 }
