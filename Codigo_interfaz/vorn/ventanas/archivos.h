@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -11,6 +12,16 @@
 // Returns an empty text on success, otherwise what went wrong; the file that was there is then
 // untouched.
 QString guardarArchivo(const QString& ruta, std::string_view bytes);
+
+// Reads a regular file of at most tamanoMaximo bytes into bytes. Anything else, a device, a FIFO,
+// a folder or a larger file, is refused without being read: it could block, or never end. Returns
+// an empty text on success, otherwise why not.
+QString leerArchivo(const QString& ruta, qint64 tamanoMaximo, QByteArray& bytes);
+
+// True when the bytes are an RTF document or plain text: UTF-8 or Windows-1252 with no control
+// characters but tab, line and page breaks (and a DOS end-of-file mark last), or UTF-16 with its
+// byte order mark, the same.
+bool esTextoORtf(std::string_view bytes);
 
 // Makes a fresh folder that only this user can enter (mode 0700) in the user's runtime folder
 // (XDG_RUNTIME_DIR), or in the temporary folder when there is none. Returns its path, or an

@@ -3,7 +3,6 @@
 
 #include <QCloseEvent>
 #include <QDir>
-#include <QFile>
 #include <QTextCursor>
 
 #include "archivos.h"
@@ -71,21 +70,20 @@ void Editor::abrirArchivo(const QString& ruta) {
                                            .arg(QDir::toNativeSeparators(ruta), motivo));
 }
 
-// Replaces the editable text with the file's, RTF or plain. A file far larger than any program is
-// refused, since it would only exhaust memory.
+// Replaces the editable text with the file's, RTF or plain. Only a regular file is read, not one
+// far larger than any program, which would only exhaust memory, and only text or RTF is taken.
 QString Editor::cargarArchivo(const QString& ruta) {
     constexpr qint64 tamanoMaximo = qint64(64) << 20;
-    QFile archivo(ruta);
-    if (!archivo.open(QIODevice::ReadOnly))
-        return archivo.errorString();
-    if (archivo.size() > tamanoMaximo)
-        return QStringLiteral("It is larger than 64 MB");
-    const QByteArray bytes = archivo.readAll();
-    if (archivo.error() != QFileDevice::NoError)
-        return archivo.errorString();
+    QByteArray leidos;
+    const QString motivo = leerArchivo(ruta, tamanoMaximo, leidos);
+    if (!motivo.isEmpty())
+        return motivo;
+    const std::string_view bytes(leidos.constData(), static_cast<std::size_t>(leidos.size()));
+    if (!esTextoORtf(bytes))
+        return QStringLiteral("It is neither text nor RTF");
     auto* documento = new QTextDocument;
     documento->setDefaultFont(editable->font());
-    ponerDocumento(*documento, leerRtf(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))));
+    ponerDocumento(*documento, leerRtf(bytes));
     reemplazarDocumento(*editable, documento);
     return {};
 }

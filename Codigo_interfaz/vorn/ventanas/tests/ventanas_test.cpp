@@ -539,6 +539,63 @@ TEST_F(Ventanas, AbrirYBorrar) {
     }
 }
 
+// Open takes text and RTF only, from a regular file of a bounded size: a device, a FIFO (which
+// would block), a binary file or an oversized one leaves the text as it was and says nothing.
+// Text comes in UTF-8, Windows-1252 or UTF-16 with its byte order mark.
+TEST_F(Ventanas, AbrirSoloTextoORtf) {
+    aceptarPrograma("par(0).");
+    ASSERT_EQ(mkfifo(ruta("fifo").toUtf8().constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link("/dev/zero", ruta("cero.pzb")));
+    escribirArchivo(ruta("imagen.pzb"), std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+    escribirArchivo(ruta("control.pzb"), "par(0).\x01\x02");
+    {
+        QFile grande(ruta("grande.pzb"));
+        ASSERT_TRUE(grande.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(grande.resize((qint64(64) << 20) + 1));  // sparse
+    }
+    escribirArchivo(ruta("utf16.pzb"), std::string("\xFF\xFEp\0a\0r\0(\0\xF1\0)\0.\0", 16));
+    escribirArchivo(ruta("ansi.pzb"), "par(\xF1).");
+    struct Caso { const char* archivo; const char* texto; };  // nullptr: refused
+    const Caso casos[] = {
+        {"/dev/zero", nullptr}, {"cero.pzb", nullptr}, {"fifo", nullptr}, {"imagen.pzb", nullptr},
+        {"control.pzb", nullptr}, {"grande.pzb", nullptr}, {"/proc/self/mem", nullptr},
+        {"utf16.pzb", "par(ñ)."}, {"ansi.pzb", "par(ñ)."},
+    };
+    for (const auto& t : textosEditores) {
+        Editor* e = editar(t.cual);
+        ASSERT_NE(e, nullptr);
+        CajaTexto* caja = editable(e);
+        for (const auto& c : casos) {
+            SCOPED_TRACE(c.archivo);
+            caja->setPlainText("antes");
+            dialogos.mostrados.clear();
+            dialogos.respuestas = {true};
+            dialogos.archivos = {c.archivo[0] == '/' ? QString(c.archivo) : ruta(c.archivo)};
+            pulsar(e, "abrir");
+            EXPECT_EQ(caja->toPlainText(), QString::fromUtf8(c.texto ? c.texto : "antes"));
+            EXPECT_EQ(dialogos.mostrados.size(), c.texto ? 3u : 2u);
+        }
+        dialogos.respuestas = {true};
+        e->close();
+        despachar();
+        ASSERT_EQ(abierto<Editor>(), nullptr);
+    }
+
+    // Named on the command line, such a file gets a stop box that says why.
+    dialogos.mostrados.clear();
+    principal->abrirArchivos({ruta("fifo"), ruta("imagen.qzb"), {}});
+    ASSERT_EQ(dialogos.mostrados.size(), 1u);
+    EXPECT_EQ(dialogos.mostrados[0].texto, "The file " + ruta("fifo") + " could not be read:\r\nIt is not a regular file");
+    dialogos.respuestas = {true};
+    abierto<Programa>()->close();
+    despachar();
+    escribirArchivo(ruta("imagen.qzb"), std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+    dialogos.mostrados.clear();
+    ASSERT_NE(editarPregunta(), nullptr);
+    ASSERT_EQ(dialogos.mostrados.size(), 1u);
+    EXPECT_EQ(dialogos.mostrados[0].texto, "The file " + ruta("imagen.qzb") + " could not be read:\r\nIt is neither text nor RTF");
+}
+
 // Save writes RTF with the formatting, keeps compilado, and says so when it fails.
 TEST_F(Ventanas, Guardar) {
     aceptarPrograma("par(0).");
