@@ -47,6 +47,7 @@ void Editor::Form_Load() {
     activateWindow();
     editable->setFocus();
     compilado = true;
+    traducido = false;
 }
 
 void Editor::editable_Change() { compilado = false; }
@@ -112,6 +113,7 @@ void Editor::borrar_Click() {
 }
 
 void Editor::compilar_Click() {
+    traducido = true;
     try {
         compilarTexto();
     } catch (const std::exception& e) {  // out of memory on a huge text, say

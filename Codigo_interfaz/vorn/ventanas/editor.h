@@ -53,6 +53,10 @@ protected:
     void closeEvent(QCloseEvent* evento) override;
 
     Principal& principal;
+    // A compilation ran in this visit. With compilado it means the translator's results are those
+    // of the text in the editor; without, compilado only says the text is the one the main window
+    // gave, whose results the main window holds.
+    bool traducido = false;
 
 private:
     void abrir_Click();

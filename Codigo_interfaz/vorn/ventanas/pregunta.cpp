@@ -1,6 +1,8 @@
 // The goal editor: layout, opening and hand-over of a goal.
 #include "pregunta.h"
 
+#include <utility>
+
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -75,12 +77,28 @@ void Pregunta::cargarDePrincipal() {
     copiarContenido(*textPregunta, *principal.preguntaOriginal);
 }
 
-void Pregunta::compilarTexto() { principal.compilador.compilarPregunta(textPregunta->textoPlano(), compilado); }
+// Goals are checked against the program handed over, which the translator's last compilation
+// need not be: the main window lends its table to the translator for the compilation.
+void Pregunta::compilarTexto() {
+    struct Prestamo {
+        TablaFunciones& traductor;
+        TablaFunciones& aceptadas;
+        Prestamo(TablaFunciones& t, TablaFunciones& a) : traductor(t), aceptadas(a) {
+            std::swap(traductor, aceptadas);
+        }
+        ~Prestamo() { std::swap(traductor, aceptadas); }
+    } prestamo(principal.compilador.funcionesPrograma, principal.funcionesPrograma());
+    principal.compilador.compilarPregunta(textPregunta->textoPlano(), compilado);
+}
 
-// The goal travels without its formatting; the query stays in the translator.
+// The goal travels without its formatting, its query with it. A text left as it came accepts the
+// goal the main window accepted before, as with a program.
 void Pregunta::entregar() {
     Principal& p = principal;
-    p.ponerTextoPregunta(p.compilador.preguntaEco);
+    if (traducido)
+        p.aceptarPregunta(p.compilador.preguntaEco, p.compilador.preguntaCompilada);
+    else
+        p.aceptarPregunta(p.ecoPregunta(), p.consultaPregunta());
     p.preguntaOriginal->setPlainText(textPregunta->toPlainText());
     p.ponerEnUso(true);
     p.ejecutar->setEnabled(true);

@@ -100,6 +100,12 @@ void Principal::ponerProgramaGuardar(const Texto& texto) {
     programaGuardar->mostrar(texto);
 }
 
+void Principal::aceptarPregunta(const Texto& eco, const Texto& consulta) {
+    ecoAceptado = eco;
+    consultaAceptada = consulta;
+    ponerTextoPregunta(eco);
+}
+
 void Principal::ponerEnUso(bool enUso) { marco->setEnabled(enUso); }
 
 bool Principal::enUso() const { return marco->isEnabled(); }
@@ -138,10 +144,10 @@ void Principal::abrirArchivos(const ArchivosInicio& archivos) {
 }
 
 // The three files go into a fresh folder of this run's own, which vornEXE receives in its
-// environment and removes when it ends; the compiled goal is its one argument. Nothing is written
-// in the application folder, so neither a second executor nor a link planted there can change the
-// files of a running one. A file that cannot be written stops the hand-off, so the executor never
-// starts on a stale or partial file.
+// environment and removes when it ends; the accepted goal's query is its one argument. Nothing
+// is written in the application folder, so neither a second executor nor a link planted there
+// can change the files of a running one. A file that cannot be written stops the hand-off, so
+// the executor never starts on a stale or partial file.
 void Principal::ejecutar_Click() {
     QString error;
     const QString entrega = crearCarpetaPrivada(error);
@@ -160,7 +166,7 @@ void Principal::ejecutar_Click() {
     QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
     entorno.insert(QString::fromLatin1(variableCarpetaEntrega), entrega);
     const QString ejecutor = QDir(carpetaAplicacion).filePath(QStringLiteral("vornEXE"));
-    if (!lanzador.iniciar(ejecutor, {QString::fromStdU32String(compilador.preguntaCompilada)},
+    if (!lanzador.iniciar(ejecutor, {QString::fromStdU32String(consultaAceptada)},
                           carpetaAplicacion, entorno)) {
         borrarCarpeta(entrega, archivos);
         dialogos.avisarError(QStringLiteral("The executor could not be started:\r\n%1")

@@ -45,6 +45,16 @@ public:
     const Texto& textoPregunta() const { return listadoPregunta; }
     const Texto& textoProgramaGuardar() const { return traduccionPrograma; }
 
+    // What was handed over besides the boxes: the accepted program's predicates, against which
+    // goals are checked, and the accepted goal's echo listing and query, which Execute sends.
+    // The goal's stay when a program hand-over empties the goal box, since leaving the goal
+    // editor unchanged accepts that goal again.
+    void ponerFuncionesPrograma(const TablaFunciones& funciones) { funcionesAceptadas = funciones; }
+    TablaFunciones& funcionesPrograma() { return funcionesAceptadas; }
+    void aceptarPregunta(const Texto& eco, const Texto& consulta);  // shows the echo in textPregunta
+    const Texto& ecoPregunta() const { return ecoAceptado; }
+    const Texto& consultaPregunta() const { return consultaAceptada; }
+
     // Out of use, the window takes no commands: its controls are disabled while an editor is open.
     void ponerEnUso(bool enUso);
     bool enUso() const;
@@ -70,4 +80,6 @@ private:
     QWidget* marco;  // every control of the window
     Texto listadoPrograma, listadoPregunta, traduccionPrograma;
     QString preguntaPendiente;  // goal file named at the start, until the goal editor opens
+    TablaFunciones funcionesAceptadas;
+    Texto ecoAceptado, consultaAceptada;
 };

@@ -63,12 +63,18 @@ void Programa::cargarDePrincipal() { copiarContenido(*textPrograma, *principal.p
 
 void Programa::compilarTexto() { principal.compilador.compilarPrograma(textPrograma->textoPlano(), compilado); }
 
-// Handing a program over always withdraws the goal.
+// Handing a program over always withdraws the goal. A text left as it came hands over again the
+// program the main window holds: the translator's last results may be those of a text that was
+// compiled and then not handed over.
 void Programa::entregar() {
     Principal& p = principal;
-    p.ponerTextoPrograma(p.compilador.programaEco);
+    if (traducido)
+        p.ponerTextoPrograma(p.compilador.programaEco);
     copiarContenido(*p.programaOriginal, *textPrograma);
-    p.ponerProgramaGuardar(p.compilador.programaCompilado);
+    if (traducido) {
+        p.ponerProgramaGuardar(p.compilador.programaCompilado);
+        p.ponerFuncionesPrograma(p.compilador.funcionesPrograma);
+    }
     p.ponerEnUso(true);
     if (!p.textoPrograma().empty())
         p.editarPregunta->setEnabled(true);

@@ -398,8 +398,7 @@ TEST_F(Ventanas, ReglaDeCierre) {
     }
 }
 
-// A failed compilation is not handed over, and the translator keeps its last success: a goal
-// compiled, changed and left anyway sends its query while the goal box shows the one before.
+// A failed compilation is not handed over.
 TEST_F(Ventanas, CompilacionFallidaNoSeEntrega) {
     Programa* p = editarPrograma();
     ASSERT_NE(p, nullptr);
@@ -411,26 +410,83 @@ TEST_F(Ventanas, CompilacionFallidaNoSeEntrega) {
     pulsar(p, "salir");
     EXPECT_TRUE(principal->textoPrograma().empty());
     EXPECT_FALSE(principal->editarPregunta->isEnabled());
+}
 
-    aceptarPrograma("par(0).\nimpar(X) :- !par(X).");
-    aceptarPregunta("impar(1).");
-    const Texto ecoAceptado = compilador.preguntaEco;
+// Execute sends what was handed over, and goals are checked against the program handed over. A
+// program or goal that compiled but was changed and left with Yes is not handed over, nor is it
+// when its editor is opened again and left unchanged.
+TEST_F(Ventanas, SeEjecutaLoEntregado) {
+    const QString programa = "par(0).\nimpar(X) :- !par(X).";
+    aceptarPrograma(programa);
+    aceptarPregunta("impar(X).");
+    const Texto ecoPregunta = compilador.preguntaEco, consulta = compilador.preguntaCompilada;
+    const Texto ecoPrograma = principal->textoPrograma(), traduccion = principal->textoProgramaGuardar();
+    auto compilarSinEntregar = [&](Editor* e, const QString& texto) {
+        ASSERT_NE(e, nullptr);
+        editable(e)->clear();
+        teclear(editable(e), texto);
+        pulsar(e, "compilar");
+        ASSERT_TRUE(e->compilado) << e->textoError->toPlainText().toStdString();
+        teclear(editable(e), " ");
+        dialogos.respuestas = {true};
+        pulsar(e, "salir");
+        ASSERT_EQ(abierto<Editor>(), nullptr);
+    };
+    auto ejecutarLoAceptado = [&] {
+        const std::size_t i = lanzador.llamadas.size();
+        principal->ejecutar->click();
+        ASSERT_EQ(lanzador.llamadas.size(), i + 1);
+        EXPECT_EQ(lanzador.llamadas[i].argumentos, QStringList{QString::fromStdU32String(consulta)});
+        EXPECT_EQ(leerArchivo(entregado(i, "vorn.pl")), aUtf8(traduccion));
+        EXPECT_EQ(leerArchivo(entregado(i, "programa.wri")), aUtf8(ecoPrograma));
+        EXPECT_EQ(leerArchivo(entregado(i, "pregunta.wri")), aUtf8(ecoPregunta));
+    };
+
+    compilarSinEntregar(editarPregunta(), "par(X).");
+    EXPECT_EQ(principal->textoPregunta(), ecoPregunta);
+    ejecutarLoAceptado();
     Pregunta* q = editarPregunta();
     ASSERT_NE(q, nullptr);
-    dialogos.respuestas = {true};
-    pulsar(q, "borrar");
-    teclear(q->textPregunta, "par(0).");
-    pulsar(q, "compilar");
-    ASSERT_TRUE(q->compilado);
-    teclear(q->textPregunta, " ");
-    dialogos.respuestas = {true};
+    EXPECT_EQ(q->textPregunta->toPlainText(), "impar(X).");
     pulsar(q, "salir");
-    EXPECT_EQ(principal->textoPregunta(), ecoAceptado);
-    principal->ejecutar->click();
-    ASSERT_EQ(lanzador.llamadas.size(), 1u);
-    EXPECT_EQ(lanzador.llamadas[0].argumentos, QStringList{QString::fromStdU32String(compilador.preguntaCompilada)});
-    EXPECT_NE(compilador.preguntaEco, ecoAceptado);
-    EXPECT_EQ(leerArchivo(entregado(0, "pregunta.wri")), aUtf8(ecoAceptado));
+    EXPECT_EQ(principal->textoPregunta(), ecoPregunta);
+    ejecutarLoAceptado();
+
+    compilarSinEntregar(editarPrograma(), "q(a).");
+    EXPECT_EQ(principal->textoPrograma(), ecoPrograma);
+    ejecutarLoAceptado();
+    q = editarPregunta();
+    ASSERT_NE(q, nullptr);
+    q->textPregunta->clear();
+    teclear(q->textPregunta, "q(X).");
+    pulsar(q, "compilar");
+    EXPECT_FALSE(q->compilado);
+    EXPECT_TRUE(q->textoError->toPlainText().contains("The function doesn't exist in the program"))
+        << q->textoError->toPlainText().toStdString();
+    q->textPregunta->clear();
+    teclear(q->textPregunta, "impar(X).");
+    pulsar(q, "compilar");
+    EXPECT_TRUE(q->compilado) << q->textoError->toPlainText().toStdString();
+    pulsar(q, "salir");
+    ejecutarLoAceptado();
+
+    // Left unchanged, the program editor hands the accepted program over again, and withdraws
+    // the goal as every program hand-over does.
+    Programa* p = editarPrograma();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->textPrograma->toPlainText(), programa);
+    pulsar(p, "salir");
+    EXPECT_EQ(principal->textoPrograma(), ecoPrograma);
+    EXPECT_EQ(principal->textoProgramaGuardar(), traduccion);
+    EXPECT_TRUE(principal->textoPregunta().empty());
+    EXPECT_FALSE(principal->ejecutar->isEnabled());
+    q = editarPregunta();
+    ASSERT_NE(q, nullptr);
+    pulsar(q, "compilar");
+    EXPECT_TRUE(q->compilado) << q->textoError->toPlainText().toStdString();
+    pulsar(q, "salir");
+    ejecutarLoAceptado();
+    EXPECT_TRUE(dialogos.mostrados.size() == 2u) << dialogos.mostrados.size();  // the two closing questions
 }
 
 TEST_F(Ventanas, EditarPreguntaSinProgramaCompilado) {
@@ -974,7 +1030,7 @@ TEST(Lanzamiento, ElEjecutorRecibeLaPreguntaEntera) {
     LanzadorQt lanzador;
     Principal principal(compilador, dialogos, lanzador, carpeta.path());
     const std::string pregunta = "pregunta_VB(([p(B), \\+ q(B, 'a b', \"c\\\\d\")],resp([B],[1],[])),([],[]),A) $HOME `x`";
-    compilador.preguntaCompilada = deUtf8(pregunta);
+    principal.aceptarPregunta(U"p(X).", deUtf8(pregunta));
     principal.ejecutar->setEnabled(true);
     principal.ejecutar->click();
     EXPECT_TRUE(dialogos.mostrados.empty());
