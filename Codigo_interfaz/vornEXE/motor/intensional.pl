@@ -6,7 +6,7 @@
             tocada/1,                 % +Estado
             acotada/1,                % +Objetivo
             para_todo/5,              % +Cuerpo, +Visibles, +Locales, +Alternativas, +Presupuesto
-            por_profundidad/1         % :Objetivo
+            por_profundidad/2         % :Objetivo, -Tope
           ]).
 :- use_module(terminos, [quitar_vars/3, es_de/2]).
 :- use_module(almacen, [definido/2, nombre_interno/3, literal_interno/2, literal_negado/2,
@@ -170,13 +170,13 @@ negacion_literal(acotada(L), B, intensional:acotada(G)) :-
 
 %!  acotada(+Objetivo) is nondet.
 %   The answers of an internal goal found within the budget of a collection started now; the
-%   search ends, without a word, where the budget does.
+%   search ends, without a word, at the first answer past the budget. (No inference limit of
+%   its own: one left behind a choice point would fire outside it.)
 acotada(Objetivo) :-
     frontera:presupuesto(Limite),
     statistics(inferences, Inicio),
     Fin is Inicio + Limite,
-    call_with_inference_limit(vorn_programa:Objetivo, Limite, Resultado),
-    Resultado \== inference_limit_exceeded,
+    call(vorn_programa:Objetivo),
     statistics(inferences, Ahora),
     (   Ahora > Fin
     ->  !,
@@ -272,16 +272,18 @@ negar_intensional(Objetivo) :-
     ;   profundizar(1, Negado, Presupuesto)
     ).
 
-%!  por_profundidad(:Objetivo) is nondet.
+%!  por_profundidad(:Objetivo, -Tope) is nondet.
 %   The answers of a whole goal by iterative deepening over its derived negations: pass N
 %   gives the answers whose deepest derived negation reaches depth N exactly (pass 1 also those
-%   without any), and a pass that cut nothing is the last.
-:- meta_predicate por_profundidad(0).
-por_profundidad(Objetivo) :-
-    por_profundidad(1, Objetivo).
+%   without any), and a pass that cut nothing is the last. Tope is `si` when the answer's
+%   derivation reached the bound of its pass (it may come again in a later pass, by a
+%   derivation that differs only in what a collection left doubtful), `no` otherwise.
+:- meta_predicate por_profundidad(0, -).
+por_profundidad(Objetivo, Tope) :-
+    por_profundidad(1, Objetivo, Tope).
 
 %   A doubtful answer is not given: it keeps the search going, as a cut would.
-por_profundidad(N, Objetivo) :-
+por_profundidad(N, Objetivo, Tope) :-
     estado_nuevo(E),
     (   b_setval(motor_presupuesto, b(N, E)),
         b_setval(motor_pasada, N),
@@ -291,10 +293,11 @@ por_profundidad(N, Objetivo) :-
             fail
         ;   true
         ),
-        (   N =:= 1 -> true ; arg(2, E, si) )
+        arg(2, E, Tope),
+        (   N =:= 1 -> true ; Tope == si )
     ;   arg(1, E, si),
         N1 is N + 1,
-        por_profundidad(N1, Objetivo)
+        por_profundidad(N1, Objetivo, Tope)
     ).
 
 profundizar(N, Negado, Presupuesto) :-

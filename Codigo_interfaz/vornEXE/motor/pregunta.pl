@@ -12,7 +12,7 @@
 :- use_module(proyeccion, [proyectar/2]).
 :- use_module(escritura, [texto_respuesta/4]).
 :- use_module(negacion, [olvidar_excedidas/0]).
-:- use_module(intensional, [derivar_negaciones/0, por_profundidad/1]).
+:- use_module(intensional, [derivar_negaciones/0, por_profundidad/2]).
 
 /** <module> The engine's entry points
 
@@ -63,12 +63,11 @@ pregunta_VB((Literales, resp(Vs, Ts, _)), (Ns, Qs), Respuesta) :-
                        con_limite(responder(Literales, Vs, Ts, Ns, Qs, Respuesta)),
                        terminar).
 
-%   Each goal starts afresh, outside any collection, and unifies over finite terms only: the
-%   occurs check is on for the thread that answers it.
+%   Each goal starts afresh, outside any collection.
 empezar :-
-    set_prolog_flag(occurs_check, true),
+    sin_limite_de_inferencias,
     olvidar_excedidas,
-    retractall(dada(_, _)),
+    nb_setval(motor_dadas, no),
     nb_setval(motor_presupuesto, sin),
     nb_setval(motor_pasada, 1),
     nb_setval(motor_tope, inf),
@@ -76,19 +75,43 @@ empezar :-
     nb_setval(motor_ancestros, []).
 
 terminar :-
-    retractall(dada(_, _)),
+    sin_limite_de_inferencias,
+    (   nb_current(motor_dadas, Dadas), Dadas \== no
+    ->  trie_destroy(Dadas)
+    ;   true
+    ),
+    nb_setval(motor_dadas, no),
     nb_setval(motor_presupuesto, sin).
 
-%   dada(Texto, Pasada): the answers given so far for the goal being answered, with the pass of
-%   the iterative deepening that gave each. A later pass gives each of them again, perhaps by
-%   a derivation that differs only in what it left doubtful: it is given once.
-:- dynamic dada/2.
+%   A time limit that cuts a collection short just after its inference limit was set, before
+%   the call that would take it down again is entered, leaves that limit behind to fire later,
+%   in another goal: each goal starts and ends with none. (The host keeps "no limit" as its
+%   largest integer.)
+sin_limite_de_inferencias :-
+    sin_limite(Ninguno),
+    \+ system:'$inference_limit_false'(Ninguno).
 
+:- dynamic sin_limite/1.
+:- retractall(sin_limite(_)),
+   '$inference_limit'(1, Ninguno),
+   \+ system:'$inference_limit_false'(Ninguno),
+   assertz(sin_limite(Ninguno)).
+
+%   The answers given so far whose derivation reached the bound of its pass, each with the pass
+%   that first gave it, in a trie (the global `motor_dadas`, made when first needed). A later
+%   pass may give one of them again, by a derivation that differs only in what a collection
+%   left doubtful: it is given once. (An answer that reached no bound comes in no later pass.)
 nueva(Texto) :-
-    nb_current(motor_pasada, Pasada),
-    (   Pasada > 1, dada(Texto, Antes), Antes < Pasada
-    ->  fail
-    ;   assertz(dada(Texto, Pasada))
+    nb_getval(motor_pasada, Pasada),
+    nb_getval(motor_dadas, Dadas0),
+    (   Dadas0 == no
+    ->  trie_new(Dadas),
+        nb_setval(motor_dadas, Dadas)
+    ;   Dadas = Dadas0
+    ),
+    (   trie_lookup(Dadas, Texto, Antes)
+    ->  Antes =:= Pasada
+    ;   trie_insert(Dadas, Texto, Pasada)
     ).
 
 atomos([]).
@@ -98,10 +121,10 @@ atomos([Q|Qs]) :-
 
 responder(Literales, Vs, Ts, Ns, Qs, Respuesta) :-
     ecuaciones:igualar([Vs = Ts]),
-    por_profundidad(resolver(Literales)),
+    por_profundidad(resolver(Literales), Tope),
     proyectar(Ns, Restricciones),
     texto_respuesta(Qs, Ns, Restricciones, Respuesta),
-    nueva(Respuesta).
+    (   Tope == si -> nueva(Respuesta) ; true ).
 
 %!  con_limite(:Objetivo) is nondet.
 %   Objetivo with the time limit applied to each of its answers separately; just Objetivo when

@@ -10,6 +10,7 @@
                          definido/2, anadir_clausula/2, cerrar_predicados/0,
                          literal_interno/2 ]).
 :- use_module(negacion, [negar/1]).
+:- use_module(library(lists), [nth1/3]).
 
 /** <module> Resolution over the store
 
@@ -33,10 +34,65 @@ compilar_programa :-
 compilar_clausula(Cabeza, Cuerpo) :-
     (   resuelta(Cabeza, Cuerpo, Literales)
     ->  literal_interno(Cabeza, Interna),
-        objetivos(Literales, Objetivo),
+        objetivos(Literales, Objetivo0),
+        finitas(Cabeza, Objetivo0, Objetivo),
         anadir_clausula(Interna, Objetivo)
     ;   true
     ).
+
+%   Unification is over finite terms. A head in which no variable occurs twice never makes a
+%   cyclic term when it meets a call (the call's variables are not the head's), so only a
+%   variable that occurs twice can take a value that contains itself; the clause checks that
+%   value first, unless it is atomic.
+finitas(Cabeza, Objetivo0, Objetivo) :-
+    repetidas(Cabeza, Repetidas),
+    (   Repetidas == []
+    ->  Objetivo = Objetivo0
+    ;   comprobaciones_finitas(Repetidas, Objetivo0, Objetivo)
+    ).
+
+comprobaciones_finitas([V], true, Finita) :- !,
+    finita(V, Finita).
+comprobaciones_finitas([V], Objetivo0, (Finita, Objetivo0)) :- !,
+    finita(V, Finita).
+comprobaciones_finitas([V|Vs], Objetivo0, (Finita, Objetivo)) :-
+    finita(V, Finita),
+    comprobaciones_finitas(Vs, Objetivo0, Objetivo).
+
+finita(V, ( atomic(V) -> true ; acyclic_term(V) )).
+
+repetidas(Termino, Repetidas) :-
+    term_variables(Termino, Vs),
+    findall(I, ( ocurrencia(Termino, V), nth_var(Vs, V, 1, I) ), Is),
+    msort(Is, Ordenadas),
+    dobles(Ordenadas, Dobles),
+    variables_en(Dobles, Vs, Repetidas).
+
+variables_en([], _, []).
+variables_en([I|Is], Vs, [V|Rs]) :-
+    nth1(I, Vs, V),
+    variables_en(Is, Vs, Rs).
+
+ocurrencia(T, V) :-
+    (   var(T)
+    ->  V = T
+    ;   compound(T),
+        arg(_, T, A),
+        ocurrencia(A, V)
+    ).
+
+nth_var([W|Ws], V, I0, I) :-
+    (   W == V -> I = I0 ; I1 is I0 + 1, nth_var(Ws, V, I1, I) ).
+
+dobles([], []).
+dobles([I, I|Is], [I|Ds]) :- !,
+    saltar(I, Is, Resto),
+    dobles(Resto, Ds).
+dobles([_|Is], Ds) :-
+    dobles(Is, Ds).
+
+saltar(I, [J|Js], Resto) :- I == J, !, saltar(I, Js, Resto).
+saltar(_, Js, Js).
 
 %!  clausula_resuelta(-Cabeza, -Literales) is nondet.
 %   Each usable clause of the program read last, its equations solved into its head and

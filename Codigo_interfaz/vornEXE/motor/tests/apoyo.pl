@@ -5,6 +5,7 @@
             con_programa/1,           % +Clausulas
             texto_programa/2,         % +Clausulas, -Texto
             respuestas/3,             % +Literales, +Maximo, -Respuestas
+            respuesta_a_respuesta/2,  % +Literales, -Respuesta
             mismas_respuestas/2,      % +Obtenidas, +Esperadas
             leer_respuesta/2,         % +Atomo, -Termino
             modulos_motor/1           % -Archivos
@@ -148,6 +149,11 @@ secuencia(X, [X]).
 %   Poses the goal (a list of literals, ~L negated, over the program's predicates) as the
 %   translator compiles it, and collects at most Maximo answer texts read back as terms.
 respuestas(Literales, Maximo, Respuestas) :-
+    findall(R, limit(Maximo, respuesta_a_respuesta(Literales, R)), Respuestas).
+
+%!  respuesta_a_respuesta(+Literales, -Respuesta) is nondet.
+%   Each answer of the goal in turn, read back as a term.
+respuesta_a_respuesta(Literales, Respuesta) :-
     copy_term(Literales, Ls),
     term_variables(Ls, Ns),
     length(Ns, K),
@@ -155,7 +161,8 @@ respuestas(Literales, Maximo, Respuestas) :-
     foldl(literal_pregunta, Ls, Lits, [], Es),
     pairs_keys_values(Es, Vs, Ts),
     Pregunta = pregunta_VB((Lits, resp(Vs, Ts, [])), (Ns, Qs), A),
-    findall(R, ( limit(Maximo, user:Pregunta), leer_respuesta(A, R) ), Respuestas).
+    user:Pregunta,
+    leer_respuesta(A, Respuesta).
 
 literal_pregunta(~L, \+ L1, E0, E) :- !, normal_literal(L, L1, E0, E).
 literal_pregunta(L, L1, E0, E) :- normal_literal(L, L1, E0, E).

@@ -1,6 +1,7 @@
 % Negation over infinite derivations: the first answers of each infinite stream, ground goals
 % the completion decides, a fair order, and a goal the completion leaves open.
 :- use_module(apoyo).
+:- use_module(aleatorio, [recoger/4]).
 :- use_module(plunit_tradicional).
 :- use_module(library(lists)).
 
@@ -157,5 +158,44 @@ test(sano, [forall(objetivo_solido(O0))]) :-
            ->  true
            ;   format(user_error, "~nunsound: ~q for ~q~n", [R, O1]), fail
            )).
+
+%   A search that a bound cut short is no failure: goals that the completion leaves open give
+%   the answers that the terminating part of their tree holds, and then run into the time
+%   limit, never into "no".
+programa_abierto(dos_posiciones, [ move(a, b), move(b, a), (win(X) :- move(X, Y), ~win(Y)) ]).
+programa_abierto(una_posicion, [ move(a, a), (win(X) :- move(X, Y), ~win(Y)) ]).
+programa_abierto(lazo_b, [ move(b, b), (win(X) :- move(X, Y), ~win(Y)) ]).
+programa_abierto(ciclo_y_salida, [ move(a, b), move(b, a), move(c, d),
+                                    (win(X) :- move(X, Y), ~win(Y)) ]).
+programa_abierto(contradiccion, [ (p :- ~q(_)), (q(_) :- p) ]).
+programa_abierto(impares, [ q([], _), (q([_|T], _) :- ~q(T, _)) ]).
+
+abierto(dos_posiciones, [win(_)], []).
+abierto(dos_posiciones, [~win(a)], []).
+abierto(una_posicion, [win(a)], []).
+abierto(lazo_b, [~win(_)], [r([A], [ec(A, [], b)])]).
+abierto(ciclo_y_salida, [win(_)], [r([c], [])]).
+abierto(contradiccion, [p], []).
+abierto(impares, [~q(_, _)], [r([A, _], [ec(A, [], []), ec(A, [B, C], [B|C])]),
+                              r([[_], _], []),
+                              r([[_, _|A], _], [ec(A, [], []), ec(A, [B, C], [B|C])])]).
+
+test(abierta, [ forall(abierto(P, Objetivo, Esperadas)),
+                setup(set_prolog_flag(motor_limite_tiempo, 0.3)),
+                cleanup(set_prolog_flag(motor_limite_tiempo, 0)) ]) :-
+    programa_abierto(P, Clausulas),
+    con_programa(Clausulas),
+    length(Esperadas, K),
+    Maximo is max(K, 1) + 1,
+    recoger(Objetivo, Maximo, Obtenidas0, Final),
+    length(Obtenidas0, N),
+    (   N > K -> length(Obtenidas, K), append(Obtenidas, _, Obtenidas0) ; Obtenidas = Obtenidas0 ),
+    (   ( K > 0, N > K ; Final == tiempo ),
+        mismas_respuestas(Obtenidas, Esperadas)
+    ->  true
+    ;   format(user_error, "~n~w ~q:~n  got      ~q, then ~q~n  expected ~q, then the time limit~n",
+               [P, Objetivo, Obtenidas0, Final, Esperadas]),
+        fail
+    ).
 
 :- end_tests(intensional).

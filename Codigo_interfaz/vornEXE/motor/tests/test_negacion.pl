@@ -28,6 +28,9 @@ programa(locales, [ q(a, b),
                     dos(f(X, X)),
                     par(f(Y), g(Y)) ]).
 programa(anidada, [ p(a), p(b), (q(X) :- ~p(X)), (r(X) :- ~q(X)) ]).
+programa(finitos, [ e(X, X), (w :- e(Y, s(Y))), q(X, s(X)),
+                    app([], L, L), (app([X|Xs], L, [X|Ys]) :- app(Xs, L, Ys)) ]).
+programa(bucle_parcial, [ (va(c, _) :- ~j(_, c)), va(a, b), (j(X, _) :- va(X, _)) ]).
 programa(host, [ halt, is(_, mod), dynamic(is), atom(dynamic), resp(a, b, c),
                  pregunta_VB(x, y, z), length([], 0),
                  (length([_|T], s(N)) :- length(T, N)),
@@ -70,6 +73,14 @@ caso(anidada, [q(X)], [r([A], [ec(A, [], a), ec(A, [], b)])]).
 caso(anidada, [r(X)], [r([a], []), r([b], [])]).
 caso(anidada, [~r(X)], [r([A], [ec(A, [], a), ec(A, [], b)])]).
 caso(anidada, [~(q(a))], [true]).
+%   Unification is over finite terms.
+caso(finitos, [w], []).
+caso(finitos, [~w], [true]).
+caso(finitos, [~q(X, X)], [r([_], [])]).
+caso(finitos, [q(X, X)], []).
+caso(finitos, [app([a], X, [a|X])], [r([_], [])]).
+%   Part of a negation loops through itself; the rest decides it.
+caso(bucle_parcial, [~j(X, X)], [r([A], [ec(A, [], a), ec(A, [], c)])]).
 caso(host, [halt], [true]).
 caso(host, [is(X, Y)], [r([_, mod], [])]).
 caso(host, [dynamic(X), atom(Y)], [r([is, dynamic], [])]).

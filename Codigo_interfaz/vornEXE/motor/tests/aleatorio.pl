@@ -1,0 +1,302 @@
+% Random programs judged by meaning. A generator of small programs (function-free ones with
+% body variables of their own, and ones over s/1 and lists whose bodies only take apart their
+% heads; stratified, or with loops through negation and endless derivations), the program's
+% well-founded model over a bounded universe of ground instances (the alternating fixpoint of
+% its ground instances), and a judge of the engine's answers against it:
+%   - every instance of every answer is true in the model;
+%   - when the engine says "no", every true instance is covered by an answer.
+% A goal that runs into the time limit is judged on the answers it gave before.
+:- module(aleatorio,
+          [ programa_aleatorio/4,     % +Tipo, +Semilla, -Clausulas, -Objetivos
+            universo/2,               % +Tipo, -Terminos
+            modelo/3,                 % +Clausulas, +Universo, -Modelo
+            juzgar/5,                 % +Clausulas, +Universo, +Modelo, +Objetivo, -Juicio
+            comprobar_aleatorios/4,   % +Tipo, +Desde, +Cuantos, -Cuenta
+            recoger/4                 % +Objetivo, +Maximo, -Respuestas, -Final
+          ]).
+:- use_module(apoyo).
+:- use_module(library(lists)).
+:- use_module(library(apply)).
+:- use_module(library(random)).
+:- use_module(library(ordsets)).
+:- use_module(library(solution_sequences), [limit/2]).
+:- use_module(library(aggregate), [aggregate_all/3]).
+
+:- op(200, fy, ~).
+
+% ---------------------------------------------------------------- generator
+
+%   Tipo: llano_estratificado, llano_bucles (function-free), terminos_estratificado,
+%   terminos_bucles (s/1 and lists, no body variables of their own). The predicates are p/1,
+%   q/1, r/2 and t/1, in this order of strata.
+programa_aleatorio(Tipo, Semilla, Clausulas, Objetivos) :-
+    set_random(seed(Semilla)),
+    predicados(Tipo, Ps),
+    foldl(clausulas_de(Tipo, Ps), Ps, [], Clausulas0),
+    reverse(Clausulas0, Clausulas),
+    objetivos(Tipo, Ps, Objetivos).
+
+predicados(Tipo, [p/1-1, q/1-2, r/2-3, t/1-4]) :- llano(Tipo), !.
+predicados(_, [p/1-1, q/1-2, r/2-3, t/1-4]).
+
+llano(llano_estratificado).
+llano(llano_bucles).
+
+estratificado(llano_estratificado).
+estratificado(terminos_estratificado).
+
+clausulas_de(Tipo, Ps, P, C0, C) :-
+    random_between(1, 3, K),
+    length(Is, K),
+    foldl(clausula(Tipo, Ps, P), Is, C0, C).
+
+clausula(Tipo, Ps, N/A-Rango, _, C0, [Clausula|C0]) :-
+    length(Args, A),
+    maplist(argumento_cabeza(Tipo), Args),
+    Cabeza =.. [N|Args],
+    term_variables(Args, Hs),
+    random_between(0, 2, NL),
+    length(Cuerpo0, NL),
+    maplist(literal(Tipo, Ps, N/A-Rango, Args, Hs), Cuerpo0),
+    exclude(==(true), Cuerpo0, Cuerpo),
+    (   Cuerpo == []
+    ->  Clausula = Cabeza
+    ;   lista_conjuncion(Cuerpo, C),
+        Clausula = (Cabeza :- C)
+    ).
+
+lista_conjuncion([L], L) :- !.
+lista_conjuncion([L|Ls], (L, C)) :- lista_conjuncion(Ls, C).
+
+argumento_cabeza(Tipo, T) :-
+    (   llano(Tipo)
+    ->  random_member(T, [a, b, _, _, _])
+    ;   random_member(Forma, [var, var, cero, a, s, s, vacia, cons, cons]),
+        patron(Forma, T)
+    ).
+
+patron(var, _).
+patron(cero, 0).
+patron(a, a).
+patron(s, s(_)).
+patron(vacia, []).
+patron(cons, [_|_]).
+
+%   A body literal. Stratified programs terminate: a literal calls a lower predicate, or (over
+%   terms) the clause's own predicate on a proper part of its first argument. Other programs
+%   call anything, negated or not.
+literal(Tipo, Ps, Propio, Args, Hs, L) :-
+    (   estratificado(Tipo)
+    ->  Propio = _-Rango,
+        include([_-R]>>(R < Rango), Ps, Menores),
+        (   \+ llano(Tipo), Args = [Primero|_], compound(Primero), random(X), X < 0.4
+        ->  Propio = N/A-_, Negado = no, term_variables(Primero, Partes),
+            random_member(Recursivo, Partes)
+        ;   Menores \== []
+        ->  random_member(N/A-_, Menores), random_member(Negado, [si, si, no])
+        ;   fail
+        )
+    ;   random_member(N/A-_, Ps),
+        random_member(Negado, [si, no])
+    ),
+    !,
+    length(LArgs, A),
+    maplist(argumento_cuerpo(Tipo, Hs), LArgs),
+    (   nonvar(Recursivo) -> LArgs = [Recursivo|_] ; true ),
+    L0 =.. [N|LArgs],
+    (   Negado == si -> L = ~L0 ; L = L0 ).
+literal(_, _, _, _, _, true).
+
+argumento_cuerpo(Tipo, Hs, T) :-
+    (   llano(Tipo)
+    ->  random_member(Forma, [cabeza, cabeza, local, a, b]),
+        (   Forma == cabeza, Hs \== [] -> random_member(T, Hs)
+        ;   Forma == a -> T = a
+        ;   Forma == b -> T = b
+        ;   true
+        )
+    ;   (   Hs \== [], random(X), X < 0.8
+        ->  random_member(T, Hs)
+        ;   random_member(T, [0, a, []])
+        )
+    ).
+
+objetivos(Tipo, _, Objetivos) :-
+    (   llano(Tipo)
+    ->  Objetivos = [ [p(_)], [~p(_)], [~r(_, _)], [r(_, Y), ~q(Y)], [~t(a)], [q(X), ~r(X, b)] ]
+    ;   Objetivos = [ [p(_)], [~p(_)], [~r(_, _)], [~t(s(_))], [q(X), ~p(X)], [~q([a|_])] ]
+    ).
+
+% ---------------------------------------------------------------- the well-founded model
+
+universo(Tipo, [a, b, c, d, e]) :- llano(Tipo), !.
+universo(_, [0, s(0), s(s(0)), s(s(s(0))), a, s(a), [], [a], [0], [a, a], [a|a], [0, a], c]).
+
+%   Modelo: m(Ciertos, Posibles), two ordsets of ground atoms; an atom is true when it is in
+%   Ciertos, undefined when it is in Posibles only, false otherwise.
+modelo(Clausulas, Universo, m(Ciertos, Posibles)) :-
+    list_to_ord_set(Universo, U),
+    findall(R, ( member(C, Clausulas), regla_base(C, U, R) ), Reglas),
+    ciertos_posibles([], Reglas, Ciertos, Posibles).
+
+%   The ground instances over the universe whose head is in it; their bodies then are too.
+regla_base(Clausula, U, r(Cabeza, Pos, Neg)) :-
+    copy_term(Clausula, C),
+    (   C = (Cabeza :- Cuerpo) -> conjuncion_lista(Cuerpo, Ls) ; Cabeza = C, Ls = [] ),
+    term_variables(C, Vs),
+    maplist([V]>>member(V, U), Vs),
+    Cabeza =.. [_|As],
+    forall(member(T, As), ord_memberchk(T, U)),
+    partition([L]>>(L \= ~_), Ls, Pos, Neg0),
+    maplist([~L, L]>>true, Neg0, Neg).
+
+conjuncion_lista((A, B), [A|Bs]) :- !, conjuncion_lista(B, Bs).
+conjuncion_lista(A, [A]).
+
+%   Alternating fixpoint: T(k+1) = Γ(Γ(T(k))) from the empty set, where Γ(I) is the least model
+%   of the rules whose negated atoms are all outside I. Ciertos is its least fixpoint and
+%   Posibles = Γ(Ciertos).
+ciertos_posibles(T0, Reglas, Ciertos, Posibles) :-
+    gamma(T0, Reglas, U0),
+    gamma(U0, Reglas, T1),
+    (   T1 == T0
+    ->  Ciertos = T0, Posibles = U0
+    ;   ciertos_posibles(T1, Reglas, Ciertos, Posibles)
+    ).
+
+gamma(I, Reglas, Modelo) :-
+    include([r(_, _, Neg)]>>forall(member(N, Neg), \+ ord_memberchk(N, I)), Reglas, Validas),
+    menor_modelo(Validas, [], Modelo).
+
+menor_modelo(Reglas, M0, M) :-
+    findall(H, ( member(r(H, Pos, _), Reglas),
+                 \+ ord_memberchk(H, M0),
+                 forall(member(P, Pos), ord_memberchk(P, M0)) ),
+            Nuevos0),
+    (   Nuevos0 == []
+    ->  M = M0
+    ;   list_to_ord_set(Nuevos0, Nuevos),
+        ord_union(M0, Nuevos, M1),
+        menor_modelo(Reglas, M1, M)
+    ).
+
+valor(m(Ciertos, Posibles), A, V) :-
+    (   ord_memberchk(A, Ciertos) -> V = cierto
+    ;   ord_memberchk(A, Posibles) -> V = indefinido
+    ;   V = falso
+    ).
+
+literal_cierto(M, ~A) :- !, valor(M, A, falso).
+literal_cierto(M, A) :- valor(M, A, cierto).
+
+% ---------------------------------------------------------------- the judge
+
+%   Juicio: ok(Respuestas, Final) with Final `no`, `tiempo` (time limit) or `maximo`; or
+%   fallo(Que, Instancia) when an instance of an answer is not true, or a true instance is
+%   not covered after "no"; or error(E) for any other exception.
+juzgar(Clausulas, Universo, M, Objetivo, Juicio) :-
+    con_programa(Clausulas),
+    recoger(Objetivo, 20, Respuestas, Final),
+    (   Final = error(E)
+    ->  Juicio = error(E)
+    ;   term_variables(Objetivo, Vs),
+        (   tupla(Universo, Objetivo, Vs, Tupla),
+            member(R, Respuestas),
+            cubre(R, Tupla),
+            \+ instancia_cierta(M, Objetivo, Vs, Tupla)
+        ->  Juicio = fallo(respuesta_falsa(R), Tupla)
+        ;   Final == no,
+            tupla(Universo, Objetivo, Vs, Tupla),
+            instancia_cierta(M, Objetivo, Vs, Tupla),
+            \+ ( member(R, Respuestas), cubre(R, Tupla) )
+        ->  Juicio = fallo(sin_cubrir, Tupla)
+        ;   Juicio = ok(Respuestas, Final)
+        )
+    ).
+
+%   A ground instance of the goal's variables over the universe whose atoms are all in it, so
+%   that the model tells their value.
+tupla(Universo, Objetivo, Vs, Tupla) :-
+    maplist([_, T]>>member(T, Universo), Vs, Tupla),
+    copy_term(Vs-Objetivo, Tupla-O),
+    forall(( member(L0, O), ( L0 = ~L -> true ; L = L0 ), L =.. [_|As], member(A, As) ),
+           memberchk(A, Universo)).
+
+instancia_cierta(M, Objetivo, Vs, Tupla) :-
+    copy_term(Vs-Objetivo, Tupla-O),
+    forall(member(L, O), literal_cierto(M, L)).
+
+%   The instance is one of the answer's: its values match and every disequality holds.
+cubre(true, []).
+cubre(r(Valores, Restricciones), Tupla) :-
+    \+ \+ ( copy_term(Valores-Restricciones, Tupla-Rs),
+             forall(member(ec(X, _, T), Rs), X \= T) ).
+
+%   The answers of a goal, at most Maximo, each within the engine's time limit.
+recoger(Objetivo, Maximo, Respuestas, Final) :-
+    nb_setval(aleatorio_respuestas, []),
+    catch(( respuestas_una_a_una(Objetivo, Maximo, N),
+            ( N >= Maximo -> Final = maximo ; Final = no ) ),
+          E,
+          (   E = error(time_limit_exceeded, _)
+          ->  Final = tiempo
+          ;   Final = error(E)
+          )),
+    nb_getval(aleatorio_respuestas, R0),
+    reverse(R0, Respuestas).
+
+respuestas_una_a_una(Objetivo, Maximo, N) :-
+    State = n(0),
+    (   apoyo:respuesta_a_respuesta(Objetivo, R),
+        nb_getval(aleatorio_respuestas, Rs),
+        nb_setval(aleatorio_respuestas, [R|Rs]),
+        arg(1, State, K0), K is K0 + 1, nb_setarg(1, State, K),
+        K >= Maximo
+    ->  true
+    ;   true
+    ),
+    arg(1, State, N).
+
+% ---------------------------------------------------------------- many programs
+
+%   Runs Cuantos programs of a kind from seed Desde on; Cuenta is c(Programas, Objetivos,
+%   Respuestas, Nos, Tiempos, Fallos), and each failure is printed.
+comprobar_aleatorios(Tipo, Desde, Cuantos, Cuenta) :-
+    Hasta is Desde + Cuantos - 1,
+    universo(Tipo, U),
+    Cuenta = c(Cuantos, 0, 0, 0, 0, 0),
+    forall(( between(Desde, Hasta, S),
+             programa_aleatorio(Tipo, S, Cs, Os),
+             modelo(Cs, U, M),
+             member(O, Os) ),
+           (   once(juzgar(Cs, U, M, O, J)),
+               contar(Cuenta, J),
+               (   J = ok(_, _)
+               ->  true
+               ;   format(user_error, "~n~w seed ~w: ~q~n  goal ~q~n  ~q~n", [Tipo, S, Cs, O, J])
+               )
+           )).
+
+contar(Cuenta, J) :-
+    sumar(Cuenta, 2, 1),
+    (   J = ok(Rs, Final)
+    ->  length(Rs, NR),
+        sumar(Cuenta, 3, NR),
+        (   Final == no -> sumar(Cuenta, 4, 1)
+        ;   Final == tiempo -> sumar(Cuenta, 5, 1)
+        ;   true
+        )
+    ;   J = error(E), aceptable(E)
+    ->  true
+    ;   sumar(Cuenta, 6, 1)
+    ).
+
+%   An endless derivation that outgrew the stacks ends in a resource error; an inference limit
+%   of a collection can outlive a time limit that cut it short. Neither is a wrong answer.
+aceptable(error(resource_error(_), _)).
+aceptable(inference_limit_exceeded).
+
+sumar(Cuenta, I, N) :-
+    arg(I, Cuenta, V0),
+    V is V0 + N,
+    nb_setarg(I, Cuenta, V).
