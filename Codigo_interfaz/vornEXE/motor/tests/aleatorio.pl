@@ -232,18 +232,46 @@ cubre(r(Valores, Restricciones), Tupla) :-
     \+ \+ ( copy_term(Valores-Restricciones, Tupla-Rs),
              forall(member(ec(X, _, T), Rs), X \= T) ).
 
-%   The answers of a goal, at most Maximo, each within the engine's time limit.
+%   The answers of a goal, at most Maximo, within three times the engine's time limit (the flag
+%   motor_limite_tiempo) for all of them. A thread of its own keeps that time, not the engine's
+%   alarm: a run of thousands of goals cut short by alarms at any point can lose the alarms'
+%   schedule, and the run would then hang.
 recoger(Objetivo, Maximo, Respuestas, Final) :-
+    current_prolog_flag(motor_limite_tiempo, T),
+    Total is 3 * T,
     nb_setval(aleatorio_respuestas, []),
-    catch(( respuestas_una_a_una(Objetivo, Maximo, N),
-            ( N >= Maximo -> Final = maximo ; Final = no ) ),
-          E,
-          (   E = error(time_limit_exceeded, _)
-          ->  Final = tiempo
-          ;   Final = error(E)
-          )),
+    thread_self(Yo),
+    Estado = vigilado(si),
+    setup_call_cleanup(
+        ( set_prolog_flag(motor_limite_tiempo, 0),
+          thread_create(vigilar(Yo, Total, Estado), Vigia, []) ),
+        catch(( respuestas_una_a_una(Objetivo, Maximo, N),
+                ( N >= Maximo -> Final = maximo ; Final = no ),
+                with_mutex(aleatorio_vigia, nb_setarg(1, Estado, no)) ),
+              E,
+              (   with_mutex(aleatorio_vigia, nb_setarg(1, Estado, no)),
+                  (   E = error(time_limit_exceeded, _)
+                  ->  Final = tiempo
+                  ;   Final = error(E)
+                  )
+              )),
+        ( thread_signal(Vigia, throw(fin)),
+          thread_join(Vigia, _),
+          set_prolog_flag(motor_limite_tiempo, T) )),
     nb_getval(aleatorio_respuestas, R0),
     reverse(R0, Respuestas).
+
+%   The signal goes only while the goal runs (the mutex keeps the two threads apart), and the
+%   goal's last step takes the mutex, where a signal sent just before is taken.
+vigilar(Hilo, Segundos, Estado) :-
+    catch(( sleep(Segundos),
+            with_mutex(aleatorio_vigia,
+                       (   arg(1, Estado, si)
+                       ->  thread_signal(Hilo, throw(error(time_limit_exceeded, vigia)))
+                       ;   true
+                       )),
+            sleep(3600) ),
+          fin, true).
 
 respuestas_una_a_una(Objetivo, Maximo, N) :-
     State = n(0),
@@ -269,7 +297,8 @@ comprobar_aleatorios(Tipo, Desde, Cuantos, Cuenta) :-
              programa_aleatorio(Tipo, S, Cs, Os),
              modelo(Cs, U, M),
              member(O, Os) ),
-           (   once(juzgar(Cs, U, M, O, J)),
+           (   catch(once(juzgar(Cs, U, M, O, J)), E, J = error(E)),
+               pregunta:sin_limite_de_inferencias,
                contar(Cuenta, J),
                (   J = ok(_, _)
                ->  true
