@@ -1,8 +1,9 @@
 // VBSP: the bridge to the embedded SWI-Prolog engine. One engine per process and one open query
-// at a time; every text crosses as UTF-8. Results of 1 mean success. All calls come from the
-// thread that called PrologInit.
+// at a time; every text crosses as UTF-8. Results of 1 mean success. Calls may come from any
+// thread: each runs on the engine's own thread, one at a time, and the caller waits for it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -18,6 +19,9 @@ inline constexpr double limiteTiempoSegundos = 10.0;
 // preparation) grow with the program and get the second: 40,000 clauses load well within it.
 inline constexpr int limitePilaMegas = 256;
 inline constexpr int limitePilaCargaMegas = 1024;
+// The C stack of the engine's thread. A term nested about a million levels deep fits in it;
+// a deeper one ends in an exception.
+inline constexpr std::size_t pilaHiloMotorMegas = 512;
 
 // Starts the engine once per process with the search path app(...) set to the given folder.
 // Called again it returns 1 and leaves the engine up.
@@ -41,3 +45,7 @@ std::int16_t PrologCloseQuery(std::int32_t idConsulta);
 
 // Changes the time limit of later engine calls; 0 or less turns it off.
 void PrologFijarLimiteTiempo(double segundos);
+// From any thread, without waiting: the engine call running now ends in an exception ("The
+// engine call was stopped"), and so does every later call until PrologReanudar.
+void PrologDetener();
+void PrologReanudar();

@@ -16,6 +16,7 @@
 :- dynamic recogiendo/0, error_recogido/1.
 
 % limite_tiempo(-Segundos) is foreign: the bridge's current limit, 0 when there is none.
+% pila_c_megas(-Megas) is foreign: the size of the C stack of the engine's thread.
 
                  /*******************************
                  *   START-UP                   *
@@ -100,17 +101,38 @@ user:message_hook(_, error, Lineas) :-
                  *   EXCEPTIONS IN PLAIN WORDS  *
                  *******************************/
 
+%   A text is made from the exception cut down to a few hundred nodes (a term it carries may be
+%   huge, or shared in ways that make it huge once written), with the program's internal names
+%   turned back into the user's: 'u:p'/N is p/N, and its derived negation 'n:p'/N+1 is !p/N.
+
 lanzar_texto(vbsp_excepcion(Texto)) :-
     !,
     throw(vbsp_excepcion(Texto)).
 lanzar_texto(E) :-
-    (   catch(texto_excepcion(E, Texto), _, fail)
-    ->  true
-    ;   format(string(Texto), "Unhandled exception: ~q", [E])
-    ),
+    texto_de(E, Texto),
     throw(vbsp_excepcion(Texto)).
 
+%!  texto_de(+Excepcion, -Texto) is det.
+%   The exception in plain words, for the user of the program.
+texto_de(vbsp_excepcion(Texto0), Texto) :-
+    !,
+    Texto = Texto0.
+texto_de(E, Texto) :-
+    E = error(resource_error(_), _),    % its context is read, never written
+    catch(texto_recurso(E, Texto0), error(_, _), fail),
+    !,
+    Texto = Texto0.
+texto_de(E, Texto) :-
+    recortar(E, 400, Corta),
+    a_usuario(Corta, Visible),
+    (   catch(texto_excepcion(Visible, Texto0), error(_, _), fail)
+    ->  Texto = Texto0
+    ;   format(string(Texto), "Unhandled exception: ~q", [Visible])
+    ).
+
 %!  texto_excepcion(+Excepcion, -Texto) is det.
+texto_excepcion(vbsp_detenida, "The engine call was stopped") :-
+    !.
 texto_excepcion(time_limit_exceeded, Texto) :-
     !,
     limite_tiempo(Segundos),
@@ -119,15 +141,6 @@ texto_excepcion(time_limit_exceeded, Texto) :-
     ;   Mostrado = Segundos
     ),
     format(string(Texto), "Time limit exceeded (~w s)", [Mostrado]).
-texto_excepcion(E, Texto) :-
-    E = error(resource_error(stack), _),
-    !,
-    current_prolog_flag(stack_limit, Bytes),
-    Megas is Bytes // (1024*1024),
-    message_to_string(E, Mensaje),
-    split_string(Mensaje, "\n", "", [_Primera|Lineas]),
-    detalle(Lineas, Detalle),
-    format(string(Texto), "Stack limit (~d MB) exceeded~s", [Megas, Detalle]).
 texto_excepcion(error(time_limit_exceeded, context(_, Mensaje)), Texto) :-
     atomic(Mensaje),
     !,
@@ -137,24 +150,149 @@ texto_excepcion(error(Formal, Contexto), Texto) :-
     sin_contexto_propio(Contexto, Visible),
     message_to_string(error(Formal, Visible), Texto).
 texto_excepcion(E, Texto) :-
-    catch(phrase(prolog:message(E), _), _, fail),
+    catch(phrase(prolog:message(E), _), error(_, _), fail),
     !,
     message_to_string(E, Texto).
 texto_excepcion(E, Texto) :-
     format(string(Texto), "Unhandled exception: ~q", [E]).
 
-% The lines after the first up to the blank one: sizes, depth and the calls. The advice on
-% command-line options that follows is not for our users.
-detalle(Lineas, Detalle) :-
-    append(Antes, [""|_], Lineas),
+%   Running out of a resource: which one, its size, and what the goal was doing, from the
+%   host's description of its stacks. A deep stack of the user's own predicate is a recursion
+%   without end; a shallow one, terms grown too large.
+texto_recurso(error(resource_error(stack), Contexto), Texto) :-
     !,
-    detalle_(Antes, Detalle).
-detalle(Lineas, Detalle) :-
-    detalle_(Lineas, Detalle).
+    current_prolog_flag(stack_limit, Bytes),
+    Megas is Bytes // (1024*1024),
+    (   predicado_culpable(Contexto, PI)
+    ->  (   dato_pila(Contexto, depth, Hondo), Hondo >= 10000
+        ->  Que = "the goal recurses without end"
+        ;   Que = "the goal builds terms too large for it"
+        ),
+        format(string(Texto), "Stack limit (~d MB) exceeded: ~w (in ~q)", [Megas, Que, PI])
+    ;   format(string(Texto), "Stack limit (~d MB) exceeded", [Megas])
+    ).
+texto_recurso(error(resource_error(c_stack), _), Texto) :-
+    !,
+    pila_c_megas(Megas),
+    format(string(Texto), "C-stack limit (~d MB) exceeded: a term is nested too deeply", [Megas]).
+texto_recurso(error(resource_error(texto_respuesta), context(_, Bytes)), Texto) :-
+    integer(Bytes),
+    !,
+    Megas is Bytes // (1024*1024),
+    format(string(Texto), "The answer is larger than ~d MB of text", [Megas]).
+texto_recurso(error(resource_error(Que), _), Texto) :-
+    atom(Que),
+    format(string(Texto), "Not enough resources: ~w", [Que]).
 
-detalle_(Lineas, Detalle) :-
-    atomic_list_concat([''|Lineas], '\n', Todo),
-    atom_string(Todo, Detalle).
+dato_pila(Contexto, Clave, Valor) :-
+    is_dict(Contexto),
+    get_dict(Clave, Contexto, Valor).
+
+%   The innermost frame of a predicate of the user's program (or, for goals posed to the bridge
+%   directly, of module user) that the host names in its description.
+predicado_culpable(Contexto, PI) :-
+    (   dato_pila(Contexto, non_terminating, Marcos)
+    ;   dato_pila(Contexto, cycle, Marcos)
+    ;   dato_pila(Contexto, stack, Marcos)
+    ),
+    is_list(Marcos),
+    member(frame(_, Meta, _), Marcos),
+    nonvar(Meta),
+    predicado_visible(Meta, PI),
+    !.
+
+predicado_visible(vorn_programa:G, PI) :-
+    callable(G),
+    functor(G, Interno, Aridad),
+    a_usuario(Interno/Aridad, PI),
+    PI \== Interno/Aridad.
+predicado_visible(user:G, Nombre/Aridad) :-
+    callable(G),
+    functor(G, Nombre, Aridad).
+
+%!  recortar(+Termino, +Nodos, -Corto) is det.
+%   A copy of Termino with at most Nodos nodes, taken depth first; what is left out becomes
+%   '...'. Long atoms and strings are cut too, and huge integers are named by their size.
+recortar(T, Nodos, Corto) :-
+    recortar_(T, Nodos, _, Corto).
+
+recortar_(T, N0, N, R) :-
+    (   N0 =< 0
+    ->  R = '...', N = N0
+    ;   var(T)
+    ->  R = T, N is N0 - 1
+    ;   integer(T), T > 10**60 ; integer(T), T < -(10**60)
+    ->  Digitos is truncate(log10(abs(T))) + 1,
+        format(atom(R), '<an integer of about ~d digits>', [Digitos]),
+        N is N0 - 1
+    ;   ( atom(T) ; string(T) ), atom_length(T, Largo), Largo > 200
+    ->  sub_atom(T, 0, 200, _, Principio),
+        atom_concat(Principio, '...', R),
+        N is N0 - 1
+    ;   atomic(T)
+    ->  R = T, N is N0 - 1
+    ;   compound_name_arity(T, F, A),
+        compound_name_arity(R, F, A),
+        N1 is N0 - 1,
+        recortar_args(1, A, T, R, N1, N)
+    ).
+
+recortar_args(I, A, T, R, N0, N) :-
+    (   I > A
+    ->  N = N0
+    ;   arg(I, T, X),
+        arg(I, R, Y),
+        recortar_(X, N0, N1, Y),
+        I1 is I + 1,
+        recortar_args(I1, A, T, R, N1, N)
+    ).
+
+%!  a_usuario(+Termino, -Visible) is det.
+%   The program's internal names in Termino as the user wrote them.
+a_usuario(T, R) :-
+    (   var(T)
+    ->  R = T
+    ;   T = vorn_programa:G
+    ->  a_usuario(G, R)
+    ;   T = Interno/Aridad, atom(Interno), integer(Aridad), interno(Interno, Clase, Nombre)
+    ->  (   Clase == u
+        ->  R = Nombre/Aridad
+        ;   A1 is Aridad - 1,
+            atom_concat('!', Nombre, Negado),
+            R = Negado/A1
+        )
+    ;   atom(T), interno(T, _, Nombre)
+    ->  R = Nombre
+    ;   compound(T)
+    ->  compound_name_arguments(T, F, Args0),
+        (   atom(F), interno(F, Clase, Nombre)
+        ->  (   Clase == u
+            ->  F1 = Nombre, Args1 = Args0
+            ;   atom_concat('!', Nombre, F1),
+                append(Args1, [_], Args0)
+            )
+        ;   F1 = F, Args1 = Args0
+        ),
+        a_usuario_(Args1, Args),
+        (   Args == []
+        ->  R = F1
+        ;   compound_name_arguments(R, F1, Args)
+        )
+    ;   R = T
+    ).
+
+a_usuario_([], []).
+a_usuario_([X|Xs], [Y|Ys]) :-
+    a_usuario(X, Y),
+    a_usuario_(Xs, Ys).
+
+%   'u:p' names the user's p; 'n:p' its derived negation.
+interno(Interno, Clase, Nombre) :-
+    sub_atom(Interno, 1, 1, _, ':'),
+    sub_atom(Interno, 0, 1, _, Clase),
+    ( Clase == u ; Clase == n ),
+    sub_atom(Interno, 2, _, 0, Nombre),
+    Nombre \== ''.
 
 % The bridge's own predicates, and the calls it makes, are no news to the reader.
 sin_contexto_propio(Contexto, Visible) :-

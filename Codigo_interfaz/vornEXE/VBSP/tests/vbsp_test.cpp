@@ -214,9 +214,7 @@ TEST(Vbsp, RunawayGoalsEndInAnExceptionThatSaysWhy) {
         Limite sinLimite(0);
         std::int32_t id = PrologOpenQuery("hondo(0)");
         EXPECT_EQ(PrologNextSolution(id), prologExcepcion);
-        EXPECT_EQ(excepcion().rfind("Stack limit (256 MB) exceeded\n", 0), 0u) << excepcion();
-        EXPECT_NE(excepcion().find("hondo("), std::string::npos) << excepcion();
-        EXPECT_EQ(excepcion().find("--stack_limit"), std::string::npos) << excepcion();
+        EXPECT_EQ(excepcion(), "Stack limit (256 MB) exceeded: the goal recurses without end (in hondo/1)");
 
         // ~290 MB of list: too much for a solution, fine for a goal run once (a load).
         const char* grande = "length(L, 12000000)";
