@@ -8,7 +8,7 @@
     that raised) are collected instead of printed, and turn the call into an exception.
 */
 :- module(vbsp, []).
-:- use_module(library(lists), [append/3]).
+:- use_module(library(lists), [append/3, last/2, selectchk/3]).
 :- set_prolog_flag(double_quotes, string).   % the engine runs --traditional
 
 :- meta_predicate resolver(0), una_vez(0).
@@ -44,12 +44,95 @@ fijar_aplicacion(Carpeta) :-
 %!  leer_objetivo(+Texto, -Objetivo, -Nombres) is det.
 %   Nombres holds Name = Var for every named variable of the goal.
 leer_objetivo(Texto, Objetivo, Nombres) :-
-    catch(term_string(Objetivo0, Texto, [variable_names(Nombres0), module(user)]),
+    numeros_aparte(Texto, Texto1, Numeros),
+    catch(term_string(Objetivo0, Texto1, [variable_names(Nombres0), module(user)]),
           E, lanzar_texto(E)),
     (   Objetivo0 == end_of_file, \+ sub_string(Texto, _, _, _, "end_of_file")
     ->  throw(vbsp_excepcion("Syntax error: the goal is empty"))
     ;   Objetivo = Objetivo0,
-        Nombres = Nombres0
+        poner_numeros(Numeros, Nombres0, Nombres)
+    ).
+
+%   numeros_aparte(+Texto, -Texto1, -Numeros): the host reads a long run of digits in time
+%   quadratic in its length. Each run of more than 400 digits that stands alone as a number
+%   (after one of "(,[|=", a blank or the start, before one of "),]|=", a blank or the end,
+%   outside quotes) is read apart: it becomes a fresh variable in Texto1, and Numeros pairs
+%   its name with its digits.
+numeros_aparte(Texto, Texto1, Numeros) :-
+    (   string_length(Texto, Largo), Largo > 400,
+        \+ sub_string(Texto, _, _, _, "_VbspNumero")
+    ->  string_codes(Texto, Cs),
+        apartar(Cs, 0' , normal, 1, Cs1, Numeros),
+        string_codes(Texto1, Cs1)
+    ;   Texto1 = Texto, Numeros = []
+    ).
+
+apartar([], _, _, _, [], []).
+apartar([C|Cs], Antes, Estado, K, Salida, Numeros) :-
+    (   Estado == normal, code_type(C, digit(_)), abre(Antes)
+    ->  digitos(Cs, Ds, Resto),
+        length([C|Ds], Largo),
+        (   Largo > 400, ( Resto = [D|_] -> cierra(D) ; true )
+        ->  format(codes(Nombre), "_VbspNumero~d", [K]),
+            atom_codes(A, Nombre),
+            string_codes(Digitos, [C|Ds]),
+            Numeros = [A-Digitos|Numeros1],
+            append(Nombre, Salida1, Salida),
+            K1 is K + 1
+        ;   append([C|Ds], Salida1, Salida),
+            Numeros = Numeros1, K1 = K
+        ),
+        last([C|Ds], Ultimo),
+        apartar(Resto, Ultimo, normal, K1, Salida1, Numeros1)
+    ;   Salida = [C|Salida1],
+        estado_tras(Estado, Antes, C, Estado1),
+        apartar(Cs, C, Estado1, K, Salida1, Numeros)
+    ).
+
+digitos([C|Cs], [C|Ds], Resto) :-
+    code_type(C, digit(_)), !,
+    digitos(Cs, Ds, Resto).
+digitos(Cs, [], Cs).
+
+abre(C) :- memberchk(C, [0'(, 0',, 0'[, 0'|, 0'=, 0' , 0'\t, 0'\r, 0'\n]).
+cierra(C) :- memberchk(C, [0'), 0',, 0'], 0'|, 0'=, 0' , 0'\t, 0'\r, 0'\n]).
+
+%   Quotes: ', " and ` open and close a quoted text, with \ escaping the next character; a
+%   quote right after a digit (0'c, 16'ff) opens nothing.
+estado_tras(normal, Antes, C, E) :-
+    (   memberchk(C, [0'\', 0'", 0'`]), \+ code_type(Antes, digit(_))
+    ->  E = entre(C)
+    ;   E = normal
+    ).
+estado_tras(entre(Q), _, C, E) :-
+    (   C == 0'\\ -> E = escape(Q)
+    ;   C == Q -> E = normal
+    ;   E = entre(Q)
+    ).
+estado_tras(escape(Q), _, _, entre(Q)).
+
+%   The numbers read apart, bound to their variables, which leave the list of names.
+poner_numeros([], Nombres, Nombres).
+poner_numeros([N-Digitos|Ns], Nombres0, Nombres) :-
+    (   selectchk(N=V, Nombres0, Nombres1)
+    ->  entero_de_digitos(Digitos, V)
+    ;   Nombres1 = Nombres0
+    ),
+    poner_numeros(Ns, Nombres1, Nombres).
+
+%   A string of digits as an integer, halving it until the halves are short: close to linear
+%   time, where the host's own conversion is quadratic.
+entero_de_digitos(Digitos, N) :-
+    string_length(Digitos, Largo),
+    (   Largo =< 400
+    ->  number_string(N, Digitos)
+    ;   Bajo is Largo // 2,
+        Alto is Largo - Bajo,
+        sub_string(Digitos, 0, Alto, _, A0),
+        sub_string(Digitos, Alto, Bajo, 0, B0),
+        entero_de_digitos(A0, A),
+        entero_de_digitos(B0, B),
+        N is A * 10^Bajo + B
     ).
 
                  /*******************************

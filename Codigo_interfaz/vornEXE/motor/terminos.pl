@@ -107,8 +107,8 @@ cargar_nativo(Instalador, Indicador) :-
         exists_file(Biblioteca)
     ->  catch(( open_shared_object(Biblioteca, Asa),
                 call_shared_object_function(Asa, Instalador) ),
-              Error,
-              print_message(warning, Error))
+              error(Formal, Contexto),
+              print_message(warning, error(Formal, Contexto)))
     ;   true
     ).
 

@@ -241,6 +241,25 @@ TEST(Vbsp, TextsCrossAsUtf8) {
     EXPECT_EQ(excepcion(), "Unhandled exception: señal");
 }
 
+// Runs of digits too long for the host's reader are read apart in a goal, and only where they
+// stand as numbers: inside quotes, or as part of another token, they stay as written.
+TEST(Vbsp, LongNumbersInAGoalReadAsTheyStand) {
+    const std::string digitos(1000, '7');
+    const std::string objetivo = "X = f(" + digitos + ", '" + digitos + " " + digitos + "', [" + digitos +
+                                 "|_]), Y = \"a\\\"" + digitos + "\", Z = " + digitos + "0";
+    std::int32_t id = PrologOpenQuery(objetivo + ", atom_length(" + digitos + ", N)");
+    ASSERT_EQ(PrologNextSolution(id), 1) << excepcion();
+    std::string x, z;
+    long n = 0;
+    ASSERT_EQ(PrologGetString(id, "X", x), 1);
+    EXPECT_EQ(x.rfind("f(" + digitos + "," + digitos + " " + digitos + ",[" + digitos + "|_", 0), 0u) << x;
+    ASSERT_EQ(PrologGetString(id, "Z", z), 1);
+    EXPECT_EQ(z, digitos + "0");
+    EXPECT_EQ(PrologGetLong(id, "N", n), 1);
+    EXPECT_EQ(n, 1000);
+    EXPECT_EQ(PrologGetString(id, "_VbspNumero1", z), 0);   // no name of the reader's own
+}
+
 // The engine's modules from the application folder, then a compiled program, as the executor
 // loads them, and the typical goal.
 TEST(Vbsp, RunsTheEngineOnTheTypicalExample) {
