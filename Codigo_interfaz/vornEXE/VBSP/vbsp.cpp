@@ -11,6 +11,7 @@
 #include <pthread.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -597,6 +598,7 @@ std::int16_t PrologCloseQuery(std::int32_t idConsulta) {
 }
 
 void PrologFijarLimiteTiempo(double segundos) {
+    if (segundos > 0) segundos = std::clamp(segundos, limiteTiempoMinimo, limiteTiempoMaximo);
     enMotor([&] { motor.limite = segundos; return 0; });
 }
 

@@ -12,8 +12,11 @@
 inline constexpr std::int16_t prologExcepcion = -1;
 
 // Time limit of every engine call, in seconds: a query's first solution and each next one
-// count separately. Stacks are bounded too, so a runaway goal ends in an exception.
+// count separately. Stacks are bounded too, so a runaway goal ends in an exception. A limit
+// may be set from the least to the most below; one outside is taken as the nearer of the two.
 inline constexpr double limiteTiempoSegundos = 10.0;
+inline constexpr double limiteTiempoMinimo = 0.1;
+inline constexpr double limiteTiempoMaximo = 1e6;
 // Bounds of the engine's stacks together. A query's solutions get the first: a runaway
 // recursion meets it in a second or two. Goals run once (loading files, the engine's own
 // preparation) grow with the program and get the second: 40,000 clauses load well within it.

@@ -223,6 +223,13 @@ TEST(Vbsp, RunawayGoalsEndInAnExceptionThatSaysWhy) {
         EXPECT_EQ(PrologQueryCutFail(grande), 1) << excepcion();
     }
     EXPECT_EQ(PrologQueryCutFail("true"), 1);   // the engine goes on
+    {
+        // Limits beyond the clock's range are taken as its ends, never as "already over".
+        Limite enorme(1e10);
+        EXPECT_EQ(PrologQueryCutFail("true"), 1) << excepcion();
+        Limite diminuto(1e-10);
+        EXPECT_EQ(PrologQueryCutFail("true"), 1) << excepcion();
+    }
 }
 
 TEST(Vbsp, TextsCrossAsUtf8) {
