@@ -15,7 +15,13 @@ Atoms come out as the user wrote them, compound terms as f(x,y) and never in ope
 lists in brackets, parenthesised sequences as (a,b), and free variables as _G1, _G2, ... in
 order of first appearance, so every name the host knows as an operator (`mod`, `is`,
 `dynamic`) reads back as the plain atom it is. No blanks.
+
+An answer is at most `motor_limite_respuesta` bytes of text (16 MB unless set): a larger one
+ends in error(resource_error(texto_respuesta), context(texto_respuesta/4, Bytes)) after no more
+work than writing that much, also when shared subterms make the text far larger than the term.
 */
+
+:- create_prolog_flag(motor_limite_respuesta, 16777216, [type(integer), keep(true)]).
 
 %!  texto_respuesta(+Nombres, +Valores, +Restricciones, -Texto) is det.
 %   Nombres are the source names of the goal's variables (atoms), Valores their values and
@@ -29,6 +35,41 @@ texto_respuesta(Nombres, Valores, Restricciones, Texto) :-
     ).
 
 texto_prolog(Nombres, Valores, Restricciones, Texto) :-
+    current_prolog_flag(motor_limite_respuesta, Limite),
+    (   nodos_hasta(Valores-Restricciones, Limite, _)   % each node is a character at least
+    ->  true
+    ;   demasiado_larga(Limite)
+    ),
+    texto_prolog_(Nombres, Valores, Restricciones, Texto0),
+    (   atom_length(Texto0, Largo), Largo =< Limite
+    ->  Texto = Texto0
+    ;   demasiado_larga(Limite)
+    ).
+
+demasiado_larga(Limite) :-
+    throw(error(resource_error(texto_respuesta), context(texto_respuesta/4, Limite))).
+
+%   nodos_hasta(+Termino, +Presupuesto, -Resto): Termino, written as a tree, has at most
+%   Presupuesto nodes; fails as soon as it has more, having visited no more than that.
+nodos_hasta(T, N0, N) :-
+    N0 > 0,
+    (   compound(T)
+    ->  compound_name_arity(T, _, A),
+        N1 is N0 - 1,
+        nodos_args(1, A, T, N1, N)
+    ;   N is N0 - 1
+    ).
+
+nodos_args(I, A, T, N0, N) :-
+    (   I > A
+    ->  N = N0
+    ;   arg(I, T, X),
+        nodos_hasta(X, N0, N1),
+        I1 is I + 1,
+        nodos_args(I1, A, T, N1, N)
+    ).
+
+texto_prolog_(Nombres, Valores, Restricciones, Texto) :-
     (   ground(Valores-Restricciones)
     ->  Valores1 = Valores, Restricciones1 = Restricciones
     ;   copy_term_nat(Valores-Restricciones, Valores1-Restricciones1),

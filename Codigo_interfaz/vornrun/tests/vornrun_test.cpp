@@ -302,3 +302,17 @@ TEST(Vornrun, ARunawayRecursionIsNamedInTheUsersTerms) {
     for (const char* interno : {"u:", "vorn_programa", "resolucion", "Stack sizes"})
         EXPECT_FALSE(contiene(s.err, interno)) << s.err;
 }
+
+// An answer whose shared parts write out to far more text than the term holds (2^25 leaves of
+// f(T, T)): it ends in the message that names the limit, after no more work than that much.
+TEST(Vornrun, AnAnswerPastTheSizeLimitSaysSo) {
+    const fs::path programa = fs::temp_directory_path() / ("vornrun_deep_" + std::to_string(getpid()) + ".txt");
+    std::ofstream(programa, std::ios::binary) << "deep(0, 0).\ndeep(s(N), f(T, T)) :- deep(N, T).\n";
+    std::string n = "0";
+    for (int i = 0; i < 25; ++i) n = "s(" + n + ")";
+    Salida s = correr({"--time-limit", "60", programa.string(), "--goal", "deep(" + n + ", T)."});
+    fs::remove(programa);
+    EXPECT_EQ(s.estado, 3);
+    EXPECT_EQ(s.out, "");
+    EXPECT_TRUE(contiene(s.err, "\nThe answer is larger than 16 MB of text\n")) << s.err;
+}
