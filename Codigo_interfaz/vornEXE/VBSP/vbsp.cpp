@@ -289,6 +289,41 @@ bool textoDe(term_t t, int conversion, std::string& texto) {
     return ok;
 }
 
+// Whether the term, written out as a tree, stays within about the given bytes of text: every
+// node counts one, an atom or string its length. Stops as soon as it is past them, so a term
+// whose shared parts write out to far more than it holds costs no more than the limit.
+bool cabeEnTexto(term_t t, std::size_t limite) {
+    fid_t f = PL_open_foreign_frame();
+    std::vector<term_t> pendientes{PL_copy_term_ref(t)};
+    std::vector<term_t> libres;   // references done with, used again
+    std::size_t tamano = 0;
+    bool cabe = pendientes.back() != 0;
+    while (cabe && !pendientes.empty()) {
+        term_t x = pendientes.back();
+        pendientes.pop_back();
+        std::size_t largo = 1, aridad = 0;
+        atom_t a;
+        char* s = nullptr;
+        if (PL_get_atom(x, &a)) {
+            if (!PL_atom_nchars(a, &largo)) largo = 1;
+        } else if (PL_is_string(x)) {
+            if (!PL_get_string(x, &s, &largo)) largo = 1;
+        } else if (PL_get_name_arity(x, &a, &aridad)) {
+            for (std::size_t i = aridad; cabe && i >= 1; --i) {
+                term_t arg = libres.empty() ? PL_new_term_ref() : libres.back();
+                if (!libres.empty()) libres.pop_back();
+                cabe = arg && PL_get_arg(i, x, arg);
+                if (cabe) pendientes.push_back(arg);
+            }
+        }
+        libres.push_back(x);
+        tamano += std::max<std::size_t>(largo, 1);
+        cabe = cabe && tamano <= limite;
+    }
+    PL_discard_foreign_frame(f);
+    return cabe;
+}
+
 // Goals run in user, also when a query is open (a nested query would take its context).
 module_t moduloUser() { return PL_new_module(PL_new_atom("user")); }
 
@@ -526,6 +561,11 @@ std::int16_t Motor::valor(std::int32_t id, const std::string& variable, int flag
     term_t t = variableDe(variable);
     if (!t) {
         excepcion = "The goal has no variable " + variable;
+        return 0;
+    }
+    if (!cabeEnTexto(t, limiteTextoBytes)) {
+        excepcion = "The value of " + variable + " is larger than " +
+                    std::to_string(limiteTextoBytes >> 20) + " MB of text";
         return 0;
     }
     if (!textoDe(t, flags, texto)) {

@@ -22,6 +22,8 @@ inline constexpr double limiteTiempoMaximo = 1e6;
 // preparation) grow with the program and get the second: 40,000 clauses load well within it.
 inline constexpr int limitePilaMegas = 256;
 inline constexpr int limitePilaCargaMegas = 1024;
+// A value larger than this, written out, is not fetched as text (PrologGetString says why).
+inline constexpr std::size_t limiteTextoBytes = std::size_t{16} << 20;
 // The C stack of the engine's thread. A term nested about a million levels deep fits in it;
 // a deeper one ends in an exception.
 inline constexpr std::size_t pilaHiloMotorMegas = 512;

@@ -232,6 +232,17 @@ TEST(Vbsp, RunawayGoalsEndInAnExceptionThatSaysWhy) {
     }
 }
 
+// A value whose shared parts write out to terabytes is refused, at no more cost than the limit.
+TEST(Vbsp, AValueTooLargeToWriteIsRefused) {
+    std::int32_t id = PrologOpenQuery("length(L, 40), foldl([_, T0, f(T0, T0)]>>true, L, a, X), Y = f(a, [b])");
+    ASSERT_EQ(PrologNextSolution(id), 1) << excepcion();
+    std::string texto;
+    EXPECT_EQ(PrologGetString(id, "X", texto), 0);
+    EXPECT_EQ(excepcion(), "The value of X is larger than 16 MB of text");
+    EXPECT_EQ(PrologGetString(id, "Y", texto), 1) << excepcion();
+    EXPECT_EQ(texto, "f(a,[b])");
+}
+
 TEST(Vbsp, TextsCrossAsUtf8) {
     escribir(carpeta / "palabras.pl", "palabra('año').\npalabra('Ñu').\n");
     ASSERT_EQ(PrologQueryCutFail("load_files(app('palabras.pl'))"), 1) << excepcion();
