@@ -236,7 +236,6 @@ public:
 
     std::string excepcion;                  // text of the last exception, UTF-8
     double limite = limiteTiempoSegundos;   // seconds; 0 or less: none
-    bool iniciado = false;
 
 private:
     bool listo();
@@ -246,6 +245,7 @@ private:
     void guardarExcepcion(term_t e);
     void terminarConsulta();
 
+    bool iniciado = false;
     fid_t marco = 0;                 // frame of the open query's terms
     qid_t consulta = 0;              // 0 once the query has no more solutions
     std::int32_t idConsulta = 0;     // handle of the last query opened

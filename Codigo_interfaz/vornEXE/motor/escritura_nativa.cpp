@@ -26,6 +26,8 @@ public:
     bool variables(term_t lista);
     bool termino(term_t t, int profundidad);
     bool restricciones(term_t lista);
+    // false, with the exception pending, when the text is past the limit.
+    bool dentroDelLimite() { return texto.size() <= limite || demasiadoLargo(); }
     std::string texto;
 
 private:
@@ -35,7 +37,7 @@ private:
     // Every node passes here: false, with an exception pending, once the text is too long or
     // a signal raised one.
     bool seguir() {
-        if (texto.size() > limite) return demasiadoLargo();
+        if (!dentroDelLimite()) return false;
         if (++pasos < 1 << 16) return true;
         pasos = 0;
         return PL_handle_signals() >= 0;
@@ -256,6 +258,7 @@ foreign_t textoNativo(term_t nombres, term_t valores, term_t restricciones, term
         e.texto += ',';
         if (!e.restricciones(restricciones)) return FALSE;
         e.texto += ')';
+        if (!e.dentroDelLimite()) return FALSE;
         return PL_unify_chars(salida, PL_ATOM | REP_UTF8, e.texto.size(), e.texto.data());
     } catch (...) {
         return PL_resource_error("memory");
