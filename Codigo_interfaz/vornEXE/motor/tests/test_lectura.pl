@@ -59,7 +59,7 @@ test(limite_de_tiempo_en_el_lector_rapido,
     write(Flujo, Texto),
     close(Flujo),
     setup_call_cleanup(true,
-                       call_with_time_limit(0.5, lectura:leer_programa(Archivo)),
+                       call_with_time_limit(0.3, lectura:leer_programa(Archivo)),
                        delete_file(Archivo)).
 
 %   The native reader looks at the host's signals as it goes: the limit stops it too.
@@ -81,9 +81,9 @@ test(numero_largo, [forall(member(N-Largo, [0-no, 399-no, 400-no, 401-si, 3000-s
 
 :- end_tests(lectura).
 
-%   80,000 clauses of the translator's form, about 4 MB.
+%   40,000 clauses of the translator's form, about 2 MB.
 programa_grande(Nombre, Texto) :-
-    numlist(1, 80000, Is),
+    numlist(1, 40000, Is),
     maplist([I, L]>>format(string(L), "~s(A,B) :- \r         A = f(~d, [a, b, c]),\r         B = g(A).\r", [Nombre, I]), Is, Ls),
     atomic_list_concat(Ls, Todo),
     atom_string(Todo, Texto).
