@@ -28,6 +28,15 @@ work than writing that much, also when shared subterms make the text far larger 
 %   Restricciones a list of ec(X, Ys, T). Texto is `true` when there are no names.
 texto_respuesta([], _, _, true) :- !.
 texto_respuesta(Nombres, Valores, Restricciones, Texto) :-
+    (   current_prolog_flag(occurs_check, false)
+    ->  texto_respuesta_(Nombres, Valores, Restricciones, Texto)
+    ;   current_prolog_flag(occurs_check, Antes),      % the writers bind only fresh variables:
+        setup_call_cleanup(set_prolog_flag(occurs_check, false),   % no check is needed, and on
+                           texto_respuesta_(Nombres, Valores, Restricciones, Texto),   % a deep
+                           set_prolog_flag(occurs_check, Antes))   % term it costs its depth
+    ).                                                  % at every step
+
+texto_respuesta_(Nombres, Valores, Restricciones, Texto) :-
     (   nombres(Nombres) -> true ; must_be(list(atom), Nombres) ),
     (   texto_nativo_(Nombres, Valores, Restricciones, Texto0)
     ->  Texto = Texto0
