@@ -3,7 +3,7 @@
           ]).
 :- autoload(library(error), [must_be/2]).
 :- use_module(library(lists), [append/3]).
-:- use_module(terminos, [cargar_nativo/2]).
+:- use_module(terminos, [cargar_nativo/2, nodos_hasta/3]).
 
 /** <module> Answer text
 
@@ -57,26 +57,6 @@ texto_prolog(Nombres, Valores, Restricciones, Texto) :-
 
 demasiado_larga(Limite) :-
     throw(error(resource_error(texto_respuesta), context(texto_respuesta/4, Limite))).
-
-%   nodos_hasta(+Termino, +Presupuesto, -Resto): Termino, written as a tree, has at most
-%   Presupuesto nodes; fails as soon as it has more, having visited no more than that.
-nodos_hasta(T, N0, N) :-
-    N0 > 0,
-    (   compound(T)
-    ->  compound_name_arity(T, _, A),
-        N1 is N0 - 1,
-        nodos_args(1, A, T, N1, N)
-    ;   N is N0 - 1
-    ).
-
-nodos_args(I, A, T, N0, N) :-
-    (   I > A
-    ->  N = N0
-    ;   arg(I, T, X),
-        nodos_hasta(X, N0, N1),
-        I1 is I + 1,
-        nodos_args(I1, A, T, N1, N)
-    ).
 
 texto_prolog_(Nombres, Valores, Restricciones, Texto) :-
     (   ground(Valores-Restricciones)

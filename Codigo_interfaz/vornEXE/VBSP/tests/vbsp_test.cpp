@@ -232,6 +232,27 @@ TEST(Vbsp, RunawayGoalsEndInAnExceptionThatSaysWhy) {
     }
 }
 
+// Calls from another thread run on the engine's own; PrologDetener, from any thread, ends the
+// call running and refuses the next ones until PrologReanudar.
+TEST(Vbsp, ACallIsStoppedFromAnotherThread) {
+    Limite sinLimite(0);
+    std::int16_t resultado = 0;
+    std::string texto;
+    std::thread otro([&] {
+        resultado = PrologQueryCutFail("repeat, fail");
+        PrologGetException(texto);
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    PrologDetener();
+    otro.join();
+    EXPECT_EQ(resultado, prologExcepcion);
+    EXPECT_EQ(texto, "The engine call was stopped");
+    EXPECT_EQ(PrologOpenQuery("true"), 0);
+    EXPECT_EQ(excepcion(), "The engine call was stopped");
+    PrologReanudar();
+    EXPECT_EQ(PrologQueryCutFail("true"), 1) << excepcion();
+}
+
 // A value whose shared parts write out to terabytes is refused, at no more cost than the limit.
 TEST(Vbsp, AValueTooLargeToWriteIsRefused) {
     std::int32_t id = PrologOpenQuery("length(L, 40), foldl([_, T0, f(T0, T0)]>>true, L, a, X), Y = f(a, [b])");
