@@ -123,11 +123,13 @@ void EntornoGuion::anotarRespuesta(const PrincipalEXE& ventana) {
 
 void EntornoGuion::recorrer(PrincipalEXE& ventana) {
     ventana.buscarRespuesta->click();
+    ventana.esperar();
     if (terminado)
         return;
     anotarRespuesta(ventana);
     for (int i = 0; i < 100 && ventana.siguiente->isEnabled(); ++i) {
         ventana.siguiente->click();
+        ventana.esperar();
         if (terminado)
             return;
         anotarRespuesta(ventana);

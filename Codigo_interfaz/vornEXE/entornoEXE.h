@@ -46,7 +46,7 @@ public:
 
 // The scripted run. With the offscreen platform and ZEB_VORNEXE_GUION naming a file, vornEXE
 // shows no boxes: it presses "First answer", then "Next answer" while that is enabled (at most
-// 100 times), then "Exit", and writes to the file one line per answer shown ("<counter>\t<answer
+// 100 times), each time waiting for the engine, then "Exit", and writes to the file one line per answer shown ("<counter>\t<answer
 // box>"), one per message ("error\t<text>") and last "end\t<exit code>". The file is written
 // whole when the program ends, so a reader that sees it sees all of it.
 class EntornoGuion : public EntornoVentanas {

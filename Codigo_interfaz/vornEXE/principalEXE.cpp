@@ -1,6 +1,10 @@
 // The execution window: its controls and layout, the engine load and the answer browsing.
 #include "principalEXE.h"
 
+#include <chrono>
+#include <optional>
+
+#include <QEventLoop>
 #include <QFile>
 #include <QFont>
 #include <QFontMetrics>
@@ -9,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QPixmap>
 #include <QTextCursor>
+#include <QTextOption>
 #include <QVBoxLayout>
 
 #include "entornoEXE.h"
@@ -18,7 +23,7 @@
 
 namespace {
 
-// Shows the wait cursor while an engine call blocks the window.
+// Shows the wait cursor while the window waits for the engine before it is shown.
 class CursorEspera {
 public:
     CursorEspera() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
@@ -27,13 +32,26 @@ public:
     CursorEspera& operator=(const CursorEspera&) = delete;
 };
 
-QString excepcionMotor() {
+std::string excepcionMotor() {
     std::string texto;
     PrologGetException(texto);
-    return QString::fromUtf8(texto);
+    return texto;
 }
 
+// How long "Exit" waits for a stopped engine call to return before it ends the program anyway.
+constexpr auto esperaSalida = std::chrono::seconds(3);
+
 QString desdeTexto(const Texto& texto) { return QString::fromStdU32String(texto); }
+
+// Sets a box's text. A text with long lines goes in short lines wrapped anywhere: Qt lays out a
+// line that has no place to break in time quadratic in its length (minutes for an answer of a
+// few hundred kilobytes), and short lines only as they come into view.
+void ponerTexto(QTextEdit* caja, const QString& texto) {
+    QString corto = enLineasCortas(texto);
+    const bool partido = corto.size() != texto.size();
+    caja->setWordWrapMode(partido ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
+    caja->setPlainText(partido ? corto : texto);
+}
 
 QTextEdit* cajaTexto(QWidget* padre, const char* nombre, const QFont& fuente) {
     auto* caja = new QTextEdit(padre);
@@ -164,7 +182,7 @@ bool PrincipalEXE::cargarTexto(const char* nombre, QTextEdit* caja) {
         terminarConError("The file " + archivo.fileName() + " can't be read");
         return false;
     }
-    caja->setPlainText(desdeTexto(conSaltosLF(deUtf8(std::string_view(bytes.constData(), bytes.size())))));
+    ponerTexto(caja, desdeTexto(conSaltosLF(deUtf8(std::string_view(bytes.constData(), bytes.size())))));
     return true;
 }
 
@@ -179,6 +197,64 @@ bool PrincipalEXE::borrarArchivo(const char* nombre) {
 
 void PrincipalEXE::mostrarContador() { numeroRespuesta->setText(QString::number(contadorRespuestas)); }
 
+struct PrincipalEXE::Respuesta {
+    std::string fin;                 // a message that ends the program
+    std::int32_t id = 0;
+    std::int16_t resultado = 0;      // of PrologNextSolution; prologExcepcion when the open failed
+    std::int16_t leida = 0;          // of PrologGetString
+    std::string excepcion;           // the engine's, after a failure
+    std::string texto;               // the engine's answer text
+    Texto mostrada;                  // its display form
+    std::optional<ErrorRespuesta> error;   // the reader's, instead
+};
+
+PrincipalEXE::~PrincipalEXE() {
+    {
+        std::lock_guard<std::mutex> cerrojo(vivo->m);
+        vivo->si = false;
+    }
+    if (hilo.joinable()) {
+        PrologDetener();
+        hilo.join();
+        PrologReanudar();
+    }
+}
+
+void PrincipalEXE::ponerTrabajando(bool si) {
+    trabajando = si;
+    if (si) {
+        siguienteAntes = siguiente->isEnabled();
+        setCursor(Qt::BusyCursor);
+    } else {
+        unsetCursor();
+    }
+    buscarRespuesta->setEnabled(!si);
+    siguiente->setEnabled(!si && siguienteAntes);
+}
+
+void PrincipalEXE::enSegundoPlano(std::function<void()> trabajo, std::function<void()> alTerminar) {
+    ponerTrabajando(true);
+    hecho = std::make_shared<std::atomic<bool>>(false);
+    hilo = std::thread([this, trabajo = std::move(trabajo), alTerminar = std::move(alTerminar),
+                        vivo = vivo, hecho = hecho]() mutable {
+        trabajo();
+        hecho->store(true);
+        std::lock_guard<std::mutex> cerrojo(vivo->m);
+        if (!vivo->si) return;
+        QMetaObject::invokeMethod(this, [this, alTerminar = std::move(alTerminar)] {
+            if (hilo.joinable()) hilo.join();
+            if (saliendo) return;
+            ponerTrabajando(false);
+            alTerminar();
+        }, Qt::QueuedConnection);
+    });
+}
+
+void PrincipalEXE::esperar() {
+    while (trabajando && !saliendo)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
 void PrincipalEXE::Form_Load() {
     if (!cargarTexto("programa.wri", textPrograma) || !cargarTexto("pregunta.wri", textPregunta))
         return;
@@ -192,137 +268,165 @@ void PrincipalEXE::Form_Load() {
     siguiente->setEnabled(false);
 }
 
+std::string PrincipalEXE::cargarMotor() const {
+    if (PrologInit(carpetaAplicacion.toStdString()) != 1)
+        return "Prolog can't be loaded";
+    for (const char* modulo : modulosMotor)
+        if (PrologQueryCutFail("load_files(app('" + std::string(modulo) + "'))") != 1)
+            return "'" + std::string(modulo) + "' can't be loaded";
+    if (PrologQueryCutFail(objetivoCargarPrograma(carpetaEntrega, carpetaAplicacion)) != 1)
+        return "'vorn.pl' can't be loaded";
+    return {};
+}
+
 bool PrincipalEXE::cargar_prolog() {
-    bool iniciado = false;
-    std::string fallido;
+    auto fallo = std::make_shared<std::string>();
     {
         CursorEspera espera;
-        iniciado = PrologInit(carpetaAplicacion.toStdString()) == 1;
-        if (iniciado) {
-            for (const char* modulo : modulosMotor) {
-                if (PrologQueryCutFail("load_files(app('" + std::string(modulo) + "'))") != 1) {
-                    fallido = modulo;
-                    break;
-                }
-            }
-        }
-        if (iniciado && fallido.empty()
-            && PrologQueryCutFail(objetivoCargarPrograma(carpetaEntrega, carpetaAplicacion)) != 1)
-            fallido = "vorn.pl";
+        enSegundoPlano([this, fallo] { *fallo = cargarMotor(); }, [] {});
+        esperar();
     }
-    if (!iniciado) {
-        terminarConError("Prolog can't be loaded");
+    if (saliendo)
         return false;
-    }
-    if (!fallido.empty()) {
-        terminarConError("'" + QString::fromUtf8(fallido) + "' can't be loaded");
+    if (!fallo->empty()) {
+        terminarConError(QString::fromUtf8(*fallo));
         return false;
     }
     return true;
 }
 
-// Shows the engine's answer text, then its display form with the cursor back at the start. An
-// answer the reader rejects is reported with its number and ends the program, the raw text left
-// in the box.
-bool PrincipalEXE::mostrarRespuesta(const std::string& respuesta) {
-    const Texto texto = deUtf8(respuesta);
-    textRespuesta->setPlainText(desdeTexto(texto));
+// Fetches "A" of the open query and reads it into its display form.
+void PrincipalEXE::traerRespuesta(Respuesta& r) {
+    r.leida = PrologGetString(r.id, "A", r.texto);
+    if (r.leida != 1) {
+        r.excepcion = excepcionMotor();
+        return;
+    }
     try {
-        textRespuesta->setPlainText(desdeTexto(compiladorEXE.leerRespuesta(texto)));
+        r.mostrada = compiladorEXE.leerRespuesta(deUtf8(r.texto));
     } catch (const ErrorRespuesta& error) {
-        terminarConError("Error 0x" + QString::number(error.numero, 16).toUpper() + ": " +
-                         desdeTexto(error.mensaje));
+        r.error = error;
+    }
+}
+
+// Shows the answer, or reports errorTexto and the engine's exception. An answer the reader
+// rejects is reported with its number and ends the program, the engine's text left in the box.
+bool PrincipalEXE::mostrarRespuesta(const Respuesta& r, const QString& errorTexto) {
+    if (r.leida != 1) {
+        entorno.avisarError(errorTexto + QString::fromUtf8(r.excepcion));
         return false;
     }
+    if (r.error) {
+        ponerTexto(textRespuesta, QString::fromUtf8(r.texto));
+        terminarConError("Error 0x" + QString::number(r.error->numero, 16).toUpper() + ": " +
+                         desdeTexto(r.error->mensaje));
+        return false;
+    }
+    ponerTexto(textRespuesta, desdeTexto(r.mostrada));
     QTextCursor cursor = textRespuesta->textCursor();
     cursor.movePosition(QTextCursor::Start);
     textRespuesta->setTextCursor(cursor);
     return true;
 }
 
-// Fetches "A" of the open query and shows it; on failure reports errorTexto and the engine's
-// exception.
-bool PrincipalEXE::traerRespuesta(const QString& errorTexto) {
-    std::string respuesta;
-    std::int16_t leida;
-    {
-        CursorEspera espera;
-        leida = PrologGetString(idConsulta, "A", respuesta);
-    }
-    if (leida != 1) {
-        entorno.avisarError(errorTexto + excepcionMotor());
-        return false;
-    }
-    return mostrarRespuesta(respuesta);
-}
-
 void PrincipalEXE::buscarRespuesta_Click() {
-    if (!cargar_prolog())
+    if (trabajando)
         return;
-    std::int16_t resultado;
-    {
-        CursorEspera espera;
-        resultado = PrologQueryCutFail("borrar_programa");
-    }
-    if (resultado != 1) {
-        terminarConError("Error deleting the program: " + excepcionMotor());
-        return;
-    }
-    {
-        CursorEspera espera;
-        resultado = PrologQueryCutFail("cargar_programa");
-    }
-    if (resultado != 1) {
-        terminarConError("Error loading the program: " + excepcionMotor());
-        return;
-    }
-    {
-        CursorEspera espera;
-        idConsulta = PrologOpenQuery(pregunta);
-        resultado = idConsulta == 0 ? prologExcepcion : PrologNextSolution(idConsulta);
-    }
-    // An exception is not "no": the goal broke (time or stack limit, an error in the goal) and
-    // the query it leaves behind can't go on.
-    if (resultado == prologExcepcion) {
-        entorno.avisarError("Error getting the answer:  " + excepcionMotor());
-        siguiente->setEnabled(false);
-        return;
-    }
-    if (resultado != 1) {
-        textRespuesta->setPlainText("no");
-        return;
-    }
-    if (!traerRespuesta("Error getting the answer:  "))
-        return;
-    contadorRespuestas = 1;
-    mostrarContador();
-    siguiente->setEnabled(true);
+    auto r = std::make_shared<Respuesta>();
+    enSegundoPlano(
+        [this, r] {
+            r->fin = cargarMotor();
+            if (!r->fin.empty())
+                return;
+            if (PrologQueryCutFail("borrar_programa") != 1) {
+                r->fin = "Error deleting the program: " + excepcionMotor();
+                return;
+            }
+            if (PrologQueryCutFail("cargar_programa") != 1) {
+                r->fin = "Error loading the program: " + excepcionMotor();
+                return;
+            }
+            r->id = PrologOpenQuery(pregunta);
+            r->resultado = r->id == 0 ? prologExcepcion : PrologNextSolution(r->id);
+            if (r->resultado == prologExcepcion)
+                r->excepcion = excepcionMotor();
+            else if (r->resultado == 1)
+                traerRespuesta(*r);
+        },
+        [this, r] {
+            if (!r->fin.empty()) {
+                terminarConError(QString::fromUtf8(r->fin));
+                return;
+            }
+            idConsulta = r->id;
+            // An exception is not "no": the goal broke (time or stack limit, an error in the
+            // goal) and the query it leaves behind can't go on.
+            if (r->resultado == prologExcepcion) {
+                entorno.avisarError("Error getting the answer:  " + QString::fromUtf8(r->excepcion));
+                siguiente->setEnabled(false);
+                return;
+            }
+            if (r->resultado != 1) {
+                ponerTexto(textRespuesta, "no");
+                return;
+            }
+            if (!mostrarRespuesta(*r, "Error getting the answer:  "))
+                return;
+            contadorRespuestas = 1;
+            mostrarContador();
+            siguiente->setEnabled(true);
+        });
 }
 
 void PrincipalEXE::siguiente_Click() {
-    std::int16_t resultado;
-    {
-        CursorEspera espera;
-        resultado = PrologNextSolution(idConsulta);
-    }
-    if (resultado == prologExcepcion) {
-        entorno.avisarError("Error getting the solution:  " + excepcionMotor());
-        siguiente->setEnabled(false);
+    if (trabajando)
         return;
-    }
-    if (resultado != 1) {
-        textRespuesta->setPlainText("no");
-        siguiente->setEnabled(false);
-        return;
-    }
-    if (!traerRespuesta("Error getting the solution:  "))
-        return;
-    if (contadorRespuestas < INT16_MAX)
-        ++contadorRespuestas;
-    mostrarContador();
+    auto r = std::make_shared<Respuesta>();
+    r->id = idConsulta;
+    enSegundoPlano(
+        [this, r] {
+            r->resultado = PrologNextSolution(r->id);
+            if (r->resultado == prologExcepcion)
+                r->excepcion = excepcionMotor();
+            else if (r->resultado == 1)
+                traerRespuesta(*r);
+        },
+        [this, r] {
+            if (r->resultado == prologExcepcion) {
+                entorno.avisarError("Error getting the solution:  " + QString::fromUtf8(r->excepcion));
+                siguiente->setEnabled(false);
+                return;
+            }
+            if (r->resultado != 1) {
+                ponerTexto(textRespuesta, "no");
+                siguiente->setEnabled(false);
+                return;
+            }
+            if (!mostrarRespuesta(*r, "Error getting the solution:  "))
+                return;
+            if (contadorRespuestas < INT16_MAX)
+                ++contadorRespuestas;
+            mostrarContador();
+        });
 }
 
+// While a command runs, its engine call is stopped and waited for (a little while at most), and
+// the program ends the same way.
 void PrincipalEXE::salir_Click() {
+    if (trabajando) {
+        saliendo = true;
+        PrologDetener();
+        const auto hasta = std::chrono::steady_clock::now() + esperaSalida;
+        while (!hecho->load() && std::chrono::steady_clock::now() < hasta)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (hecho->load()) {
+            hilo.join();
+        } else {
+            std::lock_guard<std::mutex> cerrojo(vivo->m);
+            vivo->si = false;
+            hilo.detach();   // the program ends: the engine goes with it
+        }
+    }
     if (!borrarArchivo("vorn.pl"))
         return;
     entorno.terminar(0);
@@ -336,4 +440,43 @@ std::string preguntaDeArgumentos(int argc, char** argv) {
         pregunta += argv[i];
     }
     return pregunta;
+}
+
+QString enLineasCortas(const QString& texto, int ancho) {
+    const qsizetype n = texto.size();
+    bool largo = false;
+    for (qsizetype desde = 0; desde < n && !largo;) {
+        qsizetype fin = texto.indexOf(u'\n', desde);
+        if (fin < 0)
+            fin = n;
+        largo = fin - desde > ancho;
+        desde = fin + 1;
+    }
+    if (!largo)
+        return texto;
+    QString r;
+    r.reserve(n + n / (ancho / 2) + 1);
+    const QStringView todo(texto);
+    for (qsizetype desde = 0; desde < n;) {
+        qsizetype fin = texto.indexOf(u'\n', desde);
+        if (fin < 0)
+            fin = n;
+        qsizetype p = desde;
+        while (fin - p > ancho) {
+            qsizetype corte = p + ancho;
+            const qsizetype coma = texto.lastIndexOf(u',', p + ancho - 1);
+            if (coma >= p + ancho / 2)
+                corte = coma + 1;
+            else if (texto[corte - 1].isHighSurrogate())
+                --corte;   // a character in two halves stays whole
+            r += todo.mid(p, corte - p);
+            r += u'\n';
+            p = corte;
+        }
+        r += todo.mid(p, fin - p);
+        if (fin < n)
+            r += u'\n';
+        desde = fin + 1;
+    }
+    return r;
 }

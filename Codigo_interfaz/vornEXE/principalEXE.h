@@ -1,9 +1,16 @@
 // The execution window of vornEXE: shows the handed-over program and goal, loads the engine and
-// the compiled program through VBSP, and shows the goal's answers one at a time.
+// the compiled program through VBSP, and shows the goal's answers one at a time. Engine calls
+// run off the window's thread, one command at a time: meanwhile the window repaints, shows that
+// it is working, and takes no command but "Exit".
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include <QLabel>
 #include <QPushButton>
@@ -29,14 +36,24 @@ public:
     // application folder holds them too); pregunta is the compiled goal (UTF-8) from the command line.
     PrincipalEXE(EntornoEXE& entorno, QString carpetaAplicacion, std::string pregunta,
                  QString carpetaEntrega = {});
+    // Stops an engine call still running and waits for it.
+    ~PrincipalEXE() override;
 
+    // Returns when the window is loaded (or the program was ended), events handled meanwhile.
     void Form_Load();
-    // Starts the engine and loads its modules and vorn.pl. false: a message was shown and the
-    // program was ended.
+    // Starts the engine and loads its modules and vorn.pl, waiting as Form_Load does. false: a
+    // message was shown and the program was ended.
     bool cargar_prolog();
+    // Start the command's engine calls and return; the window shows their outcome when they end.
     void buscarRespuesta_Click();
     void siguiente_Click();
+    // Also while an engine call runs: it is stopped first.
     void salir_Click();
+
+    // Whether a command's engine calls are running.
+    bool ocupado() const { return trabajando; }
+    // Handles events until no engine call runs.
+    void esperar();
 
     QLabel* etiPrograma;
     QTextEdit* textPrograma;
@@ -54,20 +71,45 @@ public:
     std::int16_t contadorRespuestas = 0;
 
 private:
+    struct Respuesta;   // what a command's engine calls leave for the window to show
+
     QString rutaArchivo(const char* nombre) const;
     bool cargarTexto(const char* nombre, QTextEdit* caja);
     bool borrarArchivo(const char* nombre);
-    bool mostrarRespuesta(const std::string& respuesta);
-    bool traerRespuesta(const QString& errorTexto);
+    // Off the window's thread: the engine calls of cargar_prolog; empty, or the message.
+    std::string cargarMotor() const;
+    // Off the window's thread: the answer text of the open query and its display form.
+    void traerRespuesta(Respuesta& r);
+    bool mostrarRespuesta(const Respuesta& r, const QString& errorTexto);
     void mostrarContador();
     void terminarConError(const QString& texto);
+    // Runs trabajo off the window's thread, then alTerminar on it, unless "Exit" came first.
+    void enSegundoPlano(std::function<void()> trabajo, std::function<void()> alTerminar);
+    void ponerTrabajando(bool si);
 
     EntornoEXE& entorno;
     QString carpetaAplicacion;
     QString carpetaEntrega;
     std::string pregunta;
     CompiladorEXE compiladorEXE;
+
+    // The running command's thread. vivo tells it whether the window is still there to hear
+    // that it is done.
+    struct Vivo {
+        std::mutex m;
+        bool si = true;
+    };
+    std::thread hilo;
+    std::shared_ptr<Vivo> vivo = std::make_shared<Vivo>();
+    std::shared_ptr<std::atomic<bool>> hecho;
+    bool trabajando = false;
+    bool saliendo = false;
+    bool siguienteAntes = false;   // "Next answer" enabled when the command began
 };
+
+// A text for a box, ready to show at once: lines longer than ancho characters are broken after
+// their last comma within the line's end (or at ancho), so that none is laid out in one piece.
+QString enLineasCortas(const QString& texto, int ancho = 1000);
 
 // The goal on the command line: every argument after the program's name, joined by single spaces.
 std::string preguntaDeArgumentos(int argc, char** argv);

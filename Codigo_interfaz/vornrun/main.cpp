@@ -13,7 +13,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iomanip>
 #include <iostream>
+#include <locale>
 #include <iterator>
 #include <optional>
 #include <sstream>
@@ -47,7 +49,7 @@ const char uso[] =
     "Options when running a goal:\n"
     "  --max N           stop after N answers (without printing \"no\")\n"
     "  --raw             print the engine's answer texts as they come\n"
-    "  --time-limit S    seconds each answer may take (default 10)\n"
+    "  --time-limit S    seconds each answer may take, from 0.1 to 1000000 (default 10)\n"
     "\n"
     "Files are plain UTF-8 text or rich text (.pzb, .qzb); \"-\" reads standard input.\n"
     "Exit status: 0 done, 1 compilation errors or a rejected answer text, 2 usage or file\n"
@@ -207,6 +209,14 @@ std::string carpetaAplicacion() {
     return propio.parent_path().string();
 }
 
+// A limit as a person writes it: 0.1, 1000000.
+std::string numeroCorto(double x) {
+    std::ostringstream s;
+    s.imbue(std::locale::classic());
+    s << std::fixed << std::setprecision(x < 1 ? 1 : 0) << x;
+    return s.str();
+}
+
 struct Opciones {
     std::string modo;   // "" (run), --print-program, --print-goal, --print-echo, --answer, --help
     std::vector<std::string> archivos;
@@ -253,8 +263,9 @@ Opciones leerOpciones(int argc, char** argv) {
             std::string v = valor(i, a);
             char* fin = nullptr;
             double s = std::strtod(v.c_str(), &fin);
-            if (v.empty() || *fin != '\0' || !std::isfinite(s) || s <= 0)
-                errorUso("--time-limit needs a number of seconds above 0, not '" + v + "'");
+            if (v.empty() || *fin != '\0' || !(s >= limiteTiempoMinimo && s <= limiteTiempoMaximo))
+                errorUso("--time-limit needs a number of seconds from " + numeroCorto(limiteTiempoMinimo) +
+                         " to " + numeroCorto(limiteTiempoMaximo) + ", not '" + v + "'");
             o.limite = s;
         } else {
             errorUso("unknown option '" + a + "'");
@@ -315,11 +326,12 @@ int ejecutar(const Opciones& o, const Compilador& k) {
         if (!vorn) throw Fin{salidaUso, "vornrun: can't write " + temporal.rutaArchivo};
     }
     if (PrologInit(carpetaAplicacion()) != 1) throw Fin{salidaMotor, conExcepcion("Prolog can't be loaded")};
-    if (o.limite) PrologFijarLimiteTiempo(*o.limite);
     for (const char* modulo : modulosMotor) {
         if (PrologQueryCutFail("load_files(app('" + std::string(modulo) + "'))") != 1)
             throw Fin{salidaMotor, conExcepcion("'" + std::string(modulo) + "' can't be loaded")};
     }
+    // The user's limit is for the program and the goal; the engine loads under the default.
+    if (o.limite) PrologFijarLimiteTiempo(*o.limite);
     // vorn.pl is looked for in the private folder first.
     if (PrologQueryCutFail("asserta(user:file_search_path(app, " + atomoCitado(temporal.ruta) + "))") != 1 ||
         PrologQueryCutFail("load_files(app('" + std::string(programaCompiladoMotor) + "'))") != 1)

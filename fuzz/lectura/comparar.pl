@@ -1,6 +1,6 @@
 % What fuzz_lectura checks on every text: the native reader of vorn.pl gives the terms of the
 % reader in Prolog, fails where that one reports an error, and declines only what it leaves to
-% it (a character beyond ASCII but "ñ" and "Ñ", 19 digits in a row, deep nesting).
+% it (a character beyond ASCII but "ñ" and "Ñ", deep nesting).
 :- module(comparar, [comparar/1, informe/1]).
 
 comparar(Texto) :-
@@ -16,14 +16,7 @@ comparar(Texto) :-
 fuera_del_nativo(Codigos) :-
     member(C, Codigos), C > 127, C \== 0'ñ, C \== 0'Ñ, !.
 fuera_del_nativo(Codigos) :-
-    digitos_seguidos(Codigos, 0).
-fuera_del_nativo(Codigos) :-
     profundo(Codigos, 0, 0).
-
-digitos_seguidos(_, 19) :- !.
-digitos_seguidos([C|Cs], N) :-
-    (   C >= 0'0, C =< 0'9 -> N1 is N + 1 ; N1 = 0 ),
-    digitos_seguidos(Cs, N1).
 
 %   More than a few hundred brackets open at once.
 profundo(_, N, _) :- N > 300, !.

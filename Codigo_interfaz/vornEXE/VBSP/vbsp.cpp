@@ -1,15 +1,22 @@
 // VBSP over libswipl. One object owns the engine, the single open query and the foreign frame
-// that holds the query's terms; the Prolog... functions are thin wrappers over it. Goals run
-// through the bridge's own module (vbsp.pl, compiled in), which turns every exception into
-// vbsp_excepcion(Texto). The time limit is a clock thread of ours that raises a Prolog signal
-// in the engine's thread; its handler throws time_limit_exceeded.
+// that holds the query's terms; the Prolog... functions are thin wrappers over it, and each runs
+// on the engine's own thread (a large C stack, so deep terms meet the engine's stack limits
+// instead of the end of the caller's stack). Goals run through the bridge's own module (vbsp.pl,
+// compiled in), which turns every exception into vbsp_excepcion(Texto). The time limit is a
+// clock thread of ours that raises a Prolog signal in the engine's thread; its handler throws
+// time_limit_exceeded, or vbsp_detenida when the caller stopped the call.
 #include "vbsp.h"
 
 #include <SWI-Prolog.h>
+#include <pthread.h>
+#include <signal.h>
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -49,6 +56,14 @@ public:
         ++generacion;
     }
 
+    // From any thread: the call running now ends in vbsp_detenida, and later calls do not start
+    // until reanudar.
+    void detener() {
+        detenida = true;
+        if (senal > 0) (void)PL_thread_raise(hiloProlog, senal);
+    }
+    void reanudar() { detenida = false; }
+
 private:
     void vigilar() {
         std::unique_lock<std::mutex> cerrojo(m);
@@ -77,16 +92,24 @@ private:
 public:
     std::atomic<unsigned> generacion{1};
     std::atomic<unsigned> vencida{0};
+    std::atomic<bool> detenida{false};
 };
 
 // Never destroyed: the clock thread waits on it until the process ends.
 Reloj& reloj = *new Reloj;
 
 void Reloj::alVencer(int) {
-    if (reloj.vencida.load() != reloj.generacion.load()) return;   // too late for this arming
-    reloj.vencida = 0;
+    const char* excepcion = nullptr;
+    if (reloj.detenida.load()) {
+        excepcion = "vbsp_detenida";
+    } else if (reloj.vencida.load() == reloj.generacion.load()) {
+        reloj.vencida = 0;
+        excepcion = "time_limit_exceeded";
+    } else {
+        return;   // too late for this arming
+    }
     term_t e = PL_new_term_ref();
-    if (e && PL_put_atom_chars(e, "time_limit_exceeded")) (void)PL_raise_exception(e);
+    if (e && PL_put_atom_chars(e, excepcion)) (void)PL_raise_exception(e);
 }
 
 // Runs the clock over one search for a solution, with the stacks bounded to the given size.
@@ -100,6 +123,102 @@ public:
     Cronometro(const Cronometro&) = delete;
     Cronometro& operator=(const Cronometro&) = delete;
 };
+
+// The engine's thread. The engine starts on it and every call runs on it, one at a time, while
+// the thread that made the call waits. Its C stack is large: the host's reader, writer and
+// compiler recurse in C over the depth of a term, and the host's guard turns the end of this
+// stack into an exception (resource_error(c_stack)) rather than a crash.
+class HiloMotor {
+public:
+    // Runs trabajo on the engine's thread and waits for it; false when the thread can't start.
+    bool ejecutar(const std::function<void()>& trabajo) {
+        std::lock_guard<std::mutex> unaLlamada(llamada);
+        if (!arrancado.load() && !arrancar()) return false;
+        hecho.store(false);
+        pendiente.store(&trabajo);
+        avisar();
+        // Most calls are short: a moment's wait here saves two sleeps and wake-ups.
+        if (!esperarUnMomento([this] { return hecho.load(); })) {
+            std::unique_lock<std::mutex> cerrojo(m);
+            cambio.wait(cerrojo, [this] { return hecho.load(); });
+        }
+        return true;
+    }
+    bool enMarcha() const { return arrancado.load(); }
+
+private:
+    bool arrancar() {
+        pthread_attr_t atributos;
+        if (pthread_attr_init(&atributos) != 0) return false;
+        pthread_t hilo;
+        const bool bien = pthread_attr_setstacksize(&atributos, pilaHiloMotorMegas << 20) == 0 &&
+                          pthread_attr_setdetachstate(&atributos, PTHREAD_CREATE_DETACHED) == 0 &&
+                          pthread_create(&hilo, &atributos, &HiloMotor::principal, this) == 0;
+        pthread_attr_destroy(&atributos);
+        arrancado.store(bien);
+        return bien;
+    }
+    // Wakes whoever waits on cambio. Taking the lock first means a waiter that has just found
+    // nothing to do is asleep before it is told.
+    void avisar() {
+        { std::lock_guard<std::mutex> cerrojo(m); }
+        cambio.notify_all();
+    }
+    // Watches for the condition for a fraction of a millisecond, without sleeping.
+    template <class C>
+    static bool esperarUnMomento(C condicion) {
+        const auto hasta = std::chrono::steady_clock::now() + std::chrono::microseconds(200);
+        do {
+            for (int i = 0; i < 64; ++i)
+                if (condicion()) return true;
+        } while (std::chrono::steady_clock::now() < hasta);
+        return condicion();
+    }
+    static void* principal(void* yo) {
+        auto& h = *static_cast<HiloMotor*>(yo);
+        for (;;) {
+            if (!esperarUnMomento([&h] { return h.pendiente.load() != nullptr; })) {
+                std::unique_lock<std::mutex> cerrojo(h.m);
+                h.cambio.wait(cerrojo, [&h] { return h.pendiente.load() != nullptr; });
+            }
+            const std::function<void()>* trabajo = h.pendiente.exchange(nullptr);
+            if (!trabajo) continue;
+            (*trabajo)();
+            h.hecho.store(true);
+            h.avisar();
+        }
+    }
+
+    std::mutex llamada;   // one caller at a time
+    std::mutex m;
+    std::condition_variable cambio;
+    std::atomic<const std::function<void()>*> pendiente{nullptr};
+    std::atomic<bool> hecho{false};
+    std::atomic<bool> arrancado{false};
+};
+
+// Never destroyed, like the clock: the thread lives until the process ends.
+HiloMotor& hiloMotor = *new HiloMotor;
+
+// Starts the host with its signal handling, which brings the guard of the C stack (a handler of
+// SIGSEGV on a stack of its own), and then gives back every other signal's disposition but
+// SIGUSR2, which wakes the engine's thread for the clock: the host's handlers of SIGTERM,
+// SIGHUP, SIGPIPE and the rest would take the process's own.
+bool iniciarAnfitrion(const char* pila) {
+    std::array<struct sigaction, NSIG> antes{};
+    for (int s = 1; s < NSIG; ++s) (void)sigaction(s, nullptr, &antes[s]);
+    const char* argumentos[] = {SWIPL_EJECUTABLE, "-q", "--signals", "--no-tty", "--no-packs",
+                                "-f", "none", "--traditional", pila, nullptr};
+    if (!PL_initialise(9, const_cast<char**>(argumentos))) return false;
+    for (int s = 1; s < NSIG; ++s) {
+        if (s == SIGSEGV || s == SIGUSR2 || s == SIGKILL || s == SIGSTOP) continue;
+        struct sigaction ahora {};
+        if (sigaction(s, nullptr, &ahora) != 0) continue;
+        if (ahora.sa_handler != antes[s].sa_handler || ahora.sa_flags != antes[s].sa_flags)
+            (void)sigaction(s, &antes[s], nullptr);
+    }
+    return true;
+}
 
 const char fuentePuente[] =
 #include "vbsp_pl.inc"
@@ -136,11 +255,26 @@ private:
     std::vector<std::pair<std::string, term_t>> variables;   // the goal's named variables
 };
 
-Motor motor;
+// Never destroyed: the engine's thread may still be inside it when the process ends.
+Motor& motor = *new Motor;
+
+// Runs a call of the bridge on the engine's thread and gives back its result. Before the engine
+// has started the call runs where it was made: all it can do there is say so.
+template <class F>
+auto enMotor(F llamada) {
+    if (!hiloMotor.enMarcha()) return llamada();
+    decltype(llamada()) resultado{};
+    (void)hiloMotor.ejecutar([&] { resultado = llamada(); });
+    return resultado;
+}
+
+const char textoDetenida[] = "The engine call was stopped";
 
 foreign_t limiteActual(term_t segundos) {
     return PL_unify_float(segundos, motor.limite > 0 ? motor.limite : 0.0);
 }
+
+foreign_t pilaCMegas(term_t megas) { return PL_unify_integer(megas, pilaHiloMotorMegas); }
 
 // A term's text by the given conversion, as UTF-8. The buffer lives on the engine's buffer
 // stack inside a frame of our own: PL_free after BUF_MALLOC with CVT_WRITEQ
@@ -155,6 +289,41 @@ bool textoDe(term_t t, int conversion, std::string& texto) {
     return ok;
 }
 
+// Whether the term, written out as a tree, stays within about the given bytes of text: every
+// node counts one, an atom or string its length. Stops as soon as it is past them, so a term
+// whose shared parts write out to far more than it holds costs no more than the limit.
+bool cabeEnTexto(term_t t, std::size_t limite) {
+    fid_t f = PL_open_foreign_frame();
+    std::vector<term_t> pendientes{PL_copy_term_ref(t)};
+    std::vector<term_t> libres;   // references done with, used again
+    std::size_t tamano = 0;
+    bool cabe = pendientes.back() != 0;
+    while (cabe && !pendientes.empty()) {
+        term_t x = pendientes.back();
+        pendientes.pop_back();
+        std::size_t largo = 1, aridad = 0;
+        atom_t a;
+        char* s = nullptr;
+        if (PL_get_atom(x, &a)) {
+            if (!PL_atom_nchars(a, &largo)) largo = 1;
+        } else if (PL_is_string(x)) {
+            if (!PL_get_string(x, &s, &largo)) largo = 1;
+        } else if (PL_get_name_arity(x, &a, &aridad)) {
+            for (std::size_t i = aridad; cabe && i >= 1; --i) {
+                term_t arg = libres.empty() ? PL_new_term_ref() : libres.back();
+                if (!libres.empty()) libres.pop_back();
+                cabe = arg && PL_get_arg(i, x, arg);
+                if (cabe) pendientes.push_back(arg);
+            }
+        }
+        libres.push_back(x);
+        tamano += std::max<std::size_t>(largo, 1);
+        cabe = cabe && tamano <= limite;
+    }
+    PL_discard_foreign_frame(f);
+    return cabe;
+}
+
 // Goals run in user, also when a query is open (a nested query would take its context).
 module_t moduloUser() { return PL_new_module(PL_new_atom("user")); }
 
@@ -163,25 +332,32 @@ bool ponerTexto(term_t t, int tipo, const std::string& s) {
 }
 
 bool Motor::listo() {
+    if (reloj.detenida.load()) {
+        excepcion = textoDetenida;
+        return false;
+    }
     if (!iniciado) excepcion = "The engine has not been started";
     return iniciado;
 }
 
 std::int16_t Motor::iniciar(const std::string& carpeta) {
+    if (reloj.detenida.load()) {
+        excepcion = textoDetenida;
+        return 0;
+    }
     if (!iniciado) {
         if (!PL_is_initialised(nullptr, nullptr)) {
-            std::string pila = "--stack-limit=" + std::to_string(limitePilaCargaMegas) + "m";
-            const char* argumentos[] = {SWIPL_EJECUTABLE, "-q", "--no-signals", "--no-tty",
-                                        "--no-packs", "-f", "none", "--traditional",
-                                        pila.c_str(), nullptr};
-            if (!PL_initialise(9, const_cast<char**>(argumentos))) {
+            const std::string pila = "--stack-limit=" + std::to_string(limitePilaCargaMegas) + "m";
+            if (!iniciarAnfitrion(pila.c_str())) {
                 excepcion = "SWI-Prolog can't be started";
                 return 0;
             }
         }
         if (!reloj.preparar() ||
             !PL_register_foreign_in_module("vbsp", "limite_tiempo", 1,
-                                           reinterpret_cast<pl_function_t>(limiteActual), 0)) {
+                                           reinterpret_cast<pl_function_t>(limiteActual), 0) ||
+            !PL_register_foreign_in_module("vbsp", "pila_c_megas", 1,
+                                           reinterpret_cast<pl_function_t>(pilaCMegas), 0)) {
             excepcion = "The bridge can't register its predicates";
             return 0;
         }
@@ -247,14 +423,27 @@ std::int16_t Motor::unaVez(const char* predicado, int aridad, term_t argumentos,
     return resultado;
 }
 
-// Keeps the exception's text; the bridge's module sends vbsp_excepcion(Texto), anything else
-// is written as Prolog would read it.
+// Keeps the exception's text: vbsp_excepcion(Texto) from the bridge's module, anything else in
+// the plain words of vbsp:texto_de/2.
 void Motor::guardarExcepcion(term_t e) {
+    atom_t a;
+    if (PL_get_atom(e, &a) && a == PL_new_atom("vbsp_detenida")) {
+        excepcion = textoDetenida;
+        return;
+    }
     term_t texto = PL_new_term_ref();
     if (texto && PL_is_functor(e, PL_new_functor(PL_new_atom("vbsp_excepcion"), 1)) &&
         PL_get_arg(1, e, texto) && textoDe(texto, CVT_STRING | CVT_ATOM | CVT_LIST, excepcion))
         return;
-    if (textoDe(e, CVT_WRITEQ, excepcion))
+    fid_t f = PL_open_foreign_frame();
+    term_t args = PL_new_term_refs(2);
+    const bool dicho = iniciado && args && PL_put_term(args, e) &&
+                       PL_call_predicate(nullptr, PL_Q_NODEBUG | PL_Q_CATCH_EXCEPTION,
+                                         PL_predicate("texto_de", 2, "vbsp"), args) &&
+                       textoDe(args + 1, CVT_STRING | CVT_ATOM | CVT_LIST, excepcion);
+    PL_discard_foreign_frame(f);
+    if (dicho) return;
+    if (textoDe(e, CVT_WRITEQ, excepcion))   // the bridge's module is not there yet
         excepcion = "Unhandled exception: " + excepcion;
     else
         excepcion = "Unhandled exception";
@@ -374,6 +563,11 @@ std::int16_t Motor::valor(std::int32_t id, const std::string& variable, int flag
         excepcion = "The goal has no variable " + variable;
         return 0;
     }
+    if (!cabeEnTexto(t, limiteTextoBytes)) {
+        excepcion = "The value of " + variable + " is larger than " +
+                    std::to_string(limiteTextoBytes >> 20) + " MB of text";
+        return 0;
+    }
     if (!textoDe(t, flags, texto)) {
         excepcion = "The value of " + variable + " can't be written";
         return 0;
@@ -400,29 +594,54 @@ std::int16_t Motor::cerrar(std::int32_t id) {
 
 }  // namespace
 
-std::int16_t PrologInit(const std::string& carpetaAplicacion) { return motor.iniciar(carpetaAplicacion); }
-std::int16_t PrologQueryCutFail(const std::string& objetivo) { return motor.unaVezTexto(objetivo); }
-std::int32_t PrologOpenQuery(const std::string& objetivo) { return motor.abrir(objetivo); }
-std::int16_t PrologNextSolution(std::int32_t idConsulta) { return motor.siguiente(idConsulta); }
+std::int16_t PrologInit(const std::string& carpetaAplicacion) {
+    std::int16_t r = 0;
+    if (!hiloMotor.ejecutar([&] { r = motor.iniciar(carpetaAplicacion); }))
+        motor.excepcion = "The engine's thread can't be started";
+    return r;
+}
+
+std::int16_t PrologQueryCutFail(const std::string& objetivo) {
+    return enMotor([&] { return motor.unaVezTexto(objetivo); });
+}
+
+std::int32_t PrologOpenQuery(const std::string& objetivo) {
+    return enMotor([&] { return motor.abrir(objetivo); });
+}
+
+std::int16_t PrologNextSolution(std::int32_t idConsulta) {
+    return enMotor([&] { return motor.siguiente(idConsulta); });
+}
 
 std::int16_t PrologGetString(std::int32_t idConsulta, const std::string& variable, std::string& texto) {
-    return motor.valor(idConsulta, variable, CVT_WRITE, texto);
+    return enMotor([&] { return motor.valor(idConsulta, variable, CVT_WRITE, texto); });
 }
 
 std::int16_t PrologGetStringQuoted(std::int32_t idConsulta, const std::string& variable,
                                    std::string& texto) {
-    return motor.valor(idConsulta, variable, CVT_WRITEQ, texto);
+    return enMotor([&] { return motor.valor(idConsulta, variable, CVT_WRITEQ, texto); });
 }
 
 std::int16_t PrologGetLong(std::int32_t idConsulta, const std::string& variable, long& valor) {
-    return motor.valorEntero(idConsulta, variable, valor);
+    return enMotor([&] { return motor.valorEntero(idConsulta, variable, valor); });
 }
 
 std::int16_t PrologGetException(std::string& texto) {
-    texto = motor.excepcion;
-    return motor.excepcion.empty() ? 0 : 1;
+    return enMotor([&]() -> std::int16_t {
+        texto = motor.excepcion;
+        return motor.excepcion.empty() ? 0 : 1;
+    });
 }
 
-std::int16_t PrologCloseQuery(std::int32_t idConsulta) { return motor.cerrar(idConsulta); }
+std::int16_t PrologCloseQuery(std::int32_t idConsulta) {
+    return enMotor([&] { return motor.cerrar(idConsulta); });
+}
 
-void PrologFijarLimiteTiempo(double segundos) { motor.limite = segundos; }
+void PrologFijarLimiteTiempo(double segundos) {
+    if (segundos > 0) segundos = std::clamp(segundos, limiteTiempoMinimo, limiteTiempoMaximo);
+    enMotor([&] { motor.limite = segundos; return 0; });
+}
+
+void PrologDetener() { reloj.detener(); }
+
+void PrologReanudar() { reloj.reanudar(); }

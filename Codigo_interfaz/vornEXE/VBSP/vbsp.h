@@ -1,8 +1,9 @@
 // VBSP: the bridge to the embedded SWI-Prolog engine. One engine per process and one open query
-// at a time; every text crosses as UTF-8. Results of 1 mean success. All calls come from the
-// thread that called PrologInit.
+// at a time; every text crosses as UTF-8. Results of 1 mean success. Calls may come from any
+// thread: each runs on the engine's own thread, one at a time, and the caller waits for it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -11,13 +12,21 @@
 inline constexpr std::int16_t prologExcepcion = -1;
 
 // Time limit of every engine call, in seconds: a query's first solution and each next one
-// count separately. Stacks are bounded too, so a runaway goal ends in an exception.
+// count separately. Stacks are bounded too, so a runaway goal ends in an exception. A limit
+// may be set from the least to the most below; one outside is taken as the nearer of the two.
 inline constexpr double limiteTiempoSegundos = 10.0;
+inline constexpr double limiteTiempoMinimo = 0.1;
+inline constexpr double limiteTiempoMaximo = 1e6;
 // Bounds of the engine's stacks together. A query's solutions get the first: a runaway
 // recursion meets it in a second or two. Goals run once (loading files, the engine's own
 // preparation) grow with the program and get the second: 40,000 clauses load well within it.
 inline constexpr int limitePilaMegas = 256;
 inline constexpr int limitePilaCargaMegas = 1024;
+// A value larger than this, written out, is not fetched as text (PrologGetString says why).
+inline constexpr std::size_t limiteTextoBytes = std::size_t{16} << 20;
+// The C stack of the engine's thread. A term nested about a million levels deep fits in it;
+// a deeper one ends in an exception.
+inline constexpr std::size_t pilaHiloMotorMegas = 512;
 
 // Starts the engine once per process with the search path app(...) set to the given folder.
 // Called again it returns 1 and leaves the engine up.
@@ -41,3 +50,7 @@ std::int16_t PrologCloseQuery(std::int32_t idConsulta);
 
 // Changes the time limit of later engine calls; 0 or less turns it off.
 void PrologFijarLimiteTiempo(double segundos);
+// From any thread, without waiting: the engine call running now ends in an exception ("The
+// engine call was stopped"), and so does every later call until PrologReanudar.
+void PrologDetener();
+void PrologReanudar();

@@ -51,8 +51,10 @@ std::unique_ptr<PrincipalEXE> ventanaCon(EntornoEXE& entorno, int hechos) {
 void BM_PrimeraRespuesta(benchmark::State& estado) {
     EntornoMedida entorno;
     auto ventana = ventanaCon(entorno, int(estado.range(0)));
-    for (auto _ : estado)
+    for (auto _ : estado) {
         ventana->buscarRespuesta->click();
+        ventana->esperar();
+    }
 }
 BENCHMARK(BM_PrimeraRespuesta)->Arg(2)->Arg(1000)->Unit(benchmark::kMillisecond);
 
@@ -60,13 +62,16 @@ void BM_SiguienteRespuesta(benchmark::State& estado) {
     EntornoMedida entorno;
     auto ventana = ventanaCon(entorno, 1000);
     ventana->buscarRespuesta->click();
+    ventana->esperar();
     for (auto _ : estado) {
         if (!ventana->siguiente->isEnabled()) {
             estado.PauseTiming();
             ventana->buscarRespuesta->click();
+            ventana->esperar();
             estado.ResumeTiming();
         }
         ventana->siguiente->click();
+        ventana->esperar();
     }
 }
 BENCHMARK(BM_SiguienteRespuesta)->Unit(benchmark::kMicrosecond);

@@ -3,7 +3,7 @@
           ]).
 :- autoload(library(error), [must_be/2]).
 :- use_module(library(lists), [append/3]).
-:- use_module(terminos, [cargar_nativo/2]).
+:- use_module(terminos, [cargar_nativo/2, nodos_hasta/3]).
 
 /** <module> Answer text
 
@@ -15,13 +15,28 @@ Atoms come out as the user wrote them, compound terms as f(x,y) and never in ope
 lists in brackets, parenthesised sequences as (a,b), and free variables as _G1, _G2, ... in
 order of first appearance, so every name the host knows as an operator (`mod`, `is`,
 `dynamic`) reads back as the plain atom it is. No blanks.
+
+An answer is at most `motor_limite_respuesta` bytes of text (16 MB unless set): a larger one
+ends in error(resource_error(texto_respuesta), context(texto_respuesta/4, Bytes)) after no more
+work than writing that much, also when shared subterms make the text far larger than the term.
 */
+
+:- create_prolog_flag(motor_limite_respuesta, 16777216, [type(integer), keep(true)]).
 
 %!  texto_respuesta(+Nombres, +Valores, +Restricciones, -Texto) is det.
 %   Nombres are the source names of the goal's variables (atoms), Valores their values and
 %   Restricciones a list of ec(X, Ys, T). Texto is `true` when there are no names.
 texto_respuesta([], _, _, true) :- !.
 texto_respuesta(Nombres, Valores, Restricciones, Texto) :-
+    (   current_prolog_flag(occurs_check, false)
+    ->  texto_respuesta_(Nombres, Valores, Restricciones, Texto)
+    ;   current_prolog_flag(occurs_check, Antes),      % the writers bind only fresh variables:
+        setup_call_cleanup(set_prolog_flag(occurs_check, false),   % no check is needed, and on
+                           texto_respuesta_(Nombres, Valores, Restricciones, Texto),   % a deep
+                           set_prolog_flag(occurs_check, Antes))   % term it costs its depth
+    ).                                                  % at every step
+
+texto_respuesta_(Nombres, Valores, Restricciones, Texto) :-
     (   nombres(Nombres) -> true ; must_be(list(atom), Nombres) ),
     (   texto_nativo_(Nombres, Valores, Restricciones, Texto0)
     ->  Texto = Texto0
@@ -29,6 +44,21 @@ texto_respuesta(Nombres, Valores, Restricciones, Texto) :-
     ).
 
 texto_prolog(Nombres, Valores, Restricciones, Texto) :-
+    current_prolog_flag(motor_limite_respuesta, Limite),
+    (   nodos_hasta(Valores-Restricciones, Limite, _)   % each node is a character at least
+    ->  true
+    ;   demasiado_larga(Limite)
+    ),
+    texto_prolog_(Nombres, Valores, Restricciones, Texto0),
+    (   atom_length(Texto0, Largo), Largo =< Limite
+    ->  Texto = Texto0
+    ;   demasiado_larga(Limite)
+    ).
+
+demasiado_larga(Limite) :-
+    throw(error(resource_error(texto_respuesta), context(texto_respuesta/4, Limite))).
+
+texto_prolog_(Nombres, Valores, Restricciones, Texto) :-
     (   ground(Valores-Restricciones)
     ->  Valores1 = Valores, Restricciones1 = Restricciones
     ;   copy_term_nat(Valores-Restricciones, Valores1-Restricciones1),

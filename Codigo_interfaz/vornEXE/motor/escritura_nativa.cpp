@@ -5,7 +5,10 @@
 // k-th of Variables (the free variables, in order of first appearance) as _Gk, without binding
 // any of them. It fails on anything else (a float, a string, a curly term, a '$VAR' term), which
 // the writers in Prolog then write, and on terms nested deeper than a few thousand levels.
-// Part of motor_nativo.so, which escritura.pl loads.
+// A text that grows past the flag motor_limite_respuesta (bytes) ends in
+// resource_error(texto_respuesta), so a term whose shared parts write out to far more than it
+// holds costs no more than that; and the host's signals are handled every so many nodes, so the
+// time limit stops a long write. Part of motor_nativo.so, which escritura.pl loads.
 #include <SWI-Prolog.h>
 
 #include <algorithm>
@@ -19,12 +22,37 @@ constexpr int profundidadMaxima = 5000;
 
 class Escritor {
 public:
+    explicit Escritor(std::size_t limite) : limite(limite) {}
     bool variables(term_t lista);
     bool termino(term_t t, int profundidad);
     bool restricciones(term_t lista);
+    // false, with the exception pending, when the text is past the limit.
+    bool dentroDelLimite() { return texto.size() <= limite || demasiadoLargo(); }
     std::string texto;
 
 private:
+    std::size_t limite;     // bytes of text
+    unsigned pasos = 0;     // nodes since the host's signals were last handled
+
+    // Every node passes here: false, with an exception pending, once the text is too long or
+    // a signal raised one.
+    bool seguir() {
+        if (!dentroDelLimite()) return false;
+        if (++pasos < 1 << 16) return true;
+        pasos = 0;
+        return PL_handle_signals() >= 0;
+    }
+    bool demasiadoLargo() {
+        term_t e = PL_new_term_ref();
+        (void)(e && PL_unify_term(e, PL_FUNCTOR_CHARS, "error", 2,
+                                  PL_FUNCTOR_CHARS, "resource_error", 1, PL_CHARS, "texto_respuesta",
+                                  PL_FUNCTOR_CHARS, "context", 2,
+                                      PL_FUNCTOR_CHARS, "/", 2, PL_CHARS, "texto_respuesta", PL_INT, 4,
+                                      PL_INT64, static_cast<std::int64_t>(limite)) &&
+               PL_raise_exception(e));
+        return false;
+    }
+
     std::vector<term_t> libres;       // the free variables, in the order of their names
     std::vector<std::size_t> orden;   // of libres by the standard order, when there are many
     std::vector<term_t> refs;  // two per level of the term, used again by every node at that level
@@ -85,7 +113,7 @@ private:
 };
 
 bool Escritor::termino(term_t t, int profundidad) {
-    if (profundidad > profundidadMaxima) return false;
+    if (profundidad > profundidadMaxima || !seguir()) return false;
     static const atom_t punto = PL_new_atom(".");
     static const atom_t coma = PL_new_atom(",");
     static const atom_t var = PL_new_atom("$VAR");
@@ -210,10 +238,18 @@ bool Escritor::restricciones(term_t lista) {
     return true;
 }
 
+// The flag motor_limite_respuesta, in bytes; without it, 16 MB.
+std::size_t limiteRespuesta() {
+    int64_t bytes = 0;
+    if (PL_current_prolog_flag(PL_new_atom("motor_limite_respuesta"), PL_INTEGER, &bytes) && bytes > 0)
+        return static_cast<std::size_t>(bytes);
+    return std::size_t{16} << 20;
+}
+
 // texto_nativo(+Nombres, +Valores, +Restricciones, +Variables, -Texto)
 foreign_t textoNativo(term_t nombres, term_t valores, term_t restricciones, term_t variables, term_t salida) {
     try {
-        Escritor e;
+        Escritor e(limiteRespuesta());
         if (!e.variables(variables)) return FALSE;
         e.texto += "resp(";
         if (!e.termino(nombres, 1)) return FALSE;
@@ -222,9 +258,10 @@ foreign_t textoNativo(term_t nombres, term_t valores, term_t restricciones, term
         e.texto += ',';
         if (!e.restricciones(restricciones)) return FALSE;
         e.texto += ')';
+        if (!e.dentroDelLimite()) return FALSE;
         return PL_unify_chars(salida, PL_ATOM | REP_UTF8, e.texto.size(), e.texto.data());
     } catch (...) {
-        return FALSE;  // out of memory: the writers in Prolog will say so
+        return PL_resource_error("memory");
     }
 }
 

@@ -1,6 +1,7 @@
 :- module(lectura,
           [ leer_programa/1,          % +Archivo
-            leer_texto_programa/3     % +Codigos, -Predicados, -Clausulas
+            leer_texto_programa/3,    % +Codigos, -Predicados, -Clausulas
+            entero_de_digitos/2       % +Digitos, -Entero
           ]).
 :- autoload(library(error), [must_be/2]).
 :- use_module(library(lists), [member/2, append/3]).
@@ -28,6 +29,8 @@ Grammar, in tokens:
                 | "(" termino {"," termino} ")"
 
 A text outside this grammar makes the load fail with a syntax error naming file and line.
+Only syntax errors make one reader give the text to the next: any other exception (the time
+limit, a resource running out) ends the load as it stands.
 */
 
 :- multifile user:prolog_load_file/2.
@@ -130,8 +133,9 @@ exclude_igual([Y|Ys], X, Zs) :-
 
 %   motor_nativo.so, beside this module, defines leer_nativo/3 and leer_nativo_archivo/3
 %   (on a text, on a file): the reader below written in C++ for the texts the translator
-%   writes, which gives the same terms or fails. Without it the quick reader and the full one
-%   read every text, only slower.
+%   writes, which gives the same terms or fails; and digitos_seguidos/2, the longest run of
+%   digits in a text. Without it the quick reader and the full one read every text, only
+%   slower.
 :- cargar_nativo(install_lectura_nativa, lectura:leer_nativo_archivo/3).
 
 % ---------------------------------------------------------------- the quick way
@@ -142,11 +146,61 @@ exclude_igual([Y|Ys], X, Zs) :-
 %   takes. Each clause is checked against the grammar above on the way; a text that is not
 %   plainly of that form (quotes, comments, "*", a number written other than in decimal
 %   digits, a clause for end_of_file, told from the end of the text by what stands where the
-%   reader says it was read) fails here and goes to the reader below, which knows the exact
-%   message of every fault.
+%   reader says it was read, a number of more digits than the host reads in good time) fails
+%   here and goes to the reader below, which knows the exact message of every fault.
 leer_rapido(Texto, Predicados, Clausulas) :-
     split_string(Texto, '\'"`%*', '', [_]),
-    catch(leer_rapido_(Texto, Predicados, Clausulas), _, fail).
+    \+ numero_largo(Texto),
+    catch(leer_rapido_(Texto, Predicados, Clausulas), error(syntax_error(_), _), fail).
+
+%   numero_largo(+Texto): a run of more digits than digitos_directos/1 allows, which the host
+%   turns into an integer in time quadratic in its length.
+numero_largo(Texto) :-
+    digitos_directos(Maximo),
+    (   current_predicate(lectura:digitos_seguidos/2)
+    ->  digitos_seguidos(Texto, Seguidos),
+        Seguidos > Maximo
+    ;   numero_largo_prolog(Texto, Maximo)
+    ).
+
+numero_largo_prolog(Texto, Maximo) :-
+    atomic_list_concat([' ', Texto, ' '], Rodeado),
+    split_string(Rodeado, "0123456789", "", Partes),   % k digits in a row: k - 1 empty parts
+    vacias_seguidas(Partes, 0, Maximo).
+
+vacias_seguidas([P|Ps], N, Maximo) :-
+    (   string_length(P, 0)
+    ->  N1 is N + 1,
+        (   N1 >= Maximo
+        ->  true
+        ;   vacias_seguidas(Ps, N1, Maximo)
+        )
+    ;   vacias_seguidas(Ps, 0, Maximo)
+    ).
+
+%!  entero_de_digitos(+Digitos, -Entero) is det.
+%   Digitos (a string or codes of decimal digits) as an integer. The host converts a long run of
+%   digits in time quadratic in its length; halving it until the halves are short takes time
+%   close to linear, since the host multiplies large integers quickly.
+entero_de_digitos(Digitos, N) :-
+    (   string(Digitos) -> Texto = Digitos ; string_codes(Texto, Digitos) ),
+    string_length(Texto, Largo),
+    entero_de_digitos_(Texto, 0, Largo, N).
+
+entero_de_digitos_(Texto, Desde, Largo, N) :-
+    digitos_directos(Maximo),
+    (   Largo =< Maximo
+    ->  sub_string(Texto, Desde, Largo, _, Parte),
+        number_string(N, Parte)
+    ;   Bajo is Largo // 2,
+        Alto is Largo - Bajo,
+        Medio is Desde + Alto,
+        entero_de_digitos_(Texto, Desde, Alto, A),
+        entero_de_digitos_(Texto, Medio, Bajo, B),
+        N is A * 10^Bajo + B
+    ).
+
+digitos_directos(400).
 
 leer_rapido_(Texto, Predicados, Clausulas) :-
     directiva_rapida(Texto, Declarados, Resto),
@@ -318,7 +372,7 @@ letras([C|Cs]) :-
 cancelar_operadores :-
     forall(( current_op(_, Tipo, Nombre),
              \+ operador_de_clausula(Tipo, Nombre) ),
-           catch(op(0, Tipo, lectura_sin_operadores:Nombre), _, true)).
+           catch(op(0, Tipo, lectura_sin_operadores:Nombre), error(permission_error(_, _, _), _), true)).
 
 operador_de_clausula(xfx, ':-').
 operador_de_clausula(xfy, ',').
@@ -379,7 +433,7 @@ ficha(C, Cs, L, f(punto, P, L), Cs) :-
 ficha(C, Cs, L, f(numero, N, L), Resto) :-
     code_type(C, digit(_)), !,
     seguir(Cs, digito, Ds, Resto),
-    number_codes(N, [C|Ds]).
+    entero_de_digitos([C|Ds], N).
 ficha(C, Cs, L, f(Tipo, Nombre, L), Resto) :-
     (   code_type(C, upper) ; C == 0'_ ), !,
     seguir(Cs, letra, Ds, Resto),

@@ -2,9 +2,11 @@
 // (vorn.pl) into the terms that lectura:leer_texto_programa/3 gives for it, in a fraction of
 // the time. It fails, leaving the text to the reader written in Prolog, on anything outside
 // that reader's grammar and on what it does not handle itself: characters beyond ASCII other
-// than "ñ" and "Ñ", numbers of more than 18 digits, terms nested deeper than a few hundred
-// levels. That reader then either reads the text or says what is wrong with
-// it, with the line; this one never reports anything.
+// than "ñ" and "Ñ", terms nested deeper than a few hundred levels. That reader then either
+// reads the text or says what is wrong with it, with the line; this one never reports
+// anything. Numbers of more than 18 digits go through lectura:entero_de_digitos/2, which
+// converts them in close to linear time. The host's signals are handled now and then, so the
+// time limit stops a long read.
 //
 // Part of motor_nativo.so, which lectura.pl loads with open_shared_object/2 from the folder of
 // the engine's modules.
@@ -28,8 +30,24 @@ enum class Tipo : std::uint8_t { fin, nombre, variable, anonima, numero, punto, 
 struct Ficha {
     Tipo tipo;
     char signo;              // for punto: . , ( ) [ ] | = /
-    std::string_view texto;  // for nombre and variable
+    std::string_view texto;  // for nombre and variable, and the digits of a large numero
     std::int64_t numero;
+};
+
+constexpr std::size_t digitosInt64 = 18;   // any number of that many digits fits in an int64_t
+
+// Handles the host's signals (the time limit's among them) every so many steps; false when one
+// raised an exception, which is then pending.
+class Pausas {
+public:
+    bool seguir() {
+        if (++pasos < 1 << 16) return true;
+        pasos = 0;
+        return PL_handle_signals() >= 0;
+    }
+
+private:
+    unsigned pasos = 0;
 };
 
 constexpr int profundidadMaxima = 400;
@@ -46,7 +64,7 @@ bool esCsym(unsigned char c) { return esMinuscula(c) || esMayuscula(c) || esDigi
 
 // Splits the text into tokens; false on a character or comment the Prolog reader would stop at,
 // or on one this reader leaves to it.
-bool fichas(std::string_view s, std::vector<Ficha>& salida) {
+bool fichas(std::string_view s, std::vector<Ficha>& salida, Pausas& pausas) {
     const std::size_t n = s.size();
     std::size_t i = 0;
     auto enie = [&](std::size_t j, unsigned char segundo) {
@@ -62,6 +80,7 @@ bool fichas(std::string_view s, std::vector<Ficha>& salida) {
         }
     };
     while (i < n) {
+        if (!pausas.seguir()) return false;
         const unsigned char c = static_cast<unsigned char>(s[i]);
         if (c == ' ' || (c >= '\t' && c <= '\r')) {
             ++i;
@@ -90,11 +109,11 @@ bool fichas(std::string_view s, std::vector<Ficha>& salida) {
             std::size_t j = i;
             std::int64_t valor = 0;
             while (j < n && esDigito(static_cast<unsigned char>(s[j]))) {
-                if (j - i >= 18) return false;
-                valor = valor * 10 + (s[j] - '0');
+                if (j - i < digitosInt64) valor = valor * 10 + (s[j] - '0');
                 ++j;
             }
-            salida.push_back({Tipo::numero, 0, {}, valor});
+            if (j - i > digitosInt64) salida.push_back({Tipo::numero, 0, s.substr(i, j - i), 0});
+            else salida.push_back({Tipo::numero, 0, {}, valor});
             i = j;
         } else if (esMayuscula(c) || c == '_' || enie(i, enieMayuscula)) {
             const std::size_t j = seguirLetras(i + (c == c3 ? 2 : 1));
@@ -128,7 +147,7 @@ struct HashFunctor {
 // or when the host could not build a term (then an exception is pending).
 class Lector {
 public:
-    explicit Lector(const std::vector<Ficha>& f) : fichas(f) {}
+    Lector(const std::vector<Ficha>& f, Pausas& p) : fichas(f), pausas(p) {}
     ~Lector() {
         for (const auto& [texto, atomo] : atomos) PL_unregister_atom(atomo);
     }
@@ -137,6 +156,7 @@ public:
 
 private:
     const std::vector<Ficha>& fichas;
+    Pausas& pausas;
     std::size_t pos = 0;
     int profundidad = 0;
     std::unordered_map<std::string_view, atom_t> atomos;
@@ -178,6 +198,7 @@ private:
     bool termino(term_t salida);
     bool lista(term_t salida, std::size_t desde, term_t cola);
     bool variable(std::string_view nombre, term_t salida);
+    bool numero(const Ficha& f, term_t salida);
 };
 
 bool Lector::programa(term_t predicados, term_t clausulas) {
@@ -190,6 +211,7 @@ bool Lector::programa(term_t predicados, term_t clausulas) {
     term_t cola = PL_copy_term_ref(resultado);
     term_t cabeza = PL_new_term_ref();
     while (actual().tipo != Tipo::fin) {
+        if (!pausas.seguir()) return false;
         fid_t marco = PL_open_foreign_frame();
         if (!marco) return false;
         term_t c = PL_new_term_ref();
@@ -219,7 +241,7 @@ bool Lector::indicadores() {
         if (n.tipo != Tipo::nombre || n.texto == ".") return false;
         ++pos;
         if (!esperar('/')) return false;
-        if (actual().tipo != Tipo::numero) return false;
+        if (actual().tipo != Tipo::numero || !actual().texto.empty()) return false;
         predicado(atomo(n.texto), static_cast<std::size_t>(actual().numero));
         ++pos;
         if (esperar(',')) continue;
@@ -328,7 +350,7 @@ bool Lector::termino(term_t salida) {
     switch (f.tipo) {
     case Tipo::variable: return variable(f.texto, salida);
     case Tipo::anonima: return PL_put_variable(salida);
-    case Tipo::numero: return PL_put_int64(salida, f.numero);
+    case Tipo::numero: return numero(f, salida);
     case Tipo::nombre: {
         std::size_t aridad;
         return argumentos(atomo(f.texto), f.texto == ".", salida, &aridad);
@@ -361,6 +383,15 @@ bool Lector::termino(term_t salida) {
     }
 }
 
+bool Lector::numero(const Ficha& f, term_t salida) {
+    if (f.texto.empty()) return PL_put_int64(salida, f.numero);
+    static const predicate_t convertir = PL_predicate("entero_de_digitos", 2, "lectura");
+    term_t args = PL_new_term_refs(2);
+    return args && PL_put_chars(args, PL_STRING | REP_UTF8, f.texto.size(), f.texto.data()) &&
+           PL_call_predicate(nullptr, PL_Q_PASS_EXCEPTION, convertir, args) &&
+           PL_put_term(salida, args + 1);
+}
+
 bool Lector::lista(term_t salida, std::size_t desde, term_t cola) {
     bool bien = cola ? PL_put_term(salida, cola) : PL_put_nil(salida);
     for (std::size_t i = pila.size(); bien && i-- > desde;) bien = PL_cons_list(salida, pila[i], salida);
@@ -390,8 +421,9 @@ bool leer(std::string_view texto, term_t predicados, term_t clausulas) {
     try {
         std::vector<Ficha> f;
         f.reserve(texto.size() / 3 + 1);
-        if (!fichas(texto, f)) return false;
-        Lector lector(f);
+        Pausas pausas;
+        if (!fichas(texto, f, pausas)) return false;
+        Lector lector(f, pausas);
         return lector.programa(predicados, clausulas);
     } catch (...) {
         return false;  // out of memory: the other reader will say so
@@ -435,10 +467,26 @@ foreign_t leerNativoArchivo(term_t archivo, term_t predicados, term_t clausulas)
     return leido && leer(bytes, predicados, clausulas) ? TRUE : FALSE;
 }
 
+// digitos_seguidos(+Texto, -Maximo): the longest run of decimal digits in the text.
+foreign_t digitosSeguidos(term_t texto, term_t maximo) {
+    char* s = nullptr;
+    std::size_t largo = 0;
+    if (!PL_get_nchars(texto, &largo, &s, CVT_ATOM | CVT_STRING | REP_UTF8 | BUF_STACK | CVT_EXCEPTION))
+        return FALSE;
+    std::size_t mas = 0, seguidos = 0;
+    for (std::size_t i = 0; i < largo; ++i) {
+        seguidos = esDigito(static_cast<unsigned char>(s[i])) ? seguidos + 1 : 0;
+        if (seguidos > mas) mas = seguidos;
+    }
+    return PL_unify_uint64(maximo, mas);
+}
+
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) install_t install_lectura_nativa() {
     PL_register_foreign_in_module("lectura", "leer_nativo", 3, reinterpret_cast<pl_function_t>(leerNativo), 0);
     PL_register_foreign_in_module("lectura", "leer_nativo_archivo", 3,
                                   reinterpret_cast<pl_function_t>(leerNativoArchivo), 0);
+    PL_register_foreign_in_module("lectura", "digitos_seguidos", 2,
+                                  reinterpret_cast<pl_function_t>(digitosSeguidos), 0);
 }

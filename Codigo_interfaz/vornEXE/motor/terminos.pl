@@ -6,6 +6,7 @@
             comprobaciones/0,        % self-checks switched on
             comprobar/2,             % +Condicion, +Que
             valores/2,               % +Pares, -Valores
+            nodos_hasta/3,           % +Termino, +Presupuesto, -Resto
             cargar_nativo/2          % +Instalador, +Indicador
           ]).
 :- autoload(library(error), [domain_error/2]).
@@ -94,6 +95,29 @@ valores([], []).
 valores([_-V|Ps], [V|Vs]) :-
     valores(Ps, Vs).
 
+%!  nodos_hasta(+Termino, +Presupuesto, -Resto) is semidet.
+%   Termino, taken as a tree (shared subterms counted each time they occur, as a copy or a
+%   written text would have them), has at most Presupuesto nodes, and Resto are left over.
+%   Fails as soon as there are more, having visited no more than Presupuesto of them, so it
+%   bounds the cost of anything that copies or writes a term that sharing makes huge.
+nodos_hasta(T, N0, N) :-
+    N0 > 0,
+    (   compound(T)
+    ->  compound_name_arity(T, _, A),
+        N1 is N0 - 1,
+        nodos_args(1, A, T, N1, N)
+    ;   N is N0 - 1
+    ).
+
+nodos_args(I, A, T, N0, N) :-
+    (   I > A
+    ->  N = N0
+    ;   arg(I, T, X),
+        nodos_hasta(X, N0, N1),
+        I1 is I + 1,
+        nodos_args(I1, A, T, N1, N)
+    ).
+
 %!  cargar_nativo(+Instalador, +Indicador) is det.
 %   Defines the native predicates of one module: Instalador is the function of
 %   motor_nativo.so, beside the engine's modules, that registers them, Indicador one of them.
@@ -107,8 +131,8 @@ cargar_nativo(Instalador, Indicador) :-
         exists_file(Biblioteca)
     ->  catch(( open_shared_object(Biblioteca, Asa),
                 call_shared_object_function(Asa, Instalador) ),
-              Error,
-              print_message(warning, Error))
+              error(Formal, Contexto),
+              print_message(warning, error(Formal, Contexto)))
     ;   true
     ).
 

@@ -62,6 +62,7 @@ int main(int argc, char** argv) {
     ventana.Form_Load();
     ventana.move(0, 0);
     ventana.buscarRespuesta->click();
+    ventana.esperar();
     esperar(700);
 
     const QRect marco = ventana.frameGeometry();

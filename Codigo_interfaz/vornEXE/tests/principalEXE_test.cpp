@@ -1,11 +1,14 @@
 // The execution window over the real engine: hand-off files, answer browsing, engine failures.
+#include <chrono>
 #include <memory>
 
 #include <gtest/gtest.h>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "aplicacion_prueba.h"
 #include "entornoEXE.h"
@@ -32,6 +35,12 @@ const std::string ecoPregunta = "impar(X).";
 // The compiled goal of a one-argument predicate called with a variable.
 std::string preguntaUnaVariable(const std::string& predicado) {
     return "pregunta_VB(([" + predicado + "(C)],resp([C],[B],[])),([B],['X']),A)";
+}
+
+// Clicks the button and waits for the engine calls it starts.
+void pulsar(PrincipalEXE& v, QPushButton* boton) {
+    boton->click();
+    v.esperar();
 }
 
 void escribirEntrega() {
@@ -71,7 +80,7 @@ TEST_F(VentanaEXE, MuestraLaEntregaYBorraSusListados) {
     EXPECT_FALSE(v.siguiente->isEnabled());
     EXPECT_TRUE(v.isVisible());
 
-    v.salir->click();
+    pulsar(v, v.salir);
     EXPECT_FALSE(existeArchivo("vorn.pl"));
     EXPECT_EQ(entorno.finales, std::vector<int>{0});
     EXPECT_TRUE(entorno.avisos.isEmpty());
@@ -79,30 +88,30 @@ TEST_F(VentanaEXE, MuestraLaEntregaYBorraSusListados) {
 
 TEST_F(VentanaEXE, RecorreLasRespuestasHastaElNoYVuelveAEmpezar) {
     PrincipalEXE& v = abrir(preguntaUnaVariable("color"));
-    v.buscarRespuesta->click();
+    pulsar(v, v.buscarRespuesta);
     EXPECT_EQ(respuesta(), "X = rojo;");
     EXPECT_EQ(numero(), "1");
     EXPECT_TRUE(v.siguiente->isEnabled());
     EXPECT_EQ(v.textRespuesta->textCursor().position(), 0);
     EXPECT_FALSE(v.textRespuesta->textCursor().hasSelection());
 
-    v.siguiente->click();
+    pulsar(v, v.siguiente);
     EXPECT_EQ(respuesta(), "X = verde;");
     EXPECT_EQ(numero(), "2");
-    v.siguiente->click();
+    pulsar(v, v.siguiente);
     EXPECT_EQ(respuesta(), "X = azul;");
     EXPECT_EQ(numero(), "3");
-    v.siguiente->click();
+    pulsar(v, v.siguiente);
     EXPECT_EQ(respuesta(), "no");
     EXPECT_EQ(numero(), "3");  // the number of the last answer shown
     EXPECT_FALSE(v.siguiente->isEnabled());
 
     // A fresh engine load and a new query: answer 1 again.
-    v.buscarRespuesta->click();
+    pulsar(v, v.buscarRespuesta);
     EXPECT_EQ(respuesta(), "X = rojo;");
     EXPECT_EQ(numero(), "1");
     EXPECT_TRUE(v.siguiente->isEnabled());
-    v.siguiente->click();
+    pulsar(v, v.siguiente);
     EXPECT_EQ(respuesta(), "X = verde;");
     EXPECT_EQ(numero(), "2");
     EXPECT_TRUE(entorno.avisos.isEmpty()) << entorno.avisos.join('\n').toStdString();
@@ -111,10 +120,10 @@ TEST_F(VentanaEXE, RecorreLasRespuestasHastaElNoYVuelveAEmpezar) {
 
 TEST_F(VentanaEXE, MuestraLaDesigualdadDeUnaNegacion) {
     PrincipalEXE& v = abrir(preguntaUnaVariable("impar"));
-    v.buscarRespuesta->click();
+    pulsar(v, v.buscarRespuesta);
     EXPECT_EQ(respuesta(), QString::fromStdU32String(U"X = _A, _A \u2260 0;"));
     EXPECT_EQ(numero(), "1");
-    v.siguiente->click();
+    pulsar(v, v.siguiente);
     EXPECT_EQ(respuesta(), "no");
     EXPECT_EQ(numero(), "1");
     EXPECT_FALSE(v.siguiente->isEnabled());
@@ -131,7 +140,7 @@ TEST_F(VentanaEXE, PreguntaSinVariablesOSinRespuestas) {
     for (const auto& c : casos) {
         SCOPED_TRACE(c.linea);
         PrincipalEXE& v = abrir(c.pregunta);
-        v.buscarRespuesta->click();
+        pulsar(v, v.buscarRespuesta);
         EXPECT_EQ(respuesta(), c.primera);
         EXPECT_EQ(numero(), c.numero);
         EXPECT_EQ(v.siguiente->isEnabled(), c.siguiente);
@@ -146,7 +155,7 @@ TEST_F(VentanaEXE, UnaMetaDesbocadaTerminaEnSuMensaje) {
     {
         PrincipalEXE& v = abrir(preguntaUnaVariable("crece"));
         v.textRespuesta->setPlainText("antes");
-        v.buscarRespuesta->click();
+        pulsar(v, v.buscarRespuesta);
         ASSERT_EQ(entorno.avisos.size(), 1);
         EXPECT_TRUE(entorno.avisos[0].startsWith("Error getting the answer:  ")) << entorno.avisos[0].toStdString();
         EXPECT_GT(entorno.avisos[0].size(), QString("Error getting the answer:  ").size());
@@ -158,16 +167,16 @@ TEST_F(VentanaEXE, UnaMetaDesbocadaTerminaEnSuMensaje) {
     entorno.avisos.clear();
     {
         PrincipalEXE& v = abrir(preguntaUnaVariable("luego"));
-        v.buscarRespuesta->click();
+        pulsar(v, v.buscarRespuesta);
         EXPECT_EQ(respuesta(), "X = a;");
-        v.siguiente->click();
+        pulsar(v, v.siguiente);
         ASSERT_EQ(entorno.avisos.size(), 1);
         EXPECT_TRUE(entorno.avisos[0].startsWith("Error getting the solution:  ")) << entorno.avisos[0].toStdString();
         EXPECT_EQ(respuesta(), "X = a;");
         EXPECT_EQ(numero(), "1");
         EXPECT_FALSE(v.siguiente->isEnabled());
         // Still usable: a new first answer runs the goal from the start.
-        v.buscarRespuesta->click();
+        pulsar(v, v.buscarRespuesta);
         EXPECT_EQ(respuesta(), "X = a;");
         EXPECT_EQ(numero(), "1");
         EXPECT_TRUE(entorno.finales.empty());
@@ -188,7 +197,7 @@ TEST_F(VentanaEXE, UnaMetaQueNoDaRespuestaEsUnError) {
         SCOPED_TRACE(c.linea);
         entorno.avisos.clear();
         PrincipalEXE& v = abrir(c.pregunta);
-        v.buscarRespuesta->click();
+        pulsar(v, v.buscarRespuesta);
         ASSERT_EQ(entorno.avisos.size(), 1);
         EXPECT_TRUE(entorno.avisos[0].startsWith(c.aviso)) << entorno.avisos[0].toStdString();
         EXPECT_EQ(numero(), "0");
@@ -202,7 +211,7 @@ TEST_F(VentanaEXE, UnaMetaQueNoDaRespuestaEsUnError) {
 TEST_F(VentanaEXE, UnaRespuestaIlegibleTerminaElPrograma) {
     // Only a goal written by hand gets an atom that needs quotes into an answer.
     PrincipalEXE& v = abrir("pregunta_VB(([todo(C)],resp([C,B],[B,'a b'],[])),([B],['X']),A)");
-    v.buscarRespuesta->click();
+    pulsar(v, v.buscarRespuesta);
     ASSERT_EQ(entorno.avisos.size(), 1);
     EXPECT_EQ(entorno.avisos[0], "Error 0x8004020F: ']' expected. 'function (not number)' found.");
     EXPECT_EQ(respuesta(), "resp([X],[a b],[])");
@@ -230,7 +239,7 @@ TEST_F(VentanaEXE, ElProgramaCompiladoDesaparece) {
     // Before "First answer": the reload reports it and ends.
     PrincipalEXE& v = abrir(preguntaUnaVariable("impar"));
     QFile::remove(rutaPrueba("vorn.pl"));
-    v.buscarRespuesta->click();
+    pulsar(v, v.buscarRespuesta);
     EXPECT_EQ(entorno.avisos, QStringList{"'vorn.pl' can't be loaded"});
     EXPECT_EQ(entorno.finales, std::vector<int>{1});
 
@@ -240,7 +249,7 @@ TEST_F(VentanaEXE, ElProgramaCompiladoDesaparece) {
     PrincipalEXE w(otro, carpetaPrueba(), preguntaUnaVariable("impar"));
     w.Form_Load();
     QFile::remove(rutaPrueba("vorn.pl"));
-    w.salir->click();
+    pulsar(w, w.salir);
     ASSERT_EQ(otro.avisos.size(), 1);
     EXPECT_TRUE(otro.avisos[0].contains("vorn.pl")) << otro.avisos[0].toStdString();
     EXPECT_EQ(otro.finales, std::vector<int>{1});
@@ -263,9 +272,9 @@ TEST_F(VentanaEXE, LaEntregaEnUnaCarpetaPropia) {
     EXPECT_EQ(ventana->textPregunta->toPlainText(), "impar(X).");
     EXPECT_FALSE(QFile::exists(propia.filePath("programa.wri")));
     EXPECT_FALSE(QFile::exists(propia.filePath("pregunta.wri")));
-    ventana->buscarRespuesta->click();
+    pulsar(*ventana, ventana->buscarRespuesta);
     EXPECT_EQ(respuesta(), "X = rojo;");
-    ventana->salir->click();
+    pulsar(*ventana, ventana->salir);
     EXPECT_FALSE(QFile::exists(propia.filePath("vorn.pl")));
     EXPECT_EQ(entorno.finales, std::vector<int>{0});
     EXPECT_TRUE(existeArchivo("vorn.pl"));
@@ -320,6 +329,94 @@ TEST(CarpetaEntrega, SoloUnaCarpetaPropiaYSeVaAlFinal) {
         EXPECT_EQ(entrega.ruta, carpetaPrueba());
     }
     EXPECT_TRUE(QFileInfo(carpetaPrueba()).isDir());
+}
+
+// While the engine works the window goes on: events are handled, it shows that it is busy, and
+// "First answer" and "Next answer" take no click. "Exit" stops the call and ends the program.
+TEST_F(VentanaEXE, MientrasElMotorTrabajaSoloSalirActua) {
+    PrologFijarLimiteTiempo(60);
+    PrincipalEXE& v = abrir(preguntaUnaVariable("crece"));
+    const auto inicio = std::chrono::steady_clock::now();
+    v.buscarRespuesta->click();
+    EXPECT_TRUE(v.ocupado());
+    EXPECT_FALSE(v.buscarRespuesta->isEnabled());
+    EXPECT_FALSE(v.siguiente->isEnabled());
+    EXPECT_TRUE(v.salir->isEnabled());
+    EXPECT_EQ(v.cursor().shape(), Qt::BusyCursor);
+    int vueltas = 0;
+    QTimer reloj;
+    QObject::connect(&reloj, &QTimer::timeout, [&] { ++vueltas; });
+    reloj.start(10);
+    while (vueltas < 20)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    EXPECT_TRUE(v.ocupado());
+    v.buscarRespuesta->click();   // disabled: nothing happens
+    v.salir->click();
+    const auto tardanza = std::chrono::steady_clock::now() - inicio;
+    EXPECT_LT(tardanza, std::chrono::seconds(30));   // stopped, not run to its limit
+    EXPECT_EQ(entorno.finales, std::vector<int>{0});
+    EXPECT_TRUE(entorno.avisos.isEmpty()) << entorno.avisos.join('\n').toStdString();
+    EXPECT_FALSE(existeArchivo("vorn.pl"));
+    EXPECT_EQ(PrologQueryCutFail("true"), prologExcepcion);   // the engine stays stopped
+    PrologReanudar();
+    EXPECT_EQ(PrologQueryCutFail("true"), 1);
+    PrologFijarLimiteTiempo(limiteTiempoSegundos);
+}
+
+// A runaway recursion in the user's words.
+TEST_F(VentanaEXE, UnaRecursionSinFinSeNombraComoLaEscribioElUsuario) {
+    PrologFijarLimiteTiempo(60);
+    PrincipalEXE& v = abrir(preguntaUnaVariable("crece"));
+    pulsar(v, v.buscarRespuesta);
+    EXPECT_EQ(entorno.avisos, QStringList{"Error getting the answer:  Stack limit (256 MB) exceeded: "
+                                          "the goal recurses without end (in crece/1)"});
+    PrologFijarLimiteTiempo(limiteTiempoSegundos);
+}
+
+// Data thousands of levels deep, and an answer of hundreds of kilobytes: shown whole, in lines
+// short enough to lay out at once.
+TEST_F(VentanaEXE, DatosHondosYRespuestasGrandes) {
+    std::string lista = "[a";
+    for (int i = 1; i < 15000; ++i)
+        lista += ",a";
+    lista += "]";
+    std::string ancho = "f(abcd";
+    for (int i = 1; i < 65000; ++i)
+        ancho += ",abcd";
+    ancho += ")";
+    struct Caso { int linea; std::string valor; };
+    const Caso casos[] = {{__LINE__, lista}, {__LINE__, ancho}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.linea);
+        escribirEntrega();
+        escribirArchivo(rutaPrueba("vorn.pl"), ":- dynamic dato/1.\r\rdato(A) :- \r         A = " + c.valor + ".\r");
+        EntornoPrueba propio;
+        PrincipalEXE v(propio, carpetaPrueba(), preguntaUnaVariable("dato"));
+        v.Form_Load();
+        pulsar(v, v.buscarRespuesta);
+        EXPECT_TRUE(propio.avisos.isEmpty()) << propio.avisos.join('\n').toStdString();
+        const QString caja = v.textRespuesta->toPlainText();
+        EXPECT_EQ(QString(caja).remove('\n'), QString::fromStdString("X = " + c.valor + ";"));
+        for (const QString& linea : caja.split('\n'))
+            ASSERT_LE(linea.size(), 1000);
+        EXPECT_EQ(v.textRespuesta->textCursor().position(), 0);
+    }
+}
+
+TEST(EnLineasCortas, PartePorLaUltimaComaOAlAncho) {
+    struct Caso { int linea; QString texto; int ancho; QString partido; };
+    const Caso casos[] = {
+        {__LINE__, "X = f(a,b);", 20, "X = f(a,b);"},
+        {__LINE__, "abcdefghij", 4, "abcd\nefgh\nij"},
+        {__LINE__, "aa,bb,cc,dd", 6, "aa,bb,\ncc,dd"},
+        {__LINE__, "a,bcdefghij", 6, "a,bcde\nfghij"},            // a comma too early: at the width
+        {__LINE__, "ab\ncdefg\n", 3, "ab\ncde\nfg\n"},          // lines already short stay
+        {__LINE__, QString::fromUtf8("ab\xF0\x9F\x98\x80" "cd"), 3, QString::fromUtf8("ab\n\xF0\x9F\x98\x80" "c\nd")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.linea);
+        EXPECT_EQ(enLineasCortas(c.texto, c.ancho), c.partido);
+    }
 }
 
 TEST(PreguntaDeArgumentos, UneLosArgumentosConUnBlanco) {

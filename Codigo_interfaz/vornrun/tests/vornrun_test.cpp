@@ -115,6 +115,9 @@ TEST(Vornrun, UsageAndFileErrorsExitWith2) {
         {__LINE__, {"--max", "0", "par.txt", "impar_1.txt"}, "--max needs"},
         {__LINE__, {"--max", "2x", "par.txt", "impar_1.txt"}, "--max needs"},
         {__LINE__, {"--time-limit", "-1", "par.txt", "impar_1.txt"}, "--time-limit needs"},
+        {__LINE__, {"--time-limit", "1e10", "par.txt", "impar_1.txt"}, "from 0.1 to 1000000, not '1e10'"},
+        {__LINE__, {"--time-limit", "1e-10", "par.txt", "impar_1.txt"}, "from 0.1 to 1000000, not '1e-10'"},
+        {__LINE__, {"--time-limit", "nan", "par.txt", "impar_1.txt"}, "--time-limit needs"},
         {__LINE__, {"--time-limit"}, "--time-limit needs a value"},
         {__LINE__, {"--raw", "--print-program", "par.txt"}, "are for running a goal"},
         {__LINE__, {"-", "-"}, "standard input can be read only once"},
@@ -256,4 +259,60 @@ TEST(Vornrun, OnlyRegularFilesOfBoundedSizeAreRead) {
         EXPECT_TRUE(contiene(err, "vornrun: " + c.err)) << err;
     }
     fs::remove_all(carpeta);
+}
+// Data as deep or as long as the stacks allow: the translator writes a list as nested .(a, ...),
+// so every element is one more level of the term that the engine reads, stores and writes.
+TEST(Vornrun, DeepAndLongDataLoadAndAnswer) {
+    const fs::path carpeta = fs::temp_directory_path() / ("vornrun_hondo_" + std::to_string(getpid()));
+    fs::create_directories(carpeta);
+    auto repetir = [](const std::string& s, int n) {
+        std::string r;
+        for (int i = 0; i < n; ++i) r += s;
+        return r;
+    };
+    std::string lista = "[a";
+    for (int i = 1; i < 15000; ++i) lista += ",a";
+    lista += "]";
+    struct Caso { int linea; std::string dato; };
+    const Caso casos[] = {
+        {__LINE__, lista},
+        {__LINE__, repetir("s(", 15000) + "0" + repetir(")", 15000)},
+        {__LINE__, repetir("s(", 100000) + "0" + repetir(")", 100000)},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.linea);
+        const fs::path programa = carpeta / "p.txt";
+        std::ofstream(programa, std::ios::binary) << "p(" << c.dato << ").\n";
+        Salida s = correr({programa.string(), "--goal", "p(X)."});
+        EXPECT_EQ(s.estado, 0) << s.err.substr(0, 2000);
+        EXPECT_TRUE(s.out == "X = " + c.dato + ";\nno\n") << s.out.substr(0, 200);
+    }
+    fs::remove_all(carpeta);
+}
+
+// Engine errors in the user's words: the predicate as written, none of the engine's own names.
+TEST(Vornrun, ARunawayRecursionIsNamedInTheUsersTerms) {
+    const fs::path programa = fs::temp_directory_path() / ("vornrun_crece_" + std::to_string(getpid()) + ".txt");
+    std::ofstream(programa, std::ios::binary) << "crece(X) :- crece(f(X)).\n";
+    Salida s = correr({"--time-limit", "60", programa.string(), "--goal", "crece(a)."});
+    fs::remove(programa);
+    EXPECT_EQ(s.estado, 3);
+    EXPECT_TRUE(contiene(s.err, "\nStack limit (256 MB) exceeded: the goal recurses without end (in crece/1)\n"))
+        << s.err;
+    for (const char* interno : {"u:", "vorn_programa", "resolucion", "Stack sizes"})
+        EXPECT_FALSE(contiene(s.err, interno)) << s.err;
+}
+
+// An answer whose shared parts write out to far more text than the term holds (2^25 leaves of
+// f(T, T)): it ends in the message that names the limit, after no more work than that much.
+TEST(Vornrun, AnAnswerPastTheSizeLimitSaysSo) {
+    const fs::path programa = fs::temp_directory_path() / ("vornrun_deep_" + std::to_string(getpid()) + ".txt");
+    std::ofstream(programa, std::ios::binary) << "deep(0, 0).\ndeep(s(N), f(T, T)) :- deep(N, T).\n";
+    std::string n = "0";
+    for (int i = 0; i < 25; ++i) n = "s(" + n + ")";
+    Salida s = correr({"--time-limit", "60", programa.string(), "--goal", "deep(" + n + ", T)."});
+    fs::remove(programa);
+    EXPECT_EQ(s.estado, 3);
+    EXPECT_EQ(s.out, "");
+    EXPECT_TRUE(contiene(s.err, "\nThe answer is larger than 16 MB of text\n")) << s.err;
 }

@@ -214,9 +214,7 @@ TEST(Vbsp, RunawayGoalsEndInAnExceptionThatSaysWhy) {
         Limite sinLimite(0);
         std::int32_t id = PrologOpenQuery("hondo(0)");
         EXPECT_EQ(PrologNextSolution(id), prologExcepcion);
-        EXPECT_EQ(excepcion().rfind("Stack limit (256 MB) exceeded\n", 0), 0u) << excepcion();
-        EXPECT_NE(excepcion().find("hondo("), std::string::npos) << excepcion();
-        EXPECT_EQ(excepcion().find("--stack_limit"), std::string::npos) << excepcion();
+        EXPECT_EQ(excepcion(), "Stack limit (256 MB) exceeded: the goal recurses without end (in hondo/1)");
 
         // ~290 MB of list: too much for a solution, fine for a goal run once (a load).
         const char* grande = "length(L, 12000000)";
@@ -225,6 +223,45 @@ TEST(Vbsp, RunawayGoalsEndInAnExceptionThatSaysWhy) {
         EXPECT_EQ(PrologQueryCutFail(grande), 1) << excepcion();
     }
     EXPECT_EQ(PrologQueryCutFail("true"), 1);   // the engine goes on
+    {
+        // Limits beyond the clock's range are taken as its ends, never as "already over".
+        Limite enorme(1e10);
+        EXPECT_EQ(PrologQueryCutFail("true"), 1) << excepcion();
+        Limite diminuto(1e-10);
+        EXPECT_EQ(PrologQueryCutFail("true"), 1) << excepcion();
+    }
+}
+
+// Calls from another thread run on the engine's own; PrologDetener, from any thread, ends the
+// call running and refuses the next ones until PrologReanudar.
+TEST(Vbsp, ACallIsStoppedFromAnotherThread) {
+    Limite sinLimite(0);
+    std::int16_t resultado = 0;
+    std::string texto;
+    std::thread otro([&] {
+        resultado = PrologQueryCutFail("repeat, fail");
+        PrologGetException(texto);
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    PrologDetener();
+    otro.join();
+    EXPECT_EQ(resultado, prologExcepcion);
+    EXPECT_EQ(texto, "The engine call was stopped");
+    EXPECT_EQ(PrologOpenQuery("true"), 0);
+    EXPECT_EQ(excepcion(), "The engine call was stopped");
+    PrologReanudar();
+    EXPECT_EQ(PrologQueryCutFail("true"), 1) << excepcion();
+}
+
+// A value whose shared parts write out to terabytes is refused, at no more cost than the limit.
+TEST(Vbsp, AValueTooLargeToWriteIsRefused) {
+    std::int32_t id = PrologOpenQuery("length(L, 40), foldl([_, T0, f(T0, T0)]>>true, L, a, X), Y = f(a, [b])");
+    ASSERT_EQ(PrologNextSolution(id), 1) << excepcion();
+    std::string texto;
+    EXPECT_EQ(PrologGetString(id, "X", texto), 0);
+    EXPECT_EQ(excepcion(), "The value of X is larger than 16 MB of text");
+    EXPECT_EQ(PrologGetString(id, "Y", texto), 1) << excepcion();
+    EXPECT_EQ(texto, "f(a,[b])");
 }
 
 TEST(Vbsp, TextsCrossAsUtf8) {
@@ -241,6 +278,25 @@ TEST(Vbsp, TextsCrossAsUtf8) {
     EXPECT_EQ(y, "x≠y");
     EXPECT_EQ(PrologQueryCutFail("throw(señal)"), prologExcepcion);
     EXPECT_EQ(excepcion(), "Unhandled exception: señal");
+}
+
+// Runs of digits too long for the host's reader are read apart in a goal, and only where they
+// stand as numbers: inside quotes, or as part of another token, they stay as written.
+TEST(Vbsp, LongNumbersInAGoalReadAsTheyStand) {
+    const std::string digitos(1000, '7');
+    const std::string objetivo = "X = f(" + digitos + ", '" + digitos + " " + digitos + "', [" + digitos +
+                                 "|_]), Y = \"a\\\"" + digitos + "\", Z = " + digitos + "0";
+    std::int32_t id = PrologOpenQuery(objetivo + ", atom_length(" + digitos + ", N)");
+    ASSERT_EQ(PrologNextSolution(id), 1) << excepcion();
+    std::string x, z;
+    long n = 0;
+    ASSERT_EQ(PrologGetString(id, "X", x), 1);
+    EXPECT_EQ(x.rfind("f(" + digitos + "," + digitos + " " + digitos + ",[" + digitos + "|_", 0), 0u) << x;
+    ASSERT_EQ(PrologGetString(id, "Z", z), 1);
+    EXPECT_EQ(z, digitos + "0");
+    EXPECT_EQ(PrologGetLong(id, "N", n), 1);
+    EXPECT_EQ(n, 1000);
+    EXPECT_EQ(PrologGetString(id, "_VbspNumero1", z), 0);   // no name of the reader's own
 }
 
 // The engine's modules from the application folder, then a compiled program, as the executor

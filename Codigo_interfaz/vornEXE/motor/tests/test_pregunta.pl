@@ -240,9 +240,9 @@ test(lectura_rapida, [forall(leido(Rapido, Codigos))]) :-
 
 %   The native reader (lectura_nativa.so, built beside the modules) gives what the full reader
 %   gives on every text of the table, fails wherever the full one rejects, and declines only
-%   what it leaves to the readers in Prolog: characters beyond ASCII but "ñ" and "Ñ", numbers
-%   of more than 18 digits, deep nesting.
-leido_nativo(no, "p(A) :- A = 1234567890123456789.").
+%   what it leaves to the readers in Prolog: characters beyond ASCII but "ñ" and "Ñ", deep
+%   nesting.
+leido_nativo(si, "p(A) :- A = 1234567890123456789.").
 leido_nativo(si, "p(A) :- A = 123456789012345678.").
 leido_nativo(no, "caf\xe9\(A) :- A = x.").
 leido_nativo(si, ".(a,b) :- q.").
@@ -384,15 +384,9 @@ textos_al_azar(N, Textos) :-
                        ( length(Textos, N), maplist(azar_texto, Textos) ),
                        set_random(seed(random))).
 
-%   What the native reader leaves to the others: a letter beyond ASCII but "ñ" and "Ñ", or
-%   19 digits in a row.
+%   What the native reader leaves to the others: a letter beyond ASCII but "ñ" and "Ñ".
 fuera_del_nativo(Codigos) :-
     member(C, Codigos), C > 127, C \== 0'\xf1\, C \== 0'\xd1\, !.
-fuera_del_nativo(Codigos) :-
-    length(Digitos, 19),
-    append(_, Resto, Codigos),
-    append(Digitos, _, Resto),
-    forall(member(D, Digitos), code_type(D, digit)), !.
 
 test(lectura_nativa_al_azar) :-
     textos_al_azar(3000, Textos),

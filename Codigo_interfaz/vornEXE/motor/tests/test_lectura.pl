@@ -1,0 +1,89 @@
+% The readers of vorn.pl on large input: long numbers read in good time by every reader, and
+% the time limit stops a read wherever it is, never handed on to the next reader.
+:- use_module(apoyo).
+:- use_module(plunit_tradicional).
+:- use_module(library(lists)).
+:- use_module(library(time), [call_with_time_limit/2]).
+
+:- initialization(cargar_motor).
+
+%   A number of N digits: 7, 1, 2, ..., 9, 0, 1, ... (leading digit not 0), as text and value.
+numero_largo(0, "", []) :- !.
+numero_largo(N, Texto, Valor) :-
+    numlist(1, N, Is),
+    maplist([I, C]>>( I =:= 1 -> C = 0'7 ; C is 0'0 + I mod 10 ), Is, Cs),
+    string_codes(Texto, Cs),
+    Valor = Cs.
+
+%   vorn.pl as the translator writes it, with one clause holding the number.
+programa_con(Digitos, Texto) :-
+    format(string(Texto), ":- dynamic p/1.\r\rp(A) :- \r         A = ~s.\r", [Digitos]).
+
+cumple_valor(Entero, Codigos) :-
+    number_codes(Entero0, Codigos),       % the host's own, slow but right
+    Entero =:= Entero0.
+
+:- begin_tests(lectura).
+
+test(entero_de_digitos) :-
+    forall(member(N, [1, 18, 19, 400, 401, 799, 800, 801, 5000]),
+           (   numero_largo(N, Texto, Cs),
+               lectura:entero_de_digitos(Texto, E1),
+               lectura:entero_de_digitos(Cs, E2),
+               assertion(cumple_valor(E1, Cs)),
+               assertion(E1 == E2)
+           )),
+    lectura:entero_de_digitos("000123", E3),
+    assertion(E3 == 123).
+
+%   Every reader gives the same integer for a number of 20,000 digits; the quick one, whose host
+%   reader would take time quadratic in the length, leaves it to the full reader.
+test(numeros_largos_en_todos_los_lectores) :-
+    numero_largo(20000, Digitos, Cs),
+    programa_con(Digitos, Texto),
+    string_codes(Texto, Codigos),
+    lectura:leer_texto_programa(Codigos, P, C),
+    assertion(lectura:leer_nativo(Texto, P, C)),
+    assertion(\+ lectura:leer_rapido(Texto, _, _)),
+    C = [_-[eq(_, Entero)]],
+    assertion(cumple_valor(Entero, Cs)).
+
+%   A program of many clauses with one character only the readers in Prolog take, so the quick
+%   one reads it: the time limit there ends the load; it is not caught and the full reader run
+%   without a limit after it.
+test(limite_de_tiempo_en_el_lector_rapido,
+     [throws(time_limit_exceeded)]) :-
+    programa_grande("caf\xe9\", Texto),
+    assertion(\+ lectura:leer_nativo(Texto, _, _)),
+    tmp_file_stream(utf8, Archivo, Flujo),
+    write(Flujo, Texto),
+    close(Flujo),
+    setup_call_cleanup(true,
+                       call_with_time_limit(0.3, lectura:leer_programa(Archivo)),
+                       delete_file(Archivo)).
+
+%   The native reader looks at the host's signals as it goes: the limit stops it too.
+test(limite_de_tiempo_en_el_lector_nativo,
+     [throws(time_limit_exceeded)]) :-
+    programa_grande("cafe", Texto),
+    call_with_time_limit(0.005, lectura:leer_nativo(Texto, _, _)).
+
+%   The runs of digits that the quick reader leaves to the full one, told natively and in Prolog.
+test(numero_largo, [forall(member(N-Largo, [0-no, 399-no, 400-no, 401-si, 3000-si]))]) :-
+    numero_largo(N, Digitos, _),
+    forall(member(Formato, ["p(~s).", "~s", "x ~s,1"]),
+           (   format(string(Texto), Formato, [Digitos]),
+               (   lectura:numero_largo(Texto) -> Nativo = si ; Nativo = no ),
+               (   lectura:numero_largo_prolog(Texto, 400) -> Prolog = si ; Prolog = no ),
+               assertion(Nativo == Largo),
+               assertion(Prolog == Largo)
+           )).
+
+:- end_tests(lectura).
+
+%   40,000 clauses of the translator's form, about 2 MB.
+programa_grande(Nombre, Texto) :-
+    numlist(1, 40000, Is),
+    maplist([I, L]>>format(string(L), "~s(A,B) :- \r         A = f(~d, [a, b, c]),\r         B = g(A).\r", [Nombre, I]), Is, Ls),
+    atomic_list_concat(Ls, Todo),
+    atom_string(Todo, Texto).
