@@ -138,7 +138,7 @@ public:
         pendiente.store(&trabajo);
         avisar();
         // Most calls are short: a moment's wait here saves two sleeps and wake-ups.
-        if (!esperarUnMomento([this] { return hecho.load(); })) {
+        if (!esperarUnMomento([this] { return hecho.load(); }, std::chrono::milliseconds(5))) {
             std::unique_lock<std::mutex> cerrojo(m);
             cambio.wait(cerrojo, [this] { return hecho.load(); });
         }
@@ -164,20 +164,24 @@ private:
         { std::lock_guard<std::mutex> cerrojo(m); }
         cambio.notify_all();
     }
-    // Watches for the condition for a fraction of a millisecond, without sleeping.
+    // Watches for the condition for a while without sleeping: busy for a fraction of a
+    // millisecond, then giving the processor away between looks. A thread woken from sleep on
+    // a busy machine may wait milliseconds for its turn, far longer than most calls take.
     template <class C>
-    static bool esperarUnMomento(C condicion) {
-        const auto hasta = std::chrono::steady_clock::now() + std::chrono::microseconds(200);
-        do {
+    static bool esperarUnMomento(C condicion, std::chrono::microseconds cuanto) {
+        const auto inicio = std::chrono::steady_clock::now();
+        const auto atento = inicio + std::chrono::microseconds(100), hasta = inicio + cuanto;
+        for (auto ahora = inicio; ahora < hasta; ahora = std::chrono::steady_clock::now()) {
             for (int i = 0; i < 64; ++i)
                 if (condicion()) return true;
-        } while (std::chrono::steady_clock::now() < hasta);
+            if (ahora > atento) std::this_thread::yield();
+        }
         return condicion();
     }
     static void* principal(void* yo) {
         auto& h = *static_cast<HiloMotor*>(yo);
         for (;;) {
-            if (!esperarUnMomento([&h] { return h.pendiente.load() != nullptr; })) {
+            if (!esperarUnMomento([&h] { return h.pendiente.load() != nullptr; }, std::chrono::milliseconds(1))) {
                 std::unique_lock<std::mutex> cerrojo(h.m);
                 h.cambio.wait(cerrojo, [&h] { return h.pendiente.load() != nullptr; });
             }
@@ -222,6 +226,9 @@ bool iniciarAnfitrion(const char* pila) {
 
 const char fuentePuente[] =
 #include "vbsp_pl.inc"
+    ;
+const char fuenteTextos[] =
+#include "vbsp_textos_pl.inc"
     ;
 
 class Motor {
@@ -275,6 +282,8 @@ foreign_t limiteActual(term_t segundos) {
 }
 
 foreign_t pilaCMegas(term_t megas) { return PL_unify_integer(megas, pilaHiloMotorMegas); }
+
+foreign_t textosFuente(term_t texto) { return PL_unify_chars(texto, PL_STRING | REP_UTF8, (size_t)-1, fuenteTextos); }
 
 // A term's text by the given conversion, as UTF-8. The buffer lives on the engine's buffer
 // stack inside a frame of our own: PL_free after BUF_MALLOC with CVT_WRITEQ
@@ -357,7 +366,9 @@ std::int16_t Motor::iniciar(const std::string& carpeta) {
             !PL_register_foreign_in_module("vbsp", "limite_tiempo", 1,
                                            reinterpret_cast<pl_function_t>(limiteActual), 0) ||
             !PL_register_foreign_in_module("vbsp", "pila_c_megas", 1,
-                                           reinterpret_cast<pl_function_t>(pilaCMegas), 0)) {
+                                           reinterpret_cast<pl_function_t>(pilaCMegas), 0) ||
+            !PL_register_foreign_in_module("vbsp", "fuente_textos", 1,
+                                           reinterpret_cast<pl_function_t>(textosFuente), 0)) {
             excepcion = "The bridge can't register its predicates";
             return 0;
         }

@@ -6,9 +6,12 @@
 
     While una_vez/1 runs, error messages (a syntax error in a file being loaded, a directive
     that raised) are collected instead of printed, and turn the call into an exception.
+
+    The words of exceptions and the reading of long numbers in goals are the module
+    vbsp_textos (vbsp_textos.pl, compiled in too), loaded the first time one is needed: most
+    runs need neither, and compiling it would add a fifth to the engine's start.
 */
 :- module(vbsp, []).
-:- use_module(library(lists), [append/3, last/2, selectchk/3]).
 :- set_prolog_flag(double_quotes, string).   % the engine runs --traditional
 
 :- meta_predicate resolver(0), una_vez(0).
@@ -17,6 +20,7 @@
 
 % limite_tiempo(-Segundos) is foreign: the bridge's current limit, 0 when there is none.
 % pila_c_megas(-Megas) is foreign: the size of the C stack of the engine's thread.
+% fuente_textos(-Texto) is foreign: the text of vbsp_textos.pl.
 
                  /*******************************
                  *   START-UP                   *
@@ -44,95 +48,20 @@ fijar_aplicacion(Carpeta) :-
 %!  leer_objetivo(+Texto, -Objetivo, -Nombres) is det.
 %   Nombres holds Name = Var for every named variable of the goal.
 leer_objetivo(Texto, Objetivo, Nombres) :-
-    numeros_aparte(Texto, Texto1, Numeros),
+    (   string_length(Texto, Largo), Largo > 400
+    ->  textos,
+        vbsp_textos:numeros_aparte(Texto, Texto1, Numeros)
+    ;   Texto1 = Texto, Numeros = []
+    ),
     catch(term_string(Objetivo0, Texto1, [variable_names(Nombres0), module(user)]),
           E, lanzar_texto(E)),
     (   Objetivo0 == end_of_file, \+ sub_string(Texto, _, _, _, "end_of_file")
     ->  throw(vbsp_excepcion("Syntax error: the goal is empty"))
     ;   Objetivo = Objetivo0,
-        poner_numeros(Numeros, Nombres0, Nombres)
-    ).
-
-%   numeros_aparte(+Texto, -Texto1, -Numeros): the host reads a long run of digits in time
-%   quadratic in its length. Each run of more than 400 digits that stands alone as a number
-%   (after one of "(,[|=", a blank or the start, before one of "),]|=", a blank or the end,
-%   outside quotes) is read apart: it becomes a fresh variable in Texto1, and Numeros pairs
-%   its name with its digits.
-numeros_aparte(Texto, Texto1, Numeros) :-
-    (   string_length(Texto, Largo), Largo > 400,
-        \+ sub_string(Texto, _, _, _, "_VbspNumero")
-    ->  string_codes(Texto, Cs),
-        apartar(Cs, 0' , normal, 1, Cs1, Numeros),
-        string_codes(Texto1, Cs1)
-    ;   Texto1 = Texto, Numeros = []
-    ).
-
-apartar([], _, _, _, [], []).
-apartar([C|Cs], Antes, Estado, K, Salida, Numeros) :-
-    (   Estado == normal, code_type(C, digit(_)), abre(Antes)
-    ->  digitos(Cs, Ds, Resto),
-        length([C|Ds], Largo),
-        (   Largo > 400, ( Resto = [D|_] -> cierra(D) ; true )
-        ->  format(codes(Nombre), "_VbspNumero~d", [K]),
-            atom_codes(A, Nombre),
-            string_codes(Digitos, [C|Ds]),
-            Numeros = [A-Digitos|Numeros1],
-            append(Nombre, Salida1, Salida),
-            K1 is K + 1
-        ;   append([C|Ds], Salida1, Salida),
-            Numeros = Numeros1, K1 = K
-        ),
-        last([C|Ds], Ultimo),
-        apartar(Resto, Ultimo, normal, K1, Salida1, Numeros1)
-    ;   Salida = [C|Salida1],
-        estado_tras(Estado, Antes, C, Estado1),
-        apartar(Cs, C, Estado1, K, Salida1, Numeros)
-    ).
-
-digitos([C|Cs], [C|Ds], Resto) :-
-    code_type(C, digit(_)), !,
-    digitos(Cs, Ds, Resto).
-digitos(Cs, [], Cs).
-
-abre(C) :- memberchk(C, [0'(, 0',, 0'[, 0'|, 0'=, 0' , 0'\t, 0'\r, 0'\n]).
-cierra(C) :- memberchk(C, [0'), 0',, 0'], 0'|, 0'=, 0' , 0'\t, 0'\r, 0'\n]).
-
-%   Quotes: ', " and ` open and close a quoted text, with \ escaping the next character; a
-%   quote right after a digit (0'c, 16'ff) opens nothing.
-estado_tras(normal, Antes, C, E) :-
-    (   memberchk(C, [0'\', 0'", 0'`]), \+ code_type(Antes, digit(_))
-    ->  E = entre(C)
-    ;   E = normal
-    ).
-estado_tras(entre(Q), _, C, E) :-
-    (   C == 0'\\ -> E = escape(Q)
-    ;   C == Q -> E = normal
-    ;   E = entre(Q)
-    ).
-estado_tras(escape(Q), _, _, entre(Q)).
-
-%   The numbers read apart, bound to their variables, which leave the list of names.
-poner_numeros([], Nombres, Nombres).
-poner_numeros([N-Digitos|Ns], Nombres0, Nombres) :-
-    (   selectchk(N=V, Nombres0, Nombres1)
-    ->  entero_de_digitos(Digitos, V)
-    ;   Nombres1 = Nombres0
-    ),
-    poner_numeros(Ns, Nombres1, Nombres).
-
-%   A string of digits as an integer, halving it until the halves are short: close to linear
-%   time, where the host's own conversion is quadratic.
-entero_de_digitos(Digitos, N) :-
-    string_length(Digitos, Largo),
-    (   Largo =< 400
-    ->  number_string(N, Digitos)
-    ;   Bajo is Largo // 2,
-        Alto is Largo - Bajo,
-        sub_string(Digitos, 0, Alto, _, A0),
-        sub_string(Digitos, Alto, Bajo, 0, B0),
-        entero_de_digitos(A0, A),
-        entero_de_digitos(B0, B),
-        N is A * 10^Bajo + B
+        (   Numeros == []
+        ->  Nombres = Nombres0
+        ;   vbsp_textos:poner_numeros(Numeros, Nombres0, Nombres)
+        )
     ).
 
                  /*******************************
@@ -184,10 +113,6 @@ user:message_hook(_, error, Lineas) :-
                  *   EXCEPTIONS IN PLAIN WORDS  *
                  *******************************/
 
-%   A text is made from the exception cut down to a few hundred nodes (a term it carries may be
-%   huge, or shared in ways that make it huge once written), with the program's internal names
-%   turned back into the user's: 'u:p'/N is p/N, and its derived negation 'n:p'/N+1 is !p/N.
-
 lanzar_texto(vbsp_excepcion(Texto)) :-
     !,
     throw(vbsp_excepcion(Texto)).
@@ -201,190 +126,18 @@ texto_de(vbsp_excepcion(Texto0), Texto) :-
     !,
     Texto = Texto0.
 texto_de(E, Texto) :-
-    E = error(resource_error(_), _),    % its context is read, never written
-    catch(texto_recurso(E, Texto0), error(_, _), fail),
-    !,
-    Texto = Texto0.
-texto_de(E, Texto) :-
-    recortar(E, 400, Corta),
-    a_usuario(Corta, Visible),
-    (   catch(texto_excepcion(Visible, Texto0), error(_, _), fail)
-    ->  Texto = Texto0
-    ;   format(string(Texto), "Unhandled exception: ~q", [Visible])
-    ).
+    textos,
+    vbsp_textos:texto_de(E, Texto).
 
-%!  texto_excepcion(+Excepcion, -Texto) is det.
-texto_excepcion(vbsp_detenida, "The engine call was stopped") :-
+%!  textos is det.
+%   Loads vbsp_textos the first time.
+:- dynamic textos_cargados/0.
+textos :-
+    textos_cargados,
     !.
-texto_excepcion(time_limit_exceeded, Texto) :-
-    !,
-    limite_tiempo(Segundos),
-    (   Segundos =:= truncate(Segundos)
-    ->  Mostrado is truncate(Segundos)
-    ;   Mostrado = Segundos
-    ),
-    format(string(Texto), "Time limit exceeded (~w s)", [Mostrado]).
-texto_excepcion(error(time_limit_exceeded, context(_, Mensaje)), Texto) :-
-    atomic(Mensaje),
-    !,
-    format(string(Texto), "Time limit exceeded: ~w", [Mensaje]).
-texto_excepcion(error(Formal, Contexto), Texto) :-
-    !,
-    sin_contexto_propio(Contexto, Visible),
-    message_to_string(error(Formal, Visible), Texto).
-texto_excepcion(E, Texto) :-
-    catch(phrase(prolog:message(E), _), error(_, _), fail),
-    !,
-    message_to_string(E, Texto).
-texto_excepcion(E, Texto) :-
-    format(string(Texto), "Unhandled exception: ~q", [E]).
-
-%   Running out of a resource: which one, its size, and what the goal was doing, from the
-%   host's description of its stacks. A deep stack of the user's own predicate is a recursion
-%   without end; a shallow one, terms grown too large.
-texto_recurso(error(resource_error(stack), Contexto), Texto) :-
-    !,
-    current_prolog_flag(stack_limit, Bytes),
-    Megas is Bytes // (1024*1024),
-    (   predicado_culpable(Contexto, PI)
-    ->  (   dato_pila(Contexto, depth, Hondo), Hondo >= 10000
-        ->  Que = "the goal recurses without end"
-        ;   Que = "the goal builds terms too large for it"
-        ),
-        format(string(Texto), "Stack limit (~d MB) exceeded: ~w (in ~q)", [Megas, Que, PI])
-    ;   format(string(Texto), "Stack limit (~d MB) exceeded", [Megas])
-    ).
-texto_recurso(error(resource_error(c_stack), _), Texto) :-
-    !,
-    pila_c_megas(Megas),
-    format(string(Texto), "C-stack limit (~d MB) exceeded: a term is nested too deeply", [Megas]).
-texto_recurso(error(resource_error(texto_respuesta), context(_, Bytes)), Texto) :-
-    integer(Bytes),
-    !,
-    Megas is Bytes // (1024*1024),
-    format(string(Texto), "The answer is larger than ~d MB of text", [Megas]).
-texto_recurso(error(resource_error(Que), _), Texto) :-
-    atom(Que),
-    format(string(Texto), "Not enough resources: ~w", [Que]).
-
-dato_pila(Contexto, Clave, Valor) :-
-    is_dict(Contexto),
-    get_dict(Clave, Contexto, Valor).
-
-%   The innermost frame of a predicate of the user's program (or, for goals posed to the bridge
-%   directly, of module user) that the host names in its description.
-predicado_culpable(Contexto, PI) :-
-    (   dato_pila(Contexto, non_terminating, Marcos)
-    ;   dato_pila(Contexto, cycle, Marcos)
-    ;   dato_pila(Contexto, stack, Marcos)
-    ),
-    is_list(Marcos),
-    member(frame(_, Meta, _), Marcos),
-    nonvar(Meta),
-    predicado_visible(Meta, PI),
-    !.
-
-predicado_visible(vorn_programa:G, PI) :-
-    callable(G),
-    functor(G, Interno, Aridad),
-    a_usuario(Interno/Aridad, PI),
-    PI \== Interno/Aridad.
-predicado_visible(user:G, Nombre/Aridad) :-
-    callable(G),
-    functor(G, Nombre, Aridad).
-
-%!  recortar(+Termino, +Nodos, -Corto) is det.
-%   A copy of Termino with at most Nodos nodes, taken depth first; what is left out becomes
-%   '...'. Long atoms and strings are cut too, and huge integers are named by their size.
-recortar(T, Nodos, Corto) :-
-    recortar_(T, Nodos, _, Corto).
-
-recortar_(T, N0, N, R) :-
-    (   N0 =< 0
-    ->  R = '...', N = N0
-    ;   var(T)
-    ->  R = T, N is N0 - 1
-    ;   integer(T), T > 10**60 ; integer(T), T < -(10**60)
-    ->  Digitos is truncate(log10(abs(T))) + 1,
-        format(atom(R), '<an integer of about ~d digits>', [Digitos]),
-        N is N0 - 1
-    ;   ( atom(T) ; string(T) ), atom_length(T, Largo), Largo > 200
-    ->  sub_atom(T, 0, 200, _, Principio),
-        atom_concat(Principio, '...', R),
-        N is N0 - 1
-    ;   atomic(T)
-    ->  R = T, N is N0 - 1
-    ;   compound_name_arity(T, F, A),
-        compound_name_arity(R, F, A),
-        N1 is N0 - 1,
-        recortar_args(1, A, T, R, N1, N)
-    ).
-
-recortar_args(I, A, T, R, N0, N) :-
-    (   I > A
-    ->  N = N0
-    ;   arg(I, T, X),
-        arg(I, R, Y),
-        recortar_(X, N0, N1, Y),
-        I1 is I + 1,
-        recortar_args(I1, A, T, R, N1, N)
-    ).
-
-%!  a_usuario(+Termino, -Visible) is det.
-%   The program's internal names in Termino as the user wrote them.
-a_usuario(T, R) :-
-    (   var(T)
-    ->  R = T
-    ;   T = vorn_programa:G
-    ->  a_usuario(G, R)
-    ;   T = Interno/Aridad, atom(Interno), integer(Aridad), interno(Interno, Clase, Nombre)
-    ->  (   Clase == u
-        ->  R = Nombre/Aridad
-        ;   A1 is Aridad - 1,
-            atom_concat('!', Nombre, Negado),
-            R = Negado/A1
-        )
-    ;   atom(T), interno(T, _, Nombre)
-    ->  R = Nombre
-    ;   compound(T)
-    ->  compound_name_arguments(T, F, Args0),
-        (   atom(F), interno(F, Clase, Nombre)
-        ->  (   Clase == u
-            ->  F1 = Nombre, Args1 = Args0
-            ;   atom_concat('!', Nombre, F1),
-                append(Args1, [_], Args0)
-            )
-        ;   F1 = F, Args1 = Args0
-        ),
-        a_usuario_(Args1, Args),
-        (   Args == []
-        ->  R = F1
-        ;   compound_name_arguments(R, F1, Args)
-        )
-    ;   R = T
-    ).
-
-a_usuario_([], []).
-a_usuario_([X|Xs], [Y|Ys]) :-
-    a_usuario(X, Y),
-    a_usuario_(Xs, Ys).
-
-%   'u:p' names the user's p; 'n:p' its derived negation.
-interno(Interno, Clase, Nombre) :-
-    sub_atom(Interno, 1, 1, _, ':'),
-    sub_atom(Interno, 0, 1, _, Clase),
-    ( Clase == u ; Clase == n ),
-    sub_atom(Interno, 2, _, 0, Nombre),
-    Nombre \== ''.
-
-% The bridge's own predicates, and the calls it makes, are no news to the reader.
-sin_contexto_propio(Contexto, Visible) :-
-    nonvar(Contexto),
-    Contexto = context(Donde, Mensaje),
-    nonvar(Donde),
-    (   Donde = vbsp:_
-    ;   Donde = system:call/_
-    ),
-    !,
-    Visible = context(_, Mensaje).
-sin_contexto_propio(Contexto, Contexto).
+textos :-
+    fuente_textos(Fuente),
+    setup_call_cleanup(open_string(Fuente, Flujo),
+                       load_files(vbsp_textos, [stream(Flujo), silent(true)]),
+                       close(Flujo)),
+    assertz(textos_cargados).
