@@ -8,6 +8,7 @@
             para_todo/5,              % +Cuerpo, +Visibles, +Locales, +Alternativas, +Presupuesto
             por_profundidad/2         % :Objetivo, -Tope
           ]).
+:- autoload(library(error), [domain_error/2]).
 :- use_module(terminos, [quitar_vars/3, es_de/2]).
 :- use_module(almacen, [definido/2, nombre_interno/3, literal_interno/2, literal_negado/2,
                         anadir_clausula/2]).
@@ -34,7 +35,7 @@ no answer repeats and each one comes after finitely many others. A pass in which
 cut at the depth bound has seen the whole tree: then the search ends, unless a doubtful branch
 (see frontera) reached the goal posed: that goal's tree was not seen whole, so its search
 goes on, and it never ends with "no" while such a branch is left. A goal posed through
-pregunta_VB deepens as a whole (por_profundidad/1), so that `!nat(X), !nat(Y)` reaches every
+pregunta_VB deepens as a whole (por_profundidad/2), so that `!nat(X), !nat(Y)` reaches every
 pair. Inside a goal whose answers are being collected, a collection must end, so its derived
 negations go as deep as the pass of the goal posed, and a call cut there stands for what it
 did not see by a doubtful answer (see frontera); the next pass sees further. A positive
@@ -42,7 +43,7 @@ literal inside a negated body (the L1 of L1 ∧ ¬L2) is solved by the host's ow
 search, so an infinite stream of its answers can hold back the cases after it.
 
 The last argument of a derived negation is its budget b(N, Estado): N calls may still nest.
-Under por_profundidad/1, Estado = s(Cortado, Tope) records that some call was cut at the bound
+Under por_profundidad/2, Estado = s(Cortado, Tope) records that some call was cut at the bound
 (kept through backtracking, nb_setarg/3) and that the current derivation reached it (undone on
 backtracking, setarg/3). Inside a collection, Estado = c(Tocado) records that some call
 reached the bound, so the collection's answers may be new in this pass.
@@ -220,7 +221,7 @@ intactas_([L|Ls], Vs, Vistas) :-
 
 %!  paso(+Presupuesto0, -Presupuesto, -Seguir) is semidet.
 %   One more nested derived negation (Seguir = si). When the budget is spent, it fails and says
-%   so under por_profundidad/1; inside a collection the call holds as a doubtful one
+%   so under por_profundidad/2; inside a collection the call holds as a doubtful one
 %   (Seguir = no).
 paso(b(N0, E), b(N, E), Seguir) :-
     (   N0 =< 0
@@ -259,9 +260,9 @@ estado_nuevo(s(Cortado, Tope)) :-
     Tope = no.
 
 %!  negar_intensional(+Objetivo) is nondet.
-%   The answers of the derived negation of an internal goal, in order of depth. Under
-%   por_profundidad/1 the whole goal shares one depth bound, so that two infinite negations in
-%   one goal advance together; elsewhere the negation deepens on its own.
+%   The answers of the derived negation of an internal goal within the budget in force: under
+%   por_profundidad/2 the whole goal shares one depth bound, so that two infinite negations in
+%   one goal advance together; inside a collection, the bound of the collection.
 negar_intensional(Objetivo) :-
     literal_negado(Objetivo, Negado),
     functor(Negado, _, A),
@@ -269,7 +270,7 @@ negar_intensional(Objetivo) :-
     (   nb_current(motor_presupuesto, b(N, E))
     ->  Presupuesto = b(N, E),
         call(vorn_programa:Negado)
-    ;   profundizar(1, Negado, Presupuesto)
+    ;   domain_error(presupuesto_de_negacion, sin)   % only pregunta_VB sets one
     ).
 
 %!  por_profundidad(:Objetivo, -Tope) is nondet.
@@ -298,14 +299,4 @@ por_profundidad(N, Objetivo, Tope) :-
     ;   arg(1, E, si),
         N1 is N + 1,
         por_profundidad(N1, Objetivo, Tope)
-    ).
-
-profundizar(N, Negado, Presupuesto) :-
-    estado_nuevo(E),
-    (   Presupuesto = b(N, E),
-        call(vorn_programa:Negado),
-        arg(2, E, si)
-    ;   arg(1, E, si),
-        N1 is N + 1,
-        profundizar(N1, Negado, Presupuesto)
     ).
