@@ -262,15 +262,18 @@ recoger(Objetivo, Maximo, Respuestas, Final) :-
     reverse(R0, Respuestas).
 
 %   The signal goes only while the goal runs (the mutex keeps the two threads apart), and the
-%   goal's last step takes the mutex, where a signal sent just before is taken.
+%   goal's last step takes the mutex, where a signal sent just before is taken. It is sent again
+%   every half second: one that lands in a cleanup handler is printed there and dropped.
 vigilar(Hilo, Segundos, Estado) :-
     catch(( sleep(Segundos),
+            repeat,
             with_mutex(aleatorio_vigia,
                        (   arg(1, Estado, si)
                        ->  thread_signal(Hilo, throw(error(time_limit_exceeded, vigia)))
                        ;   true
                        )),
-            sleep(3600) ),
+            sleep(0.5),
+            fail ),
           fin, true).
 
 respuestas_una_a_una(Objetivo, Maximo, N) :-
@@ -324,6 +327,7 @@ contar(Cuenta, J) :-
 %   of a collection can outlive a time limit that cut it short. Neither is a wrong answer.
 aceptable(error(resource_error(_), _)).
 aceptable(inference_limit_exceeded).
+aceptable(error(time_limit_exceeded, vigia)).     % a watchdog signal sent just as the goal ended
 
 sumar(Cuenta, I, N) :-
     arg(I, Cuenta, V0),
