@@ -4,7 +4,8 @@
 % well-founded model over a bounded universe of ground instances (the alternating fixpoint of
 % its ground instances), and a judge of the engine's answers against it:
 %   - every instance of every answer is true in the model;
-%   - when the engine says "no", every true instance is covered by an answer.
+%   - when the engine says "no", every instance that is not false is covered by an answer: an
+%     undefined one as much as a true one, since "no" says that every other instance is false.
 % A goal that runs into the time limit is judged on the answers it gave before.
 :- module(aleatorio,
           [ programa_aleatorio/4,     % +Tipo, +Semilla, -Clausulas, -Objetivos
@@ -189,11 +190,14 @@ valor(m(Ciertos, Posibles), A, V) :-
 literal_cierto(M, ~A) :- !, valor(M, A, falso).
 literal_cierto(M, A) :- valor(M, A, cierto).
 
+literal_falso(M, ~A) :- !, valor(M, A, cierto).
+literal_falso(M, A) :- valor(M, A, falso).
+
 % ---------------------------------------------------------------- the judge
 
 %   Juicio: ok(Respuestas, Final) with Final `no`, `tiempo` (time limit) or `maximo`; or
-%   fallo(Que, Instancia) when an instance of an answer is not true, or a true instance is
-%   not covered after "no"; or error(E) for any other exception.
+%   fallo(Que, Instancia) when an instance of an answer is not true, or an instance that is
+%   not false (true or undefined) is not covered after "no"; or error(E) for any other exception.
 juzgar(Clausulas, Universo, M, Objetivo, Juicio) :-
     con_programa(Clausulas),
     recoger(Objetivo, 20, Respuestas, Final),
@@ -207,7 +211,7 @@ juzgar(Clausulas, Universo, M, Objetivo, Juicio) :-
         ->  Juicio = fallo(respuesta_falsa(R), Tupla)
         ;   Final == no,
             tupla(Universo, Objetivo, Vs, Tupla),
-            instancia_cierta(M, Objetivo, Vs, Tupla),
+            \+ instancia_falsa(M, Objetivo, Vs, Tupla),
             \+ ( member(R, Respuestas), cubre(R, Tupla) )
         ->  Juicio = fallo(sin_cubrir, Tupla)
         ;   Juicio = ok(Respuestas, Final)
@@ -226,67 +230,82 @@ instancia_cierta(M, Objetivo, Vs, Tupla) :-
     copy_term(Vs-Objetivo, Tupla-O),
     forall(member(L, O), literal_cierto(M, L)).
 
+%   Some literal of the instance is false: "no" may leave out only such instances, not the
+%   undefined ones.
+instancia_falsa(M, Objetivo, Vs, Tupla) :-
+    copy_term(Vs-Objetivo, Tupla-O),
+    member(L, O),
+    literal_falso(M, L),
+    !.
+
 %   The instance is one of the answer's: its values match and every disequality holds.
 cubre(true, []).
 cubre(r(Valores, Restricciones), Tupla) :-
     \+ \+ ( copy_term(Valores-Restricciones, Tupla-Rs),
              forall(member(ec(X, _, T), Rs), X \= T) ).
 
-%   The answers of a goal, at most Maximo, within three times the engine's time limit (the flag
-%   motor_limite_tiempo) for all of them. A thread of its own keeps that time, not the engine's
-%   alarm: a run of thousands of goals cut short by alarms at any point can lose the alarms'
-%   schedule, and the run would then hang.
+%   The answers of a goal, at most Maximo, within the judge's time (the flag aleatorio_segundos)
+%   for all of them. The goal runs in a thread of its own that sends each answer as it comes,
+%   and this thread waits with a deadline: it is never interrupted itself, and a goal cut short
+%   leaves nothing behind (no alarm, no inference limit), since its thread ends with it.
+:- create_prolog_flag(aleatorio_segundos, 0.9, [type(float), keep(true)]).
+
 recoger(Objetivo, Maximo, Respuestas, Final) :-
-    current_prolog_flag(motor_limite_tiempo, T),
-    Total is 3 * T,
-    nb_setval(aleatorio_respuestas, []),
-    thread_self(Yo),
-    Estado = vigilado(si),
-    setup_call_cleanup(
-        ( set_prolog_flag(motor_limite_tiempo, 0),
-          thread_create(vigilar(Yo, Total, Estado), Vigia, []) ),
-        catch(( respuestas_una_a_una(Objetivo, Maximo, N),
-                ( N >= Maximo -> Final = maximo ; Final = no ),
-                with_mutex(aleatorio_vigia, nb_setarg(1, Estado, no)) ),
-              E,
-              (   with_mutex(aleatorio_vigia, nb_setarg(1, Estado, no)),
-                  (   E = error(time_limit_exceeded, _)
-                  ->  Final = tiempo
-                  ;   Final = error(E)
-                  )
-              )),
-        ( thread_signal(Vigia, throw(fin)),
-          thread_join(Vigia, _),
-          set_prolog_flag(motor_limite_tiempo, T) )),
-    nb_getval(aleatorio_respuestas, R0),
-    reverse(R0, Respuestas).
+    current_prolog_flag(aleatorio_segundos, T),
+    get_time(T0),
+    Limite is T0 + T,
+    current_prolog_flag(stack_limit, Pila),
+    message_queue_create(Cola),
+    thread_create(buscar(Objetivo, Maximo, Cola), Hilo, [stack_limit(Pila), c_stack(256 000 000)]),
+    call_cleanup(esperar(Cola, Limite, Respuestas, Final),
+                 ( terminar_hilo(Hilo), message_queue_destroy(Cola) )).
 
-%   The signal goes only while the goal runs (the mutex keeps the two threads apart), and the
-%   goal's last step takes the mutex, where a signal sent just before is taken. It is sent again
-%   every half second: one that lands in a cleanup handler is printed there and dropped.
-vigilar(Hilo, Segundos, Estado) :-
-    catch(( sleep(Segundos),
-            repeat,
-            with_mutex(aleatorio_vigia,
-                       (   arg(1, Estado, si)
-                       ->  thread_signal(Hilo, throw(error(time_limit_exceeded, vigia)))
-                       ;   true
-                       )),
-            sleep(0.5),
-            fail ),
-          fin, true).
+buscar(Objetivo, Maximo, Cola) :-
+    (   current_prolog_flag(motor_limite_tiempo, _)
+    ->  set_prolog_flag(motor_limite_tiempo, 0)
+    ;   true
+    ),
+    catch(( respuestas_una_a_una(Objetivo, Maximo, Cola, N),
+            ( N >= Maximo -> Final = maximo ; Final = no ) ),
+          E,
+          Final = error(E)),
+    thread_send_message(Cola, fin(Final)).
 
-respuestas_una_a_una(Objetivo, Maximo, N) :-
+respuestas_una_a_una(Objetivo, Maximo, Cola, N) :-
     State = n(0),
     (   apoyo:respuesta_a_respuesta(Objetivo, R),
-        nb_getval(aleatorio_respuestas, Rs),
-        nb_setval(aleatorio_respuestas, [R|Rs]),
+        thread_send_message(Cola, respuesta(R)),
         arg(1, State, K0), K is K0 + 1, nb_setarg(1, State, K),
         K >= Maximo
     ->  true
     ;   true
     ),
     arg(1, State, N).
+
+esperar(Cola, Limite, Respuestas, Final) :-
+    get_time(Ahora),
+    Resto is max(0, Limite - Ahora),
+    (   thread_get_message(Cola, M, [timeout(Resto)])
+    ->  (   M = respuesta(R)
+        ->  Respuestas = [R|Rs],
+            esperar(Cola, Limite, Rs, Final)
+        ;   M = fin(F),
+            Respuestas = [],
+            (   F = error(error(time_limit_exceeded, _)) -> Final = tiempo ; Final = F )
+        )
+    ;   Respuestas = [],
+        Final = tiempo
+    ).
+
+%   A thread still running is asked to stop until it does: a request that lands in a cleanup
+%   handler can be dropped there.
+terminar_hilo(Hilo) :-
+    (   thread_property(Hilo, status(running))
+    ->  catch(thread_signal(Hilo, throw(aleatorio_fin)), _, true),
+        sleep(0.05),
+        terminar_hilo(Hilo)
+    ;   thread_join(Hilo, _)
+    ).
 
 % ---------------------------------------------------------------- many programs
 
@@ -301,7 +320,6 @@ comprobar_aleatorios(Tipo, Desde, Cuantos, Cuenta) :-
              modelo(Cs, U, M),
              member(O, Os) ),
            (   catch(once(juzgar(Cs, U, M, O, J)), E, J = error(E)),
-               pregunta:sin_limite_de_inferencias,
                contar(Cuenta, J),
                (   J = ok(_, _)
                ->  true
@@ -323,11 +341,8 @@ contar(Cuenta, J) :-
     ;   sumar(Cuenta, 6, 1)
     ).
 
-%   An endless derivation that outgrew the stacks ends in a resource error; an inference limit
-%   of a collection can outlive a time limit that cut it short. Neither is a wrong answer.
+%   An endless derivation that outgrew the stacks ends in a resource error: no wrong answer.
 aceptable(error(resource_error(_), _)).
-aceptable(inference_limit_exceeded).
-aceptable(error(time_limit_exceeded, vigia)).     % a watchdog signal sent just as the goal ended
 
 sumar(Cuenta, I, N) :-
     arg(I, Cuenta, V0),

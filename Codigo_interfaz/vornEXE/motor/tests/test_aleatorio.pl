@@ -1,0 +1,23 @@
+% The engine's random check with fixed seeds: 60 programs of each kind, judged by meaning
+% against the program's well-founded model (see aleatorio.pl; bench/aleatorio runs thousands).
+:- use_module(apoyo).
+:- use_module(aleatorio, [comprobar_aleatorios/4]).
+:- use_module(plunit_tradicional).
+
+:- initialization(cargar_motor).
+
+:- begin_tests(aleatorio).
+
+tipo(llano_estratificado, 0.3).
+tipo(terminos_estratificado, 0.3).
+tipo(llano_bucles, 0.2).
+tipo(terminos_bucles, 0.2).
+
+test(sin_fallos, [ forall(tipo(Tipo, Segundos)),
+                   setup(( set_prolog_flag(aleatorio_segundos, Segundos),
+                           set_prolog_flag(stack_limit, 64 000 000) )),
+                   Fallos == 0 ]) :-
+    comprobar_aleatorios(Tipo, 1, 60, Cuenta),
+    arg(6, Cuenta, Fallos).
+
+:- end_tests(aleatorio).
