@@ -69,7 +69,7 @@ void Editor::abrirArchivo(const QString& ruta) {
     const QString motivo = cargarArchivo(ruta);
     if (!motivo.isEmpty())
         dialogos.avisarError(QStringLiteral("The file %1 could not be read:\r\n%2")
-                                           .arg(QDir::toNativeSeparators(ruta), motivo));
+                                 .arg(QDir::toNativeSeparators(ruta), motivo));
 }
 
 // Replaces the editable text with the file's, RTF or plain. Only a regular file is read, not one
@@ -98,7 +98,7 @@ void Editor::guardar_Click() {
     const QString error = guardarArchivo(*ruta, escribirRtf(documentoDe(*editable->document())));
     if (!error.isEmpty()) {
         dialogos.avisarError(QStringLiteral("The file %1 could not be saved:\r\n%2")
-                                           .arg(QDir::toNativeSeparators(*ruta), error));
+                                 .arg(QDir::toNativeSeparators(*ruta), error));
         return;
     }
     dialogos.informar(textos.guardado);
@@ -120,7 +120,7 @@ void Editor::compilar_Click() {
     } catch (const std::exception& e) {  // out of memory on a huge text, say
         compilado = false;
         dialogos.avisarError(QStringLiteral("The compilation could not be finished:\r\n%1")
-                                           .arg(QString::fromUtf8(e.what())));
+                                 .arg(QString::fromUtf8(e.what())));
         return;
     }
     textoError->mostrar(compilador.mensaje);
