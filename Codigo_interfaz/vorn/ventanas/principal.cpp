@@ -137,10 +137,15 @@ void Principal::ponerEnUso(bool enUso) { marco->setEnabled(enUso); }
 
 bool Principal::enUso() const { return marco->isEnabled(); }
 
-Programa* Principal::abrirPrograma() {
-    auto* editor = new Programa(this, compilador, dialogos, *programaOriginal);
+// Out of use from the editor's opening; back in use when it closes, through a hand-over or not.
+void Principal::fueraDeUsoMientras(Editor* editor) {
     connect(editor, &Editor::abierto, this, [this] { ponerEnUso(false); });
     connect(editor, &Editor::abandonado, this, [this] { ponerEnUso(true); });
+}
+
+Programa* Principal::abrirPrograma() {
+    auto* editor = new Programa(this, compilador, dialogos, *programaOriginal);
+    fueraDeUsoMientras(editor);
     connect(editor, &Editor::entregado, this,
             [this, editor](bool traducido) { aceptarPrograma(*editor->textPrograma, traducido); });
     editor->Form_Load();
@@ -149,8 +154,7 @@ Programa* Principal::abrirPrograma() {
 
 Pregunta* Principal::abrirPregunta() {
     auto* editor = new Pregunta(this, compilador, dialogos, funcionesAceptadas, *textPrograma, *preguntaOriginal);
-    connect(editor, &Editor::abierto, this, [this] { ponerEnUso(false); });
-    connect(editor, &Editor::abandonado, this, [this] { ponerEnUso(true); });
+    fueraDeUsoMientras(editor);
     connect(editor, &Editor::entregado, this, [this, editor](bool traducido) {
         aceptarPregunta(editor->textPregunta->toPlainText(), traducido);
     });

@@ -13,6 +13,7 @@
 #include "logo.h"
 #include "texto.h"
 
+class Editor;
 class Programa;
 class Pregunta;
 
@@ -68,6 +69,7 @@ private:
     void salir_Click();
     Programa* abrirPrograma();
     Pregunta* abrirPregunta();
+    void fueraDeUsoMientras(Editor* editor);
     void ponerEnUso(bool enUso);
     bool escribirArchivo(const QString& carpeta, const QString& nombre, const Texto& texto);
 
