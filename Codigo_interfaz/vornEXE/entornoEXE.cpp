@@ -1,4 +1,4 @@
-// The hand-off folder, and the real and the scripted surroundings of the execution window.
+// The hand-off folder, the real surroundings of the execution window and the run of vornEXE.
 #include "entornoEXE.h"
 
 #include <sys/stat.h>
@@ -11,9 +11,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
 #include <QMessageBox>
-#include <QSaveFile>
+#include <QTimer>
 
 namespace {
 
@@ -99,40 +98,26 @@ void EntornoVentanas::terminar(int codigoSalida) {
     QCoreApplication::exit(codigoSalida);
 }
 
-QString EntornoGuion::archivoPedido() {
-    if (QGuiApplication::platformName() != "offscreen")
-        return {};
-    return qEnvironmentVariable("ZEB_VORNEXE_GUION");
-}
+int ejecutarVornEXE(int argc, char** argv, EntornoVentanas& entorno,
+                    const std::function<void(PrincipalEXE&)>& alCargar) {
+    // The goal is read before Qt sees the command line, so no part of it is taken for a Qt option.
+    const std::string pregunta = preguntaDeArgumentos(argc, argv);
+    int argcQt = 1;
+    QApplication aplicacion(argcQt, argv);
+    QCoreApplication::setApplicationName("vornEXE");
 
-void EntornoGuion::avisarError(const QString& texto) { lineas << "error\t" + texto; }
-
-void EntornoGuion::terminar(int codigoSalida) {
-    lineas << "end\t" + QString::number(codigoSalida);
-    QSaveFile salida(archivo);
-    if (salida.open(QIODevice::WriteOnly)) {
-        salida.write((lineas.join('\n') + '\n').toUtf8());
-        salida.commit();
+    // Declared before the window, so that the hand-off folder goes after the window has ended.
+    const CarpetaEntrega entrega(QCoreApplication::applicationDirPath());
+    if (entrega.ruta.isEmpty()) {
+        entorno.avisarError(entrega.error);
+        entorno.terminar(1);
+        return entorno.codigo;
     }
-    EntornoVentanas::terminar(codigoSalida);
-}
-
-void EntornoGuion::anotarRespuesta(const PrincipalEXE& ventana) {
-    lineas << ventana.numeroRespuesta->text() + '\t' + ventana.textRespuesta->toPlainText();
-}
-
-void EntornoGuion::recorrer(PrincipalEXE& ventana) {
-    ventana.buscarRespuesta->click();
-    ventana.esperar();
-    if (terminado)
-        return;
-    anotarRespuesta(ventana);
-    for (int i = 0; i < 100 && ventana.siguiente->isEnabled(); ++i) {
-        ventana.siguiente->click();
-        ventana.esperar();
-        if (terminado)
-            return;
-        anotarRespuesta(ventana);
-    }
-    ventana.salir->click();
+    PrincipalEXE ventana(entorno, QCoreApplication::applicationDirPath(), pregunta, entrega.ruta);
+    ventana.Form_Load();
+    if (entorno.terminado)
+        return entorno.codigo;
+    if (alCargar)
+        QTimer::singleShot(0, &ventana, [&] { alCargar(ventana); });
+    return QApplication::exec();
 }

@@ -1,11 +1,11 @@
 // How vornEXE meets the world outside its window: the folder of its hand-off files, the real stop
-// boxes and end of the program, and a scripted run for the end-to-end test of the whole cycle.
+// boxes and end of the program, and the run of the program itself.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include <QString>
-#include <QStringList>
 
 #include "principalEXE.h"
 
@@ -44,24 +44,8 @@ public:
     int codigo = 0;
 };
 
-// The scripted run. With the offscreen platform and ZEB_VORNEXE_GUION naming a file, vornEXE
-// shows no boxes: it presses "First answer", then "Next answer" while that is enabled (at most
-// 100 times), each time waiting for the engine, then "Exit", and writes to the file one line per answer shown ("<counter>\t<answer
-// box>"), one per message ("error\t<text>") and last "end\t<exit code>". The file is written
-// whole when the program ends, so a reader that sees it sees all of it.
-class EntornoGuion : public EntornoVentanas {
-public:
-    explicit EntornoGuion(QString archivo) : archivo(std::move(archivo)) {}
-    // The file to write, or empty when this run is not scripted.
-    static QString archivoPedido();
-
-    void avisarError(const QString& texto) override;
-    void terminar(int codigo) override;
-    void recorrer(PrincipalEXE& ventana);
-
-private:
-    void anotarRespuesta(const PrincipalEXE& ventana);
-
-    QString archivo;
-    QStringList lineas;
-};
+// vornEXE from its command line to its end: the goal, Qt, the hand-off folder, the window loaded
+// and the event loop; returns the exit code. alCargar, when given, runs on the loaded window as
+// the first thing in the event loop.
+int ejecutarVornEXE(int argc, char** argv, EntornoVentanas& entorno,
+                    const std::function<void(PrincipalEXE&)>& alCargar = {});

@@ -11,11 +11,11 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QPixmap>
 #include <QTextCursor>
 #include <QTextOption>
 #include <QVBoxLayout>
 
+#include "aspecto.h"
 #include "entornoEXE.h"
 #include "modulos_motor.h"
 #include "texto.h"
@@ -53,12 +53,12 @@ void ponerTexto(QTextEdit* caja, const QString& texto) {
     caja->setPlainText(partido ? corto : texto);
 }
 
-QTextEdit* cajaTexto(QWidget* padre, const char* nombre, const QFont& fuente) {
+QTextEdit* cajaTexto(QWidget* padre, const char* nombre) {
     auto* caja = new QTextEdit(padre);
     caja->setObjectName(nombre);
     caja->setReadOnly(true);
     caja->setAcceptRichText(false);
-    caja->setFont(fuente);
+    caja->setFont(fuenteCaja());
     return caja;
 }
 
@@ -78,58 +78,45 @@ PrincipalEXE::PrincipalEXE(EntornoEXE& entorno, QString carpetaAplicacion_, std:
       pregunta(std::move(pregunta)) {
     setObjectName("principalEXE");
     setWindowTitle("Execution");
+    crearCajas();
+    crearBotones();
+    disponer();
+    connect(buscarRespuesta, &QPushButton::clicked, this, &PrincipalEXE::buscarRespuesta_Click);
+    connect(siguiente, &QPushButton::clicked, this, &PrincipalEXE::siguiente_Click);
+    connect(salir, &QPushButton::clicked, this, &PrincipalEXE::salir_Click);
+}
 
-    QFont fuenteCajas("Courier New");
-    fuenteCajas.setPointSizeF(9.75);
-    QFont fuenteRotulos("Times New Roman");
-    fuenteRotulos.setPointSizeF(11.25);
-    fuenteRotulos.setBold(true);
-    QFont fuenteNumero = fuenteRotulos;
+void PrincipalEXE::crearCajas() {
+    etiPrograma = nuevaEtiqueta("etiPrograma", "The program:", this);
+    textPrograma = cajaTexto(this, "textPrograma");
+    etiPregunta = nuevaEtiqueta("etiPregunta", "The goal:", this);
+    textPregunta = cajaTexto(this, "textPregunta");
+    etiRespuesta = nuevaEtiqueta("etiRespuesta", "The answer:", this);
+    textRespuesta = cajaTexto(this, "textRespuesta");
+    numeroRespuesta = nuevaEtiqueta("numeroRespuesta", "", this);
+    QFont fuenteNumero = fuenteRotulo();
     fuenteNumero.setBold(false);
-
-    auto rotulo = [&](const char* nombre, const char* texto, const QFont& fuente) {
-        auto* etiqueta = new QLabel(texto, this);
-        etiqueta->setObjectName(nombre);
-        etiqueta->setFont(fuente);
-        return etiqueta;
-    };
-    auto boton = [&](const char* nombre, const char* texto) {
-        auto* b = new QPushButton(texto, this);
-        b->setObjectName(nombre);
-        b->setFont(fuenteRotulos);
-        b->setAutoDefault(false);
-        return b;
-    };
-
-    etiPrograma = rotulo("etiPrograma", "The program:", fuenteRotulos);
-    textPrograma = cajaTexto(this, "textPrograma", fuenteCajas);
-    etiPregunta = rotulo("etiPregunta", "The goal:", fuenteRotulos);
-    textPregunta = cajaTexto(this, "textPregunta", fuenteCajas);
-    etiRespuesta = rotulo("etiRespuesta", "The answer:", fuenteRotulos);
-    textRespuesta = cajaTexto(this, "textRespuesta", fuenteCajas);
-    numeroRespuesta = rotulo("numeroRespuesta", "", fuenteNumero);
+    numeroRespuesta->setFont(fuenteNumero);
     numeroRespuesta->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    buscarRespuesta = boton("buscarRespuesta", "First answer");
-    siguiente = boton("siguiente", "Next answer");
-    siguiente->setEnabled(false);
-    salir = boton("salir", "Exit");
-
-    logo = new QLabel(this);
-    logo->setObjectName("logo");
-    logo->setPixmap(QPixmap(":/vornEXE/logo.png"));
-    logo->setScaledContents(true);
-    logo->setFixedSize(132, 132);
-
     textPrograma->setMinimumHeight(altoParaLineas(textPrograma, 12));
     textPregunta->setFixedHeight(altoParaLineas(textPregunta, 2));
     textRespuesta->setFixedHeight(altoParaLineas(textRespuesta, 4));
     textPrograma->setMinimumWidth(440);
-    const int anchoBotones = 132;
-    buscarRespuesta->setFixedWidth(anchoBotones);
-    siguiente->setFixedWidth(anchoBotones);
-    salir->setFixedWidth(anchoBotones);
+}
 
-    // Boxes on the left under their labels; logo and answer buttons on the right; Exit centred.
+void PrincipalEXE::crearBotones() {
+    buscarRespuesta = nuevoBoton("buscarRespuesta", "First answer", this);
+    siguiente = nuevoBoton("siguiente", "Next answer", this);
+    siguiente->setEnabled(false);
+    salir = nuevoBoton("salir", "Exit", this);
+    for (QPushButton* boton : {buscarRespuesta, siguiente, salir})
+        boton->setFixedWidth(132);
+    logo = new Logo(this);
+    logo->setFixedSize(132, 132);
+}
+
+// Boxes on the left under their labels; logo and answer buttons on the right; Exit centred.
+void PrincipalEXE::disponer() {
     auto* rejilla = new QGridLayout(this);
     rejilla->setContentsMargins(14, 12, 14, 12);
     rejilla->setHorizontalSpacing(14);
@@ -155,10 +142,6 @@ PrincipalEXE::PrincipalEXE(EntornoEXE& entorno, QString carpetaAplicacion_, std:
     rejilla->setRowMinimumHeight(6, salir->sizeHint().height() + 16);
     rejilla->setRowStretch(1, 1);
     rejilla->setColumnStretch(0, 1);
-
-    connect(buscarRespuesta, &QPushButton::clicked, this, &PrincipalEXE::buscarRespuesta_Click);
-    connect(siguiente, &QPushButton::clicked, this, &PrincipalEXE::siguiente_Click);
-    connect(salir, &QPushButton::clicked, this, &PrincipalEXE::salir_Click);
 }
 
 QString PrincipalEXE::rutaArchivo(const char* nombre) const {

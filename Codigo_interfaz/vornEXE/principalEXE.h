@@ -19,6 +19,7 @@
 #include <QWidget>
 
 #include "compiladorEXE.h"
+#include "logo.h"
 
 // What the window asks of the world around it: its messages and the end of the program. The real
 // one shows a stop box and quits; tests record both.
@@ -65,7 +66,7 @@ public:
     QPushButton* buscarRespuesta;
     QPushButton* siguiente;
     QPushButton* salir;
-    QLabel* logo;
+    Logo* logo;
 
     std::int32_t idConsulta = 0;
     std::int16_t contadorRespuestas = 0;
@@ -86,6 +87,9 @@ private:
     // Runs trabajo off the window's thread, then alTerminar on it, unless "Exit" came first.
     void enSegundoPlano(std::function<void()> trabajo, std::function<void()> alTerminar);
     void ponerTrabajando(bool si);
+    void crearCajas();
+    void crearBotones();
+    void disponer();
 
     EntornoEXE& entorno;
     QString carpetaAplicacion;

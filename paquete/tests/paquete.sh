@@ -82,7 +82,8 @@ construir)
   for lado in 16 24 32 48 64 128 256; do
     esperados+=("usr/share/icons/hicolor/${lado}x${lado}/apps/zeb.png")
   done
-  for modulo in $(grep -oE '^ *"[a-z_]+\.pl"' "$fuentes/Codigo_interfaz/vornEXE/motor/modulos_motor.h" | tr -d '"'); do
+  for nombre in $(sed 's/#.*//' "$fuentes/Codigo_interfaz/vornEXE/motor/modulos.txt"); do
+    modulo=$nombre.pl
     esperados+=("usr/lib/zeb/$modulo" "usr/lib/zeb/${modulo%.pl}.qlf")
     # A .qlf older than its source would be compiled again at every start, or fail to be.
     if [ "$raiz/usr/lib/zeb/${modulo%.pl}.qlf" -ot "$raiz/usr/lib/zeb/$modulo" ]; then
@@ -94,6 +95,13 @@ construir)
   for enlace in vorn vornEXE vornrun; do
     [ "$(readlink "$raiz/usr/bin/$enlace")" = "../lib/zeb/$enlace" ] || fallar "usr/bin/$enlace is not a relative link"
   done
+
+  # The shipped vornEXE takes no script. The scripted one, built from the same window, runs in
+  # its place from the unpacked folder, on the package's libVBSP and engine.
+  if grep -qaF ZEB_VORNEXE_GUION "$raiz/usr/lib/zeb/vornEXE"; then
+    fallar "the shipped vornEXE reads a test script"
+  fi
+  cp "$build/pruebas/guion/vornEXE" "$raiz/usr/lib/zeb/vornEXE_guion"
 
   mkdir "$tmp/datos"
   printf 'par(0).\nimpar(X) :- !par(X).\n' > "$tmp/datos/par.txt"
@@ -142,9 +150,11 @@ vornEXE)
   if [ "$(id -u)" -eq 0 ]; then chown -R nobody:nogroup "$usuario"; fi
   antes=$(foto)
   como_usuario QT_QPA_PLATFORM=offscreen ZEB_VORNEXE_GUION="$resultado/guion" "$variable_entrega=$entrega" \
-    vornEXE "$pregunta" > "$tmp/vornEXE.err" 2>&1 || { cat "$tmp/vornEXE.err" >&2; fallar "vornEXE failed"; }
+    LD_LIBRARY_PATH="$raiz/usr/lib/zeb" "$raiz/usr/lib/zeb/vornEXE_guion" "$pregunta" > "$tmp/vornEXE.err" 2>&1 ||
+    { cat "$tmp/vornEXE.err" >&2; fallar "vornEXE failed"; }
   guion=$(cat "$resultado/guion" 2>/dev/null) || { cat "$tmp/vornEXE.err" >&2; fallar "vornEXE wrote no run"; }
   [[ "$guion" == *$'\tX = _A, _A \u2260 0;\n'* && "$guion" == *$'\nend\t0' ]] || fallar "vornEXE's run: $guion"
+  [[ "$guion" != *$'error\t'* ]] || fallar "vornEXE's run showed a message: $guion"
   [ ! -e "$entrega" ] || fallar "vornEXE left its hand-off folder: $(ls -A "$entrega")"
   [ "$(foto)" = "$antes" ] || fallar "running vornEXE changed the unpacked files"
   ;;

@@ -1,4 +1,4 @@
-// Fonts, the editors' keyboard rules and the line ends at the edge of a box.
+// The editors' keyboard rules and the line ends at the edge of a box.
 #include "cajas.h"
 
 #include <QInputMethodEvent>
@@ -7,37 +7,6 @@
 #include <QTextCursor>
 
 #include "documento.h"
-
-QFont fuenteCaja() {
-    QFont fuente(QStringLiteral("Courier New"));
-    fuente.setStyleHint(QFont::TypeWriter);
-    fuente.setPointSizeF(9.75);
-    return fuente;
-}
-
-QFont fuenteRotulo() {
-    QFont fuente(QStringLiteral("Times New Roman"));
-    fuente.setStyleHint(QFont::Serif);
-    fuente.setPointSizeF(11.25);
-    fuente.setBold(true);
-    return fuente;
-}
-
-QLabel* nuevaEtiqueta(const QString& nombre, const QString& texto, QWidget* padre) {
-    auto* etiqueta = new QLabel(texto, padre);
-    etiqueta->setObjectName(nombre);
-    etiqueta->setFont(fuenteRotulo());
-    return etiqueta;
-}
-
-QPushButton* nuevoBoton(const QString& nombre, const QString& texto, QWidget* padre) {
-    auto* boton = new QPushButton(texto, padre);
-    boton->setObjectName(nombre);
-    boton->setFont(fuenteRotulo());
-    boton->setAutoDefault(false);
-    boton->setMinimumSize(150, 30);
-    return boton;
-}
 
 bool caracterAdmitido(char32_t c) {
     if ((c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') || (c >= U'0' && c <= U'9'))

@@ -1,19 +1,11 @@
-// The rich-text boxes, labels and buttons of vorn's windows: their fonts, the typing rules of the
-// editors (character filter, Tab) and the line ends of the texts that go in and out of a box.
+// The rich-text boxes of vorn's windows: the typing rules of the editors (character filter, Tab)
+// and the line ends of the texts that go in and out of a box.
 #pragma once
 
-#include <QFont>
-#include <QLabel>
-#include <QPushButton>
 #include <QTextEdit>
 
+#include "aspecto.h"
 #include "texto.h"
-
-QFont fuenteCaja();    // "Courier New", 9.75 pt
-QFont fuenteRotulo();  // "Times New Roman", bold, 11.25 pt
-
-QLabel* nuevaEtiqueta(const QString& nombre, const QString& texto, QWidget* padre);
-QPushButton* nuevoBoton(const QString& nombre, const QString& texto, QWidget* padre);
 
 // The characters an editor accepts from the keyboard besides Backspace and Enter: letters a-z and
 // A-Z, digits, ñ, Ñ, ( ) _ - : . , ! = [ ] | / * % and the space.

@@ -7,11 +7,12 @@
 
 #include "archivos.h"
 #include "documento.h"
-#include "principal.h"
 #include "rtf.h"
 
-Editor::Editor(Principal& principal_, const QString& nombre, TextosEditor textos_)
-    : QWidget(&principal_, Qt::Window), principal(principal_), textos(std::move(textos_)) {
+Editor::Editor(QWidget* principal, Compilador& compilador_, Dialogos& dialogos_, const QString& nombre,
+               TextosEditor textos_)
+    : QWidget(principal, Qt::Window), compilador(compilador_), dialogos(dialogos_),
+      textos(std::move(textos_)) {
     setObjectName(nombre);
     setWindowTitle(textos.tituloVentana);
     setWindowModality(Qt::WindowModal);
@@ -20,10 +21,10 @@ Editor::Editor(Principal& principal_, const QString& nombre, TextosEditor textos
     textoError = new CajaTexto(QStringLiteral("textoError"), this);
     textoError->setReadOnly(true);
     textoError->setLineWrapMode(QTextEdit::WidgetWidth);  // long reports stay readable
-    abrir = nuevoBoton(QStringLiteral("abrir"), QString(), this);
-    guardar = nuevoBoton(QStringLiteral("guardar"), QString(), this);
-    compilar = nuevoBoton(QStringLiteral("compilar"), QString(), this);
-    borrar = nuevoBoton(QStringLiteral("borrar"), QString(), this);
+    abrir = nuevoBoton(QStringLiteral("abrir"), textos.abrir, this);
+    guardar = nuevoBoton(QStringLiteral("guardar"), textos.guardar, this);
+    compilar = nuevoBoton(QStringLiteral("compilar"), textos.compilar, this);
+    borrar = nuevoBoton(QStringLiteral("borrar"), textos.borrar, this);
     salir = nuevoBoton(QStringLiteral("salir"), QStringLiteral("Next"), this);
     logo = new Logo(this);
     connect(abrir, &QPushButton::clicked, this, &Editor::abrir_Click);
@@ -40,8 +41,8 @@ void Editor::conectar(CajaTexto* editable_) {
 
 void Editor::Form_Load() {
     show();
-    principal.ponerEnUso(false);
-    cargarDePrincipal();
+    emit abierto();
+    cargarTextos();
     editable->document()->clearUndoRedoStacks();  // undo never goes back past the opening
     editable->moveCursor(QTextCursor::End);
     activateWindow();
@@ -53,22 +54,22 @@ void Editor::Form_Load() {
 void Editor::editable_Change() { compilado = false; }
 
 void Editor::abrir_Click() {
-    if (!editable->document()->isEmpty() && !principal.dialogos.preguntar(textos.preguntaBorrar))
+    if (!editable->document()->isEmpty() && !dialogos.preguntar(textos.preguntaBorrar))
         return;
-    const auto ruta = principal.dialogos.archivoParaAbrir(textos.filtroAbrir);
+    const auto ruta = dialogos.archivoParaAbrir(textos.filtroAbrir);
     if (!ruta)
         return;
     // A file that cannot be read ends the command silently, with the text as it was.
     if (!cargarArchivo(*ruta).isEmpty())
         return;
-    principal.dialogos.informar(textos.cargado);
+    dialogos.informar(textos.cargado);
 }
 
 void Editor::abrirArchivo(const QString& ruta) {
     const QString motivo = cargarArchivo(ruta);
     if (!motivo.isEmpty())
-        principal.dialogos.avisarError(QStringLiteral("The file %1 could not be read:\r\n%2")
-                                           .arg(QDir::toNativeSeparators(ruta), motivo));
+        dialogos.avisarError(QStringLiteral("The file %1 could not be read:\r\n%2")
+                                 .arg(QDir::toNativeSeparators(ruta), motivo));
 }
 
 // Replaces the editable text with the file's, RTF or plain. Only a regular file is read, not one
@@ -91,21 +92,21 @@ QString Editor::cargarArchivo(const QString& ruta) {
 
 // A failed save leaves the file that was there whole, and says so.
 void Editor::guardar_Click() {
-    const auto ruta = principal.dialogos.archivoParaGuardar(textos.filtroGuardar);
+    const auto ruta = dialogos.archivoParaGuardar(textos.filtroGuardar);
     if (!ruta)
         return;
     const QString error = guardarArchivo(*ruta, escribirRtf(documentoDe(*editable->document())));
     if (!error.isEmpty()) {
-        principal.dialogos.avisarError(QStringLiteral("The file %1 could not be saved:\r\n%2")
-                                           .arg(QDir::toNativeSeparators(*ruta), error));
+        dialogos.avisarError(QStringLiteral("The file %1 could not be saved:\r\n%2")
+                                 .arg(QDir::toNativeSeparators(*ruta), error));
         return;
     }
-    principal.dialogos.informar(textos.guardado);
+    dialogos.informar(textos.guardado);
 }
 
 // Undoable, like any edit; the messages in textoError stay.
 void Editor::borrar_Click() {
-    if (!principal.dialogos.preguntar(textos.preguntaBorrar))
+    if (!dialogos.preguntar(textos.preguntaBorrar))
         return;
     QTextCursor cursor(editable->document());
     cursor.select(QTextCursor::Document);
@@ -118,11 +119,11 @@ void Editor::compilar_Click() {
         compilarTexto();
     } catch (const std::exception& e) {  // out of memory on a huge text, say
         compilado = false;
-        principal.dialogos.avisarError(QStringLiteral("The compilation could not be finished:\r\n%1")
-                                           .arg(QString::fromUtf8(e.what())));
+        dialogos.avisarError(QStringLiteral("The compilation could not be finished:\r\n%1")
+                                 .arg(QString::fromUtf8(e.what())));
         return;
     }
-    textoError->mostrar(principal.compilador.mensaje);
+    textoError->mostrar(compilador.mensaje);
 }
 
 void Editor::salir_Click() { close(); }
@@ -139,11 +140,11 @@ void Editor::closeEvent(QCloseEvent* evento) {
 
 bool Editor::Form_QueryUnload() {
     if (!compilado) {
-        if (!principal.dialogos.preguntar(textos.noCompilado + QStringLiteral("\rDo you want to exit?")))
+        if (!dialogos.preguntar(textos.noCompilado + QStringLiteral("\rDo you want to exit?")))
             return false;
-        principal.ponerEnUso(true);  // nothing is handed over
+        emit abandonado();
         return true;
     }
-    entregar();
+    emit entregado(traducido);
     return true;
 }

@@ -1,4 +1,4 @@
-// The goal editor: layout, opening and hand-over of a goal.
+// The goal editor: its boxes, its layout and the compilation of a goal.
 #include "pregunta.h"
 
 #include <utility>
@@ -7,30 +7,38 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "principal.h"
-
-Pregunta::Pregunta(Principal& principal_)
-    : Editor(principal_, QStringLiteral("pregunta"),
-             {QStringLiteral("Edit goal"), QStringLiteral("Do you want to delete the goal?"),
+Pregunta::Pregunta(QWidget* principal, Compilador& compilador, Dialogos& dialogos,
+                   TablaFunciones& funcionesAceptadas_, const QTextEdit& programa_, const QTextEdit& original_)
+    : Editor(principal, compilador, dialogos, QStringLiteral("pregunta"),
+             {QStringLiteral("Edit goal"), QStringLiteral("Open goal"), QStringLiteral("Save goal"),
+              QStringLiteral("Compile goal"), QStringLiteral("Delete goal"),
+              QStringLiteral("Do you want to delete the goal?"),
               QStringLiteral("ZEB! Goal Files (*.qzb)|*.qzb"),
               QStringLiteral("ZEB! Goal Files (*.qzb)|*.qzb|All Files (*.*)|*.*"),
               QStringLiteral("The goal has been loaded successfully"),
               QStringLiteral("The goal has been saved successfully"),
-              QStringLiteral("The goal hasn't been compiled successfully")}) {
+              QStringLiteral("The goal hasn't been compiled successfully")}),
+      funcionesAceptadas(funcionesAceptadas_), programa(programa_), original(original_) {
+    crearCajas();
+    disponer();
+    conectar(textPregunta);
+}
+
+void Pregunta::crearCajas() {
     etiPrograma = nuevaEtiqueta(QStringLiteral("etiPrograma"), QStringLiteral("The program:"), this);
     textPrograma = new CajaTexto(QStringLiteral("textPrograma"), this);
     textPrograma->setReadOnly(true);
     etiPregunta = nuevaEtiqueta(QStringLiteral("etiPregunta"), QStringLiteral("The goal"), this);
     textPregunta = new CajaTexto(QStringLiteral("textPregunta"), this);
     textPregunta->filtrarTeclado(false);
-    abrir->setText(QStringLiteral("Open goal"));
-    guardar->setText(QStringLiteral("Save goal"));
-    compilar->setText(QStringLiteral("Compile goal"));
-    borrar->setText(QStringLiteral("Delete goal"));
     const int linea = textPregunta->fontMetrics().lineSpacing();
     textPregunta->setMinimumHeight(linea * 4 + 12);
     textoError->setMinimumHeight(linea * 5 + 12);
+}
 
+// The program, the goal and the messages on the left, one over the other; the logo, Open and
+// Save, Compile and Delete beside them; Next at the bottom centre.
+void Pregunta::disponer() {
     auto* rejilla = new QGridLayout(this);
     rejilla->setContentsMargins(12, 10, 12, 12);
     rejilla->setHorizontalSpacing(12);
@@ -68,13 +76,11 @@ Pregunta::Pregunta(Principal& principal_)
     rejilla->setColumnStretch(0, 1);
     rejilla->setRowMinimumHeight(6, 44);
     resize(720, 640);
-
-    conectar(textPregunta);
 }
 
-void Pregunta::cargarDePrincipal() {
-    copiarContenido(*textPrograma, *principal.textPrograma);
-    copiarContenido(*textPregunta, *principal.preguntaOriginal);
+void Pregunta::cargarTextos() {
+    copiarContenido(*textPrograma, programa);
+    copiarContenido(*textPregunta, original);
 }
 
 // Goals are checked against the program handed over, which the translator's last compilation
@@ -87,19 +93,6 @@ void Pregunta::compilarTexto() {
             std::swap(traductor, aceptadas);
         }
         ~Prestamo() { std::swap(traductor, aceptadas); }
-    } prestamo(principal.compilador.funcionesPrograma, principal.funcionesPrograma());
-    principal.compilador.compilarPregunta(textPregunta->textoPlano(), compilado);
-}
-
-// The goal travels without its formatting, its query with it. A text left as it came accepts the
-// goal the main window accepted before, as with a program.
-void Pregunta::entregar() {
-    Principal& p = principal;
-    if (traducido)
-        p.aceptarPregunta(p.compilador.preguntaEco, p.compilador.preguntaCompilada);
-    else
-        p.aceptarPregunta(p.ecoPregunta(), p.consultaPregunta());
-    p.preguntaOriginal->setPlainText(textPregunta->toPlainText());
-    p.ponerEnUso(true);
-    p.ejecutar->setEnabled(true);
+    } prestamo(compilador.funcionesPrograma, funcionesAceptadas);
+    compilador.compilarPregunta(textPregunta->textoPlano(), compilado);
 }

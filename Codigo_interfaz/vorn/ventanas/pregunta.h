@@ -6,7 +6,11 @@
 class Pregunta : public Editor {
     Q_OBJECT
 public:
-    explicit Pregunta(Principal& principal);
+    // funcionesAceptadas: the predicates of the accepted program, against which goals are
+    // checked; programa: the main window's program, shown for reference; original: the goal
+    // text that every visit starts from.
+    Pregunta(QWidget* principal, Compilador& compilador, Dialogos& dialogos, TablaFunciones& funcionesAceptadas,
+             const QTextEdit& programa, const QTextEdit& original);
 
     QLabel* etiPrograma;
     CajaTexto* textPrograma;   // the main window's program, for reference
@@ -14,7 +18,14 @@ public:
     CajaTexto* textPregunta;   // the goal source; Tab types nothing
 
 protected:
-    void cargarDePrincipal() override;
+    void cargarTextos() override;
     void compilarTexto() override;
-    void entregar() override;
+
+private:
+    void crearCajas();
+    void disponer();
+
+    TablaFunciones& funcionesAceptadas;
+    const QTextEdit& programa;
+    const QTextEdit& original;
 };

@@ -1,4 +1,5 @@
-// The main window: layout, button states and the Execute hand-off.
+// The main window: layout, the editors' hand-overs with the button states, and the Execute
+// hand-off.
 #include "principal.h"
 
 #include <QApplication>
@@ -16,15 +17,22 @@
 
 Principal::Principal(Compilador& compilador_, Dialogos& dialogos_, Lanzador& lanzador_,
                      QString carpetaAplicacion_, QWidget* padre)
-    : QWidget(padre), compilador(compilador_), dialogos(dialogos_),
-      carpetaAplicacion(std::move(carpetaAplicacion_)), lanzador(lanzador_) {
+    : QWidget(padre), compilador(compilador_), dialogos(dialogos_), lanzador(lanzador_),
+      carpetaAplicacion(std::move(carpetaAplicacion_)) {
     setObjectName(QStringLiteral("principal"));
     setWindowTitle(QStringLiteral("Main"));
     marco = new QWidget(this);
-    auto* exterior = new QVBoxLayout(this);
-    exterior->setContentsMargins(0, 0, 0, 0);
-    exterior->addWidget(marco);
+    crearCajas();
+    crearBotones();
+    disponer();
+    connect(editarPrograma, &QPushButton::clicked, this, &Principal::editarPrograma_Click);
+    connect(editarPregunta, &QPushButton::clicked, this, &Principal::editarPregunta_Click);
+    connect(ejecutar, &QPushButton::clicked, this, &Principal::ejecutar_Click);
+    connect(salir, &QPushButton::clicked, this, &Principal::salir_Click);
+    Form_Load();
+}
 
+void Principal::crearCajas() {
     etiPrograma = nuevaEtiqueta(QStringLiteral("etiPrograma"), QStringLiteral("The program:"), marco);
     textPrograma = new CajaTexto(QStringLiteral("textPrograma"), marco);
     textPrograma->setReadOnly(true);
@@ -32,17 +40,27 @@ Principal::Principal(Compilador& compilador_, Dialogos& dialogos_, Lanzador& lan
     textPregunta = new CajaTexto(QStringLiteral("textPregunta"), marco);
     textPregunta->setReadOnly(true);
     textPregunta->setFixedHeight(textPregunta->fontMetrics().lineSpacing() * 5 + 12);
-    editarPrograma = nuevoBoton(QStringLiteral("editarPrograma"), QStringLiteral("Edit program"), marco);
-    editarPregunta = nuevoBoton(QStringLiteral("editarPregunta"), QStringLiteral("Edit goal"), marco);
-    ejecutar = nuevoBoton(QStringLiteral("ejecutar"), QStringLiteral("Execute"), marco);
-    salir = nuevoBoton(QStringLiteral("salir"), QStringLiteral("Exit"), marco);
-    logo = new Logo(marco);
     programaOriginal = new CajaTexto(QStringLiteral("programaOriginal"), marco);
     preguntaOriginal = new CajaTexto(QStringLiteral("preguntaOriginal"), marco);
     programaGuardar = new CajaTexto(QStringLiteral("programaGuardar"), marco);
     for (CajaTexto* oculta : {programaOriginal, preguntaOriginal, programaGuardar})
         oculta->hide();
+}
 
+void Principal::crearBotones() {
+    editarPrograma = nuevoBoton(QStringLiteral("editarPrograma"), QStringLiteral("Edit program"), marco);
+    editarPregunta = nuevoBoton(QStringLiteral("editarPregunta"), QStringLiteral("Edit goal"), marco);
+    ejecutar = nuevoBoton(QStringLiteral("ejecutar"), QStringLiteral("Execute"), marco);
+    salir = nuevoBoton(QStringLiteral("salir"), QStringLiteral("Exit"), marco);
+    logo = new Logo(marco);
+}
+
+// The program over the goal on the left; "Edit program" and the logo beside the program, "Edit
+// goal" and "Execute" beside the goal; "Exit" at the bottom centre.
+void Principal::disponer() {
+    auto* exterior = new QVBoxLayout(this);
+    exterior->setContentsMargins(0, 0, 0, 0);
+    exterior->addWidget(marco);
     auto* rejilla = new QGridLayout(marco);
     rejilla->setContentsMargins(12, 10, 12, 12);
     rejilla->setHorizontalSpacing(12);
@@ -72,12 +90,6 @@ Principal::Principal(Compilador& compilador_, Dialogos& dialogos_, Lanzador& lan
     rejilla->setColumnStretch(0, 1);
     rejilla->setRowMinimumHeight(4, 44);
     resize(720, 520);
-
-    connect(editarPrograma, &QPushButton::clicked, this, &Principal::editarPrograma_Click);
-    connect(editarPregunta, &QPushButton::clicked, this, &Principal::editarPregunta_Click);
-    connect(ejecutar, &QPushButton::clicked, this, &Principal::ejecutar_Click);
-    connect(salir, &QPushButton::clicked, this, &Principal::salir_Click);
-    Form_Load();
 }
 
 void Principal::Form_Load() {
@@ -85,35 +97,74 @@ void Principal::Form_Load() {
     ejecutar->setEnabled(false);
 }
 
-void Principal::ponerTextoPrograma(const Texto& texto) {
-    listadoPrograma = texto;
-    textPrograma->mostrar(texto);
+// Handing a program over always withdraws the goal. A text left as it came hands over again the
+// program this window holds: the translator's last results may be those of a text that was
+// compiled and then not handed over.
+void Principal::aceptarPrograma(const QTextEdit& texto, bool traducido) {
+    if (traducido) {
+        listadoPrograma = compilador.programaEco;
+        textPrograma->mostrar(listadoPrograma);
+    }
+    copiarContenido(*programaOriginal, texto);
+    if (traducido) {
+        traduccionPrograma = compilador.programaCompilado;
+        programaGuardar->mostrar(traduccionPrograma);
+        funcionesAceptadas = compilador.funcionesPrograma;
+    }
+    ponerEnUso(true);
+    if (!listadoPrograma.empty())
+        editarPregunta->setEnabled(true);
+    ejecutar->setEnabled(false);
+    listadoPregunta.clear();
+    textPregunta->mostrar(listadoPregunta);
 }
 
-void Principal::ponerTextoPregunta(const Texto& texto) {
-    listadoPregunta = texto;
-    textPregunta->mostrar(texto);
-}
-
-void Principal::ponerProgramaGuardar(const Texto& texto) {
-    traduccionPrograma = texto;
-    programaGuardar->mostrar(texto);
-}
-
-void Principal::aceptarPregunta(const Texto& eco, const Texto& consulta) {
-    ecoAceptado = eco;
-    consultaAceptada = consulta;
-    ponerTextoPregunta(eco);
+// The goal travels without its formatting, its query with it. A text left as it came accepts the
+// goal accepted before, as with a program.
+void Principal::aceptarPregunta(const QString& texto, bool traducido) {
+    if (traducido) {
+        ecoAceptado = compilador.preguntaEco;
+        consultaAceptada = compilador.preguntaCompilada;
+    }
+    listadoPregunta = ecoAceptado;
+    textPregunta->mostrar(listadoPregunta);
+    preguntaOriginal->setPlainText(texto);
+    ponerEnUso(true);
+    ejecutar->setEnabled(true);
 }
 
 void Principal::ponerEnUso(bool enUso) { marco->setEnabled(enUso); }
 
 bool Principal::enUso() const { return marco->isEnabled(); }
 
+// Out of use from the editor's opening; back in use when it closes, through a hand-over or not.
+void Principal::fueraDeUsoMientras(Editor* editor) {
+    connect(editor, &Editor::abierto, this, [this] { ponerEnUso(false); });
+    connect(editor, &Editor::abandonado, this, [this] { ponerEnUso(true); });
+}
+
+Programa* Principal::abrirPrograma() {
+    auto* editor = new Programa(this, compilador, dialogos, *programaOriginal);
+    fueraDeUsoMientras(editor);
+    connect(editor, &Editor::entregado, this,
+            [this, editor](bool traducido) { aceptarPrograma(*editor->textPrograma, traducido); });
+    editor->Form_Load();
+    return editor;
+}
+
+Pregunta* Principal::abrirPregunta() {
+    auto* editor = new Pregunta(this, compilador, dialogos, funcionesAceptadas, *textPrograma, *preguntaOriginal);
+    fueraDeUsoMientras(editor);
+    connect(editor, &Editor::entregado, this, [this, editor](bool traducido) {
+        aceptarPregunta(editor->textPregunta->toPlainText(), traducido);
+    });
+    editor->Form_Load();
+    return editor;
+}
+
 void Principal::editarPrograma_Click() {
-    if (!enUso())
-        return;
-    (new Programa(*this))->Form_Load();
+    if (enUso())
+        abrirPrograma();
 }
 
 void Principal::editarPregunta_Click() {
@@ -125,19 +176,15 @@ void Principal::editarPregunta_Click() {
         ejecutar->setEnabled(false);
         return;
     }
-    auto* editor = new Pregunta(*this);
-    editor->Form_Load();
+    Pregunta* editor = abrirPregunta();
     if (!preguntaPendiente.isEmpty())
         editor->abrirArchivo(std::exchange(preguntaPendiente, QString()));
 }
 
 void Principal::abrirArchivos(const ArchivosInicio& archivos) {
     preguntaPendiente = archivos.pregunta;
-    if (!archivos.programa.isEmpty()) {
-        auto* editor = new Programa(*this);
-        editor->Form_Load();
-        editor->abrirArchivo(archivos.programa);
-    }
+    if (!archivos.programa.isEmpty())
+        abrirPrograma()->abrirArchivo(archivos.programa);
     if (!archivos.sobrantes.isEmpty())
         dialogos.avisarError(QStringLiteral("Only one program file and one goal file can be opened. Left out:\r\n%1")
                                  .arg(archivos.sobrantes.join(QStringLiteral("\r\n"))));

@@ -1,29 +1,36 @@
-// The program editor: layout, opening and hand-over of a program.
+// The program editor: its boxes, its layout and the compilation of a program.
 #include "programa.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "principal.h"
-
-Programa::Programa(Principal& principal_)
-    : Editor(principal_, QStringLiteral("programa"),
-             {QStringLiteral("Edit program"), QStringLiteral("Do you want to delete the program?"),
+Programa::Programa(QWidget* principal, Compilador& compilador, Dialogos& dialogos, const QTextEdit& original_)
+    : Editor(principal, compilador, dialogos, QStringLiteral("programa"),
+             {QStringLiteral("Edit program"), QStringLiteral("Open program"), QStringLiteral("Save program"),
+              QStringLiteral("Compile program"), QStringLiteral("Delete program"),
+              QStringLiteral("Do you want to delete the program?"),
               QStringLiteral("ZEB! Program Files (*.pzb)|*.pzb"),
               QStringLiteral("ZEB! Program Files (*.pzb)|*.pzb|All Files (*.*)|*.*"),
               QStringLiteral("The program has been loaded successfully"),
               QStringLiteral("The program has been saved successfully"),
-              QStringLiteral("The program hasn't been compiled successfully")}) {
+              QStringLiteral("The program hasn't been compiled successfully")}),
+      original(original_) {
+    crearCajas();
+    disponer();
+    conectar(textPrograma);
+}
+
+void Programa::crearCajas() {
     etiPrograma = nuevaEtiqueta(QStringLiteral("etiPrograma"), QStringLiteral("The program:"), this);
     textPrograma = new CajaTexto(QStringLiteral("textPrograma"), this);
     textPrograma->filtrarTeclado(true);
-    abrir->setText(QStringLiteral("Open program"));
-    guardar->setText(QStringLiteral("Save program"));
-    compilar->setText(QStringLiteral("Compile program"));
-    borrar->setText(QStringLiteral("Delete program"));
     textoError->setMinimumHeight(textoError->fontMetrics().lineSpacing() * 6 + 12);
+}
 
+// The program over the messages on the left; Open, Save and the logo beside the program, Compile
+// and Delete beside the messages; Next at the bottom centre.
+void Programa::disponer() {
     auto* rejilla = new QGridLayout(this);
     rejilla->setContentsMargins(12, 10, 12, 12);
     rejilla->setHorizontalSpacing(12);
@@ -55,29 +62,8 @@ Programa::Programa(Principal& principal_)
     rejilla->setColumnStretch(0, 1);
     rejilla->setRowMinimumHeight(4, 44);
     resize(720, 600);
-
-    conectar(textPrograma);
 }
 
-void Programa::cargarDePrincipal() { copiarContenido(*textPrograma, *principal.programaOriginal); }
+void Programa::cargarTextos() { copiarContenido(*textPrograma, original); }
 
-void Programa::compilarTexto() { principal.compilador.compilarPrograma(textPrograma->textoPlano(), compilado); }
-
-// Handing a program over always withdraws the goal. A text left as it came hands over again the
-// program the main window holds: the translator's last results may be those of a text that was
-// compiled and then not handed over.
-void Programa::entregar() {
-    Principal& p = principal;
-    if (traducido)
-        p.ponerTextoPrograma(p.compilador.programaEco);
-    copiarContenido(*p.programaOriginal, *textPrograma);
-    if (traducido) {
-        p.ponerProgramaGuardar(p.compilador.programaCompilado);
-        p.ponerFuncionesPrograma(p.compilador.funcionesPrograma);
-    }
-    p.ponerEnUso(true);
-    if (!p.textoPrograma().empty())
-        p.editarPregunta->setEnabled(true);
-    p.ejecutar->setEnabled(false);
-    p.ponerTextoPregunta(Texto());
-}
+void Programa::compilarTexto() { compilador.compilarPrograma(textPrograma->textoPlano(), compilado); }

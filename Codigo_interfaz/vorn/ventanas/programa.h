@@ -6,13 +6,19 @@
 class Programa : public Editor {
     Q_OBJECT
 public:
-    explicit Programa(Principal& principal);
+    // original: the text that every visit starts from, with its formatting.
+    Programa(QWidget* principal, Compilador& compilador, Dialogos& dialogos, const QTextEdit& original);
 
     QLabel* etiPrograma;
     CajaTexto* textPrograma;  // the program source; Tab types three spaces
 
 protected:
-    void cargarDePrincipal() override;
+    void cargarTextos() override;
     void compilarTexto() override;
-    void entregar() override;
+
+private:
+    void crearCajas();
+    void disponer();
+
+    const QTextEdit& original;
 };

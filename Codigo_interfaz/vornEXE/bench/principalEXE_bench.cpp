@@ -10,7 +10,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "modulos_motor.h"
+#include "copia_aplicacion.h"
 #include "principalEXE.h"
 
 namespace {
@@ -83,10 +83,10 @@ int main(int argc, char** argv) {
     QApplication aplicacion(argc, argv);
     QTemporaryDir temporal;
     carpeta = &temporal;
-    for (const auto& lista : {fuentesMotor, compiladosMotor})
-        for (const char* modulo : lista)
-            if (!QFile::copy(QString(ZEB_CARPETA_APLICACION "/") + modulo, temporal.filePath(modulo)))
-                return 1;
+    if (const std::string error = copiarAplicacion(temporal.path().toStdString()); !error.empty()) {
+        fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

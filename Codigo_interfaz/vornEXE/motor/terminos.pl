@@ -122,7 +122,8 @@ nodos_args(I, A, T, N0, N) :-
 %   Defines the native predicates of one module: Instalador is the function of
 %   motor_nativo.so, beside the engine's modules, that registers them, Indicador one of them.
 %   Nothing when they are defined already or the library is not there: the module then works
-%   without them, only slower.
+%   without them, only slower. Whether they are defined is kept as nativo(Instalador, Cargado),
+%   Cargado true or false, so that tests of what ships can tell a library that did not load.
 cargar_nativo(Instalador, Indicador) :-
     (   current_predicate(Indicador)
     ->  true
@@ -134,7 +135,14 @@ cargar_nativo(Instalador, Indicador) :-
               error(Formal, Contexto),
               print_message(warning, error(Formal, Contexto)))
     ;   true
+    ),
+    retractall(nativo(Instalador, _)),
+    (   current_predicate(Indicador)
+    ->  assertz(nativo(Instalador, true))
+    ;   assertz(nativo(Instalador, false))
     ).
+
+:- dynamic nativo/2.
 
 :- dynamic carpeta_terminos/1.
 :- prolog_load_context(directory, D),

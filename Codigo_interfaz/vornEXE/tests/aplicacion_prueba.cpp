@@ -7,7 +7,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "modulos_motor.h"
+#include "copia_aplicacion.h"
 
 namespace {
 QTemporaryDir* carpeta = nullptr;
@@ -31,15 +31,10 @@ int ejecutarPruebas(int argc, char** argv) {
     QApplication aplicacion(argc, argv);
     QTemporaryDir temporal;
     carpeta = &temporal;
-    for (const auto& lista : {fuentesMotor, compiladosMotor}) {
-        if (GTEST_FLAG_GET(list_tests))
-            break;
-        for (const char* modulo : lista) {
-            const QString origen = QString(ZEB_CARPETA_APLICACION "/") + modulo;
-            if (!QFile::copy(origen, rutaPrueba(modulo))) {
-                fprintf(stderr, "can't copy the engine module %s\n", origen.toUtf8().constData());
-                return 1;
-            }
+    if (!GTEST_FLAG_GET(list_tests)) {
+        if (const std::string error = copiarAplicacion(temporal.path().toStdString()); !error.empty()) {
+            fprintf(stderr, "%s\n", error.c_str());
+            return 1;
         }
     }
     return RUN_ALL_TESTS();

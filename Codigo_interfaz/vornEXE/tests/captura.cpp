@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
-#include "modulos_motor.h"
+#include "copia_aplicacion.h"
 #include "principalEXE.h"
 
 namespace {
@@ -44,9 +44,10 @@ int main(int argc, char** argv) {
     }
     QApplication aplicacion(argc, argv);
     QTemporaryDir carpeta;
-    for (const auto& lista : {fuentesMotor, compiladosMotor})
-        for (const char* modulo : lista)
-            QFile::copy(QString(ZEB_CARPETA_APLICACION "/") + modulo, carpeta.filePath(modulo));
+    if (const std::string error = copiarAplicacion(carpeta.path().toStdString()); !error.empty()) {
+        fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
     if (!escribir(carpeta.filePath("vorn.pl"),
                   ":- dynamic par/1, impar/1.\r\rpar(A) :- \r         A = 0.\r"
                   "impar(B) :- \r         \\+ par(C),\r         B = A,\r         C = A.\r") ||

@@ -1,6 +1,6 @@
 // The whole cycle: vorn's editors compile a program and a goal, "Execute" writes the hand-off
-// files and starts the real vornEXE, which loads the engine and browses the answers in its
-// scripted run (ZEB_VORNEXE_GUION), writing them to a file that the test reads.
+// files and starts vornEXE in its scripted run (tests/guion.cpp), which loads the engine as it
+// ships and browses the answers, writing them to a file that the test reads.
 #include <cstdlib>
 #include <memory>
 
@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -19,7 +18,7 @@
 #include "compilador.h"
 #include "dialogos.h"
 #include "lanzador.h"
-#include "modulos_motor.h"
+#include "copia_aplicacion.h"
 #include "pregunta.h"
 #include "principal.h"
 #include "programa.h"
@@ -72,18 +71,6 @@ void pulsar(QWidget* ventana, const char* boton) {
     b->click();
 }
 
-// The application folder as it ships: vornEXE, the bridge library and the engine's modules.
-bool copiarAplicacion(const QString& destino) {
-    QStringList archivos = {ZEB_VORNEXE, ZEB_VBSP};
-    for (const auto& lista : {fuentesMotor, compiladosMotor})
-        for (const char* modulo : lista)
-            archivos << QString(ZEB_CARPETA_APLICACION "/") + modulo;
-    for (const QString& archivo : archivos)
-        if (!QFile::copy(archivo, QDir(destino).filePath(QFileInfo(archivo).fileName())))
-            return false;
-    return true;
-}
-
 // The lines of the scripted run, once vornEXE has written them; empty if it never does.
 QStringList esperarGuion(const QString& ruta) {
     QElapsedTimer reloj;
@@ -114,7 +101,8 @@ TEST(Ciclo, DeLosEditoresALasRespuestas) {
     for (const auto& c : casos) {
         SCOPED_TRACE(c.linea);
         QTemporaryDir carpeta, ejecucion, ajena;
-        ASSERT_TRUE(copiarAplicacion(carpeta.path()));
+        // The application folder as it ships, with the scripted vornEXE for the real one.
+        ASSERT_EQ(copiarAplicacion(carpeta.path().toStdString(), {ZEB_VORNEXE_GUIONADO, ZEB_VBSP}), "");
         const QString guion = carpeta.filePath("guion.txt");
         qputenv("ZEB_VORNEXE_GUION", guion.toUtf8());
         qputenv("XDG_RUNTIME_DIR", ejecucion.path().toUtf8());

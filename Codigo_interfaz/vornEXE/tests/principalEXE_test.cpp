@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include "aplicacion_prueba.h"
+#include "copia_aplicacion.h"
 #include "entornoEXE.h"
 #include "vbsp.h"
 
@@ -84,6 +85,18 @@ TEST_F(VentanaEXE, MuestraLaEntregaYBorraSusListados) {
     EXPECT_FALSE(existeArchivo("vorn.pl"));
     EXPECT_EQ(entorno.finales, std::vector<int>{0});
     EXPECT_TRUE(entorno.avisos.isEmpty());
+}
+
+// The application folder holds motor_nativo.so, as it ships, so the engine reads vorn.pl and
+// writes answers natively; a library that is there and does not load is a fault, not a fallback.
+TEST_F(VentanaEXE, CargaLaBibliotecaNativa) {
+    PrincipalEXE& v = abrir(preguntaUnaVariable("impar"));
+    ASSERT_TRUE(entorno.avisos.isEmpty()) << entorno.avisos.join('\n').toStdString();
+    EXPECT_TRUE(QFileInfo::exists(rutaPrueba("motor_nativo.so")));
+    EXPECT_EQ(PrologQueryCutFail(objetivoNativoCargado), 1);
+    pulsar(v, v.buscarRespuesta);
+    EXPECT_EQ(PrologQueryCutFail(objetivoNativoCargado), 1);
+    pulsar(v, v.salir);
 }
 
 TEST_F(VentanaEXE, RecorreLasRespuestasHastaElNoYVuelveAEmpezar) {

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "copia_aplicacion.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -177,13 +179,7 @@ TEST(Vornrun, RunawayGoalEndsWithExit3AndSaysWhy) {
 TEST(Vornrun, AModuleThatFailsToLoadIsNamed) {
     const fs::path carpeta = fs::temp_directory_path() / ("vornrun_app_" + std::to_string(getpid()));
     fs::create_directories(carpeta);
-    const fs::path origen = fs::path(ZEB_VORNRUN).parent_path();
-    for (const auto& e : fs::directory_iterator(origen))
-        if (e.path().extension() == ".pl" || e.path().filename() == "vornrun")
-            fs::copy_file(e.path(), carpeta / e.path().filename(), fs::copy_options::overwrite_existing);
-    for (const auto& e : fs::directory_iterator(origen))   // the .qlf files after, so they are newer
-        if (e.path().extension() == ".qlf")
-            fs::copy_file(e.path(), carpeta / e.path().filename(), fs::copy_options::overwrite_existing);
+    ASSERT_EQ(copiarAplicacion(carpeta, {ZEB_VORNRUN}), "");
     std::ofstream(carpeta / "desigualdades.pl") << ":- module(desigualdades, []).\nroto( :- .\n";
     // Edited after it was compiled (file times may be too coarse to tell by themselves).
     fs::last_write_time(carpeta / "desigualdades.pl",

@@ -1030,7 +1030,9 @@ TEST(Lanzamiento, ElEjecutorRecibeLaPreguntaEntera) {
     LanzadorQt lanzador;
     Principal principal(compilador, dialogos, lanzador, carpeta.path());
     const std::string pregunta = "pregunta_VB(([p(B), \\+ q(B, 'a b', \"c\\\\d\")],resp([B],[1],[])),([],[]),A) $HOME `x`";
-    principal.aceptarPregunta(U"p(X).", deUtf8(pregunta));
+    compilador.preguntaEco = U"p(X).";
+    compilador.preguntaCompilada = deUtf8(pregunta);
+    principal.aceptarPregunta("p(X).", true);
     principal.ejecutar->setEnabled(true);
     principal.ejecutar->click();
     EXPECT_TRUE(dialogos.mostrados.empty());

@@ -17,25 +17,24 @@
 :- op(200, fy, ~).      % negation in test programs: impar(X) :- ~par(X).
 
 %!  modulos_motor(-Archivos) is det.
-%   The engine's source files in load order, read from modulos_motor.h (the one list the
-%   executor, vornrun and the build use).
-:- dynamic cabecera_modulos/1.
+%   The engine's source files in load order, from modulos.txt (the one list the executor,
+%   vornrun and the build use): one module a line, # to the end of a line a comment.
+:- dynamic lista_modulos/1.
 :- prolog_load_context(directory, D),
-   atomic_list_concat([D, '/../modulos_motor.h'], H),
-   asserta(cabecera_modulos(H)).
+   atomic_list_concat([D, '/../modulos.txt'], L),
+   asserta(lista_modulos(L)).
 
 modulos_motor(Ms) :-
-    cabecera_modulos(H),
-    read_file_to_string(H, Texto, []),
+    lista_modulos(L),
+    read_file_to_string(L, Texto, []),
     split_string(Texto, "\n", "", Lineas),
-    findall(M, ( member(L, Lineas), fuente_de_linea(L, M) ), Ms).
+    findall(M, ( member(Linea, Lineas), modulo_de_linea(Linea, M) ), Ms).
 
-%   A line of the sources' list:  "terminos.pl",   // ...
-fuente_de_linea(Linea, Modulo) :-
-    split_string(Linea, "\"", "", [Antes, Nombre|_]),
-    normalize_space(atom(''), Antes),
-    atom_string(Modulo, Nombre),
-    sub_atom(Modulo, _, 3, 0, '.pl').
+modulo_de_linea(Linea, Modulo) :-
+    split_string(Linea, "#", "", [Antes|_]),
+    normalize_space(atom(Nombre), Antes),
+    Nombre \== '',
+    atom_concat(Nombre, '.pl', Modulo).
 
 %   The test's own folder for vorn.pl, searched before the application folder.
 carpeta_prueba(C) :-

@@ -1,0 +1,33 @@
+// The fonts, labels and buttons of every window.
+#include "aspecto.h"
+
+QFont fuenteCaja() {
+    QFont fuente(QStringLiteral("Courier New"));
+    fuente.setStyleHint(QFont::TypeWriter);
+    fuente.setPointSizeF(9.75);
+    return fuente;
+}
+
+QFont fuenteRotulo() {
+    QFont fuente(QStringLiteral("Times New Roman"));
+    fuente.setStyleHint(QFont::Serif);
+    fuente.setPointSizeF(11.25);
+    fuente.setBold(true);
+    return fuente;
+}
+
+QLabel* nuevaEtiqueta(const QString& nombre, const QString& texto, QWidget* padre) {
+    auto* etiqueta = new QLabel(texto, padre);
+    etiqueta->setObjectName(nombre);
+    etiqueta->setFont(fuenteRotulo());
+    return etiqueta;
+}
+
+QPushButton* nuevoBoton(const QString& nombre, const QString& texto, QWidget* padre) {
+    auto* boton = new QPushButton(texto, padre);
+    boton->setObjectName(nombre);
+    boton->setFont(fuenteRotulo());
+    boton->setAutoDefault(false);
+    boton->setMinimumSize(150, 30);
+    return boton;
+}
