@@ -173,11 +173,8 @@ private:
     void esperar(TipoToken tipo, int codigo, std::u32string_view texto);
     void recuperarClausula(const ErrorSintaxis& e, std::size_t inicioClausula);
     void leerTokenFueraDeClausula();
-    void leerFuente(const Texto& texto);  // iniciarFuente, copying a text of this compiler's own
     Texto fragmento(std::size_t desde, std::size_t hasta) const;  // [desde, hasta), clipped
 
-    // Small tables are scanned; from umbralIndice entries on, a hash index answers instead.
-    static constexpr std::size_t umbralIndice = 16;
     std::unordered_map<Texto, std::size_t> indiceVariables;           // source name -> entry
     std::unordered_map<Texto, std::size_t> primeraIgualdadClausula;   // argument -> first entry
     // Buffers kept from one clause to the next, so that their storage is reused.
@@ -185,14 +182,4 @@ private:
     std::vector<std::size_t> igualdadesUsadas;                        // entries flagged used
     std::vector<MarcoTermino> pilaTerminos;
     std::size_t simboloErroneo = 0;   // position of the character of the last error 513
-    Texto directivaPrevista;          // the dynamic directive of the last program compiled
-    // The translation and echo of the program under way a second time, handed over to
-    // programaCompilado and programaEco by a swap when it compiles.
-    Texto programaPendiente, ecoPendiente;
-    // The source is read where the caller keeps it, for one compilation only: no view of it is
-    // left behind once the compilation ends.
-    struct SoltarFuente {
-        Compilador& k;
-        ~SoltarFuente() { k.fuente = {}; }
-    };
 };

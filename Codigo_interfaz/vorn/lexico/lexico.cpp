@@ -256,17 +256,10 @@ std::u32string_view Lexico<saltarComentarios>::mostrarToken() const {
 }
 
 template <bool saltarComentarios>
-void Lexico<saltarComentarios>::iniciarFuente(const Texto& texto) {
-    if (&texto != &fuentePropia) Texto().swap(fuentePropia);  // a text of its own is not needed now
-    fuente = texto;
+void Lexico<saltarComentarios>::iniciarFuente(Texto texto) {
+    fuente = std::move(texto);
     posicion = 1;
     inicioToken = 1;
-}
-
-template <bool saltarComentarios>
-void Lexico<saltarComentarios>::iniciarFuente(Texto&& texto) {
-    fuentePropia = std::move(texto);
-    iniciarFuente(fuentePropia);
 }
 
 template class Lexico<saltarComentariosEnEstaVersion>;
