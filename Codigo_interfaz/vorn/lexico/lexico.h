@@ -1,6 +1,5 @@
-// The table-driven lexer of program, goal and answer texts. One source, built twice: with comment
-// skipping for the translator (target lexico_vorn) and without it for the answer reader
-// (lexico_exe). Each build instantiates only its own Lexico<...>, so both link into one binary.
+// The table-driven lexer of program, goal and answer texts: Lexico<true> skips comments, for the
+// translator; Lexico<false> returns their marks as tokens, for the answer reader.
 #pragma once
 
 #include <array>
