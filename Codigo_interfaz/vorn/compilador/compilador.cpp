@@ -9,16 +9,6 @@ using namespace tipoToken;
 
 constexpr char32_t cr = U'\r';
 
-Texto decimal(std::size_t n) {
-    Texto r;
-    do {
-        r.push_back(static_cast<char32_t>(U'0' + n % 10));
-        n /= 10;
-    } while (n != 0);
-    std::reverse(r.begin(), r.end());
-    return r;
-}
-
 // Empties a hash index; one that grew large for a big clause is dropped so that clearing it for
 // each of the following small clauses stays cheap.
 template <typename Mapa>
@@ -160,19 +150,6 @@ Texto Compilador::normalizarArgumento(const Texto& argumento, bool anonimo) {
     return fresco;
 }
 
-void Compilador::esperado(int codigo, std::u32string_view texto) {
-    Texto d(texto);
-    d += U" expected. ";
-    d += mostrarToken();
-    d += U" found.";
-    throw ErrorSintaxis(codigo, std::move(d));
-}
-
-void Compilador::esperar(TipoToken tipo, int codigo, std::u32string_view texto) {
-    if (token != tipo) esperado(codigo, texto);
-    siguienteToken();
-}
-
 // literal -> ["!"] identificador ["(" termino {"," termino} ")"]
 void Compilador::leerLiteral(Texto& traduccion, Texto& eco, Texto& nombre, int& aridad) {
     traduccion.clear();
@@ -207,97 +184,63 @@ void Compilador::leerLiteral(Texto& traduccion, Texto& eco, Texto& nombre, int& 
     eco += U')';
 }
 
+// Writes a term twice: its translation, where a variable takes its fresh name and a list is in
+// dot notation, whose closing parentheses wait until the tail is written; and its echo, as written.
+struct Compilador::EscritorTermino {
+    static constexpr Esperado termino{codigoError::termino, U"'term'"};
+    static constexpr Esperado parentesis{codigoError::parentesis, U"')'"};
+    static constexpr Esperado finLista{codigoError::finLista, U"'end of list'"};
+    Compilador& k;
+    Texto& traduccion;
+    Texto& eco;
+
+    void variable(const Texto& nombre) {
+        if (nombre == U"_") {
+            k.terminoAnonimo = true;
+            traduccion += U'_';
+        } else {
+            traduccion += k.renombrarVariable(nombre);
+        }
+        eco += nombre;
+    }
+    void atomo(const Texto& texto) {
+        traduccion += texto;
+        eco += texto;
+    }
+    void abrir(MarcoTermino::Tipo tipo) {
+        traduccion += tipo == MarcoTermino::lista ? U".(" : U"(";
+        eco += tipo == MarcoTermino::lista ? U'[' : U'(';
+    }
+    void listaVacia() {
+        traduccion += U"[]";
+        eco += U"[]";
+    }
+    void separar(const MarcoTermino& marco) {
+        traduccion += marco.tipo == MarcoTermino::lista ? U",.(" : U",";
+        eco += U',';
+    }
+    void barra() {
+        traduccion += U',';
+        eco += U'|';
+    }
+    void cerrar(const MarcoTermino& marco) {
+        if (marco.tipo == MarcoTermino::argumentos) {
+            traduccion += U')';
+            eco += U')';
+            return;
+        }
+        if (marco.tipo == MarcoTermino::lista) traduccion += U",[]";
+        traduccion.append(marco.elementos, U')');
+        eco += U']';
+    }
+};
+
 void Compilador::leerTermino(Texto& traduccion, Texto& eco) {
     traduccion.clear();
     eco.clear();
     terminoAnonimo = false;
-    anadirTermino(traduccion, eco);
-}
-
-// termino -> "_" | variable | numero | identificador ["(" termino {"," termino} ")"] | "[]"
-//          | "[" termino {"," termino} ["|" termino] "]" | "(" termino {"," termino} ")"
-// Read without recursion: each open argument list or list waits on pilaTerminos, so nesting is
-// limited only by the text. Lists go into dot notation, whose closing parentheses wait until the
-// tail is written.
-void Compilador::anadirTermino(Texto& traduccion, Texto& eco) {
-    pilaTerminos.clear();
-    for (;;) {
-        // The start of a term.
-        if (token == variable) {
-            if (textoVariable == U"_") {
-                terminoAnonimo = true;
-                traduccion += U'_';
-                eco += U'_';
-            } else {
-                traduccion += renombrarVariable(textoVariable);
-                eco += textoVariable;
-            }
-            siguienteToken();
-        } else if (token == funcion) {
-            traduccion += textoFuncion;
-            eco += textoFuncion;
-            const bool compuesto = funcionNoNumero;
-            siguienteToken();
-            if (compuesto && token == parentesisAbrir) {
-                traduccion += U'(';
-                eco += U'(';
-                siguienteToken();
-                pilaTerminos.push_back({MarcoTermino::argumentos, 0});
-                continue;
-            }
-        } else if (token == listaVacia) {
-            traduccion += U"[]";
-            eco += U"[]";
-            siguienteToken();
-        } else if (token == corcheteAbrir) {
-            traduccion += U".(";
-            eco += U'[';
-            siguienteToken();
-            pilaTerminos.push_back({MarcoTermino::lista, 1});
-            continue;
-        } else if (token == parentesisAbrir) {
-            traduccion += U'(';
-            eco += U'(';
-            siguienteToken();
-            pilaTerminos.push_back({MarcoTermino::argumentos, 0});
-            continue;
-        } else {
-            esperado(codigoError::termino, U"'term'");
-        }
-        // A term is complete: the innermost open list or argument list takes it.
-        for (;;) {
-            if (pilaTerminos.empty()) return;
-            MarcoTermino& marco = pilaTerminos.back();
-            if (marco.tipo != MarcoTermino::cola && token == coma) {
-                traduccion += U',';
-                eco += U',';
-                siguienteToken();
-                if (marco.tipo == MarcoTermino::lista) {
-                    traduccion += U".(";
-                    ++marco.cierres;
-                }
-                break;
-            }
-            if (marco.tipo == MarcoTermino::argumentos) {
-                if (token != parentesisCerrar) esperado(codigoError::parentesis, U"')'");
-                traduccion += U')';
-                eco += U')';
-            } else if (marco.tipo == MarcoTermino::lista && token == barraLista) {
-                eco += U'|';
-                traduccion += U',';
-                siguienteToken();
-                marco.tipo = MarcoTermino::cola;
-                break;
-            } else {
-                if (token != corcheteCerrar) esperado(codigoError::finLista, U"'end of list'");
-                if (marco.tipo == MarcoTermino::lista) traduccion += U",[]";
-                traduccion.append(marco.cierres, U')');
-                eco += U']';
-            }
-            siguienteToken();
-            pilaTerminos.pop_back();
-        }
-    }
+    EscritorTermino escritor{*this, traduccion, eco};
+    leerTerminoCon(escritor);
 }
 
 // ---- Clause translation -----------------------------------------------------------------------

@@ -1,6 +1,8 @@
 // UTF-8 conversion and line-break forms of Texto.
 #include "texto.h"
 
+#include <algorithm>
+
 namespace {
 constexpr char32_t reemplazo = U'\uFFFD';
 
@@ -79,6 +81,16 @@ std::string aUtf8(std::u32string_view t) {
             r.push_back(static_cast<char>(0x80 | (c & 0x3F)));
         }
     }
+    return r;
+}
+
+Texto decimal(std::size_t n) {
+    Texto r;
+    do {
+        r.push_back(static_cast<char32_t>(U'0' + n % 10));
+        n /= 10;
+    } while (n != 0);
+    std::reverse(r.begin(), r.end());
     return r;
 }
 

@@ -12,6 +12,9 @@ using Texto = std::u32string;
 Texto deUtf8(std::string_view bytes);
 std::string aUtf8(std::u32string_view texto);
 
+// n in decimal digits.
+Texto decimal(std::size_t n);
+
 // Every line break (CR LF, lone CR, lone LF, U+2028, U+2029) becomes CR LF: the form in which the
 // editor boxes hand text to the translator.
 Texto conSaltosCRLF(std::u32string_view texto);
