@@ -118,18 +118,10 @@ std::string leerBytes(const std::string& archivo) {
     return bytes;
 }
 
-// A program or goal file as the editor's box would hand it to the translator: rich text through
-// the RTF reader, plain text as UTF-8 (a leading byte order mark dropped), every line break CR LF.
+// A program or goal file as the editor's box would hand it to the translator: read as the editor
+// reads it, rich text or plain, with every line break CR LF.
 Texto leerFuente(const std::string& archivo) {
-    std::string bytes = leerBytes(archivo);
-    Texto texto;
-    if (bytes.rfind("{\\rtf", 0) == 0) {
-        texto = textoDe(leerRtf(bytes));
-    } else {
-        if (bytes.rfind("\xEF\xBB\xBF", 0) == 0) bytes.erase(0, 3);
-        texto = deUtf8(bytes);
-    }
-    return conSaltosCRLF(texto);
+    return conSaltosCRLF(textoDe(leerRtf(leerBytes(archivo))));
 }
 
 // The run's private folder for vorn.pl, removed on every way out, Ctrl-C included.

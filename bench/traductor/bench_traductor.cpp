@@ -1,12 +1,14 @@
 // Translator speed against swipl loading the translation, on generated programs of 10,000,
 // 20,000 and 40,000 clauses: facts, rules with negation, lists and nested terms, each predicate's
-// clauses together (as a user writes them, and so swipl gives no discontiguity warnings), and the
-// growth from 10,000 to 40,000 clauses with the two sizes timed back to back.
+// clauses together (as a user writes them, and so swipl gives no discontiguity warnings).
+// "bench_traductor --una N" compiles the program of N clauses once and ends, for callgrind to
+// count its instructions (bench/traductor/medir).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <string>
@@ -47,14 +49,10 @@ const Texto& programa(int clausulas) {
     return it->second;
 }
 
-// A compiler used again, as the editor's is: one compilation before the timed ones, so that
-// every timed one finds its buffers in place (otherwise the first one, which allocates them, would
-// weigh more on the sizes that run fewer iterations).
+// A compiler used again, as the editor's is.
 void BM_compilarPrograma(benchmark::State& estado) {
     const Texto& fuente = programa(static_cast<int>(estado.range(0)));
     Compilador k;
-    bool previo = false;
-    k.compilarPrograma(fuente, previo);
     for (auto _ : estado) {
         bool compilado = false;
         k.compilarPrograma(fuente, compilado);
@@ -62,63 +60,6 @@ void BM_compilarPrograma(benchmark::State& estado) {
         benchmark::DoNotOptimize(k.programaCompilado.data());
     }
     estado.SetItemsProcessed(estado.iterations() * estado.range(0));
-}
-
-// A fresh compiler for each compilation: the first compilation after the editor starts.
-void BM_compilarProgramaNuevo(benchmark::State& estado) {
-    const Texto& fuente = programa(static_cast<int>(estado.range(0)));
-    for (auto _ : estado) {
-        Compilador k;
-        bool compilado = false;
-        k.compilarPrograma(fuente, compilado);
-        if (!compilado) estado.SkipWithError("the generated program does not compile");
-        benchmark::DoNotOptimize(k.programaCompilado.data());
-    }
-    estado.SetItemsProcessed(estado.iterations() * estado.range(0));
-}
-
-// The growth from 10,000 to 40,000 clauses timed back to back, so that both sizes meet the same
-// moment of a shared machine, whose speed may change by half within a second: one compilation of
-// the large program between two pairs of the small one, so that a change of speed in the course
-// of a repetition weighs on both sides alike. Each group follows an untimed compilation of its own
-// program, as every timed compilation of BM_compilarPrograma follows another of the same program
-// (BM_compilarProgramaNuevo: a fresh compiler each time). The counter "crecimiento" is the large
-// one's time over a quarter of the four small ones'; its median over the repetitions is the
-// growth. Argument 0: compilers used again (the same two through all repetitions); 1: a fresh
-// compiler for each compilation.
-void BM_crecimiento(benchmark::State& estado) {
-    const bool nuevos = estado.range(0) != 0;
-    const Texto& pequeno = programa(10000);
-    const Texto& grande = programa(40000);
-    static Compilador kPequeno, kGrande;  // kept from one repetition to the next, as the editor keeps its own
-    bool compilado = false;
-    auto compilar = [&](Compilador& usado, const Texto& fuente) {
-        const auto t0 = std::chrono::steady_clock::now();
-        if (nuevos) {
-            Compilador k;
-            k.compilarPrograma(fuente, compilado);
-            benchmark::DoNotOptimize(k.programaCompilado.data());
-        } else {
-            usado.compilarPrograma(fuente, compilado);
-            benchmark::DoNotOptimize(usado.programaCompilado.data());
-        }
-        if (!compilado) estado.SkipWithError("the generated program does not compile");
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    };
-    auto dosPequenos = [&] {
-        compilar(kPequeno, pequeno);
-        return compilar(kPequeno, pequeno) + compilar(kPequeno, pequeno);
-    };
-    double crecimiento = 0;
-    for (auto _ : estado) {
-        double tPequeno = dosPequenos();
-        compilar(kGrande, grande);
-        const double tGrande = compilar(kGrande, grande);
-        tPequeno += dosPequenos();
-        estado.SetIterationTime(tPequeno + tGrande);
-        crecimiento = tGrande / (tPequeno / 4);
-    }
-    estado.counters["crecimiento"] = crecimiento;
 }
 
 double correr(const std::string& orden) {
@@ -160,12 +101,22 @@ void BM_swiplVacio(benchmark::State& estado) {
 
 BENCHMARK(BM_compilarPrograma)->Arg(10000)->Arg(20000)->Arg(40000)->Repetitions(10)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_compilarProgramaNuevo)->Arg(10000)->Arg(20000)->Arg(40000)->Repetitions(10)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_crecimiento)->Arg(0)->Arg(1)->UseManualTime()->Iterations(1)->Repetitions(25)
-    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_swiplConsult)->Arg(10000)->Arg(20000)->Arg(40000)->UseManualTime()->Iterations(1)
     ->Repetitions(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_swiplVacio)->UseManualTime()->Iterations(1)->Repetitions(5)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+
+int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "--una") == 0) {
+        const Texto& fuente = programa(std::atoi(argv[2]));
+        Compilador k;
+        bool compilado = false;
+        k.compilarPrograma(fuente, compilado);
+        return compilado ? 0 : 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

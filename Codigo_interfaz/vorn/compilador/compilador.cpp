@@ -2,41 +2,12 @@
 #include "compilador.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <functional>
-
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
 
 namespace {
 using namespace tipoToken;
 
 constexpr char32_t cr = U'\r';
-
-Texto decimal(std::size_t n) {
-    Texto r;
-    do {
-        r.push_back(static_cast<char32_t>(U'0' + n % 10));
-        n /= 10;
-    } while (n != 0);
-    std::reverse(r.begin(), r.end());
-    return r;
-}
-
-// Makes room for n characters. A block of several megabytes is asked for in huge pages where the
-// system offers them on request, so that filling it faults a few pages rather than thousands.
-void reservar(Texto& t, std::size_t n) {
-    if (t.capacity() >= n) return;
-    t.reserve(n);
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-    constexpr std::uintptr_t pagina = std::uintptr_t(1) << 21;
-    const auto inicio = reinterpret_cast<std::uintptr_t>(t.data());
-    const std::uintptr_t desde = (inicio + pagina - 1) & ~(pagina - 1);
-    const std::uintptr_t hasta = (inicio + t.capacity() * sizeof(char32_t)) & ~(pagina - 1);
-    if (hasta > desde) (void)madvise(reinterpret_cast<void*>(desde), hasta - desde, MADV_HUGEPAGE);  // only a hint
-#endif
-}
 
 // Empties a hash index; one that grew large for a big clause is dropped so that clearing it for
 // each of the following small clauses stays cheap.
@@ -62,7 +33,6 @@ bool TablaFunciones::contiene(std::u32string_view nombre, int aridad) const {
 }
 
 void TablaFunciones::anotar(std::u32string_view nombre, int aridad) {
-    if (!lista.empty() && lista.back().aridad == aridad && lista.back().nombre == nombre) return;
     if (contiene(nombre, aridad)) return;
     lista.push_back({Texto(nombre), aridad});
     indice.insert(lista.back());
@@ -143,11 +113,6 @@ void Compilador::avanzarContador() {
 }
 
 std::size_t Compilador::buscarVariable(const Texto& nombre) const {
-    if (variables.size() < umbralIndice) {
-        for (std::size_t i = 0; i < variables.size(); ++i)
-            if (variables[i].nombre == nombre) return i;
-        return Texto::npos;
-    }
     const auto it = indiceVariables.find(nombre);
     return it == indiceVariables.end() ? Texto::npos : it->second;
 }
@@ -159,22 +124,13 @@ Texto Compilador::renombrarVariable(const Texto& nombre) {
         return variables[i].nombreNuevo;
     }
     Texto fresco = nombreNuevo();
+    indiceVariables.emplace(nombre, variables.size());
     variables.push_back({nombre, fresco, 1});
-    if (variables.size() == umbralIndice) {
-        for (std::size_t j = 0; j < variables.size(); ++j) indiceVariables.emplace(variables[j].nombre, j);
-    } else if (variables.size() > umbralIndice) {
-        indiceVariables.emplace(nombre, variables.size() - 1);
-    }
     avanzarContador();
     return fresco;
 }
 
 std::size_t Compilador::buscarIgualdadClausula(const Texto& argumento) const {
-    if (igualdadesClausula.size() < umbralIndice) {
-        for (std::size_t i = 0; i < igualdadesClausula.size(); ++i)
-            if (igualdadesClausula[i].argumento == argumento) return i;
-        return Texto::npos;
-    }
     const auto it = primeraIgualdadClausula.find(argumento);
     return it == primeraIgualdadClausula.end() ? Texto::npos : it->second;
 }
@@ -192,19 +148,6 @@ Texto Compilador::normalizarArgumento(const Texto& argumento, bool anonimo) {
     igualdades.push_back({fresco, argumento});
     avanzarContador();
     return fresco;
-}
-
-void Compilador::esperado(int codigo, std::u32string_view texto) {
-    Texto d(texto);
-    d += U" expected. ";
-    d += mostrarToken();
-    d += U" found.";
-    throw ErrorSintaxis(codigo, std::move(d));
-}
-
-void Compilador::esperar(TipoToken tipo, int codigo, std::u32string_view texto) {
-    if (token != tipo) esperado(codigo, texto);
-    siguienteToken();
 }
 
 // literal -> ["!"] identificador ["(" termino {"," termino} ")"]
@@ -241,97 +184,63 @@ void Compilador::leerLiteral(Texto& traduccion, Texto& eco, Texto& nombre, int& 
     eco += U')';
 }
 
+// Writes a term twice: its translation, where a variable takes its fresh name and a list is in
+// dot notation, whose closing parentheses wait until the tail is written; and its echo, as written.
+struct Compilador::EscritorTermino {
+    static constexpr Esperado termino{codigoError::termino, U"'term'"};
+    static constexpr Esperado parentesis{codigoError::parentesis, U"')'"};
+    static constexpr Esperado finLista{codigoError::finLista, U"'end of list'"};
+    Compilador& k;
+    Texto& traduccion;
+    Texto& eco;
+
+    void variable(const Texto& nombre) {
+        if (nombre == U"_") {
+            k.terminoAnonimo = true;
+            traduccion += U'_';
+        } else {
+            traduccion += k.renombrarVariable(nombre);
+        }
+        eco += nombre;
+    }
+    void atomo(const Texto& texto) {
+        traduccion += texto;
+        eco += texto;
+    }
+    void abrir(MarcoTermino::Tipo tipo) {
+        traduccion += tipo == MarcoTermino::lista ? U".(" : U"(";
+        eco += tipo == MarcoTermino::lista ? U'[' : U'(';
+    }
+    void listaVacia() {
+        traduccion += U"[]";
+        eco += U"[]";
+    }
+    void separar(const MarcoTermino& marco) {
+        traduccion += marco.tipo == MarcoTermino::lista ? U",.(" : U",";
+        eco += U',';
+    }
+    void barra() {
+        traduccion += U',';
+        eco += U'|';
+    }
+    void cerrar(const MarcoTermino& marco) {
+        if (marco.tipo == MarcoTermino::argumentos) {
+            traduccion += U')';
+            eco += U')';
+            return;
+        }
+        if (marco.tipo == MarcoTermino::lista) traduccion += U",[]";
+        traduccion.append(marco.elementos, U')');
+        eco += U']';
+    }
+};
+
 void Compilador::leerTermino(Texto& traduccion, Texto& eco) {
     traduccion.clear();
     eco.clear();
     terminoAnonimo = false;
-    anadirTermino(traduccion, eco);
-}
-
-// termino -> "_" | variable | numero | identificador ["(" termino {"," termino} ")"] | "[]"
-//          | "[" termino {"," termino} ["|" termino] "]" | "(" termino {"," termino} ")"
-// Read without recursion: each open argument list or list waits on pilaTerminos, so nesting is
-// limited only by the text. Lists go into dot notation, whose closing parentheses wait until the
-// tail is written.
-void Compilador::anadirTermino(Texto& traduccion, Texto& eco) {
-    pilaTerminos.clear();
-    for (;;) {
-        // The start of a term.
-        if (token == variable) {
-            if (textoVariable == U"_") {
-                terminoAnonimo = true;
-                traduccion += U'_';
-                eco += U'_';
-            } else {
-                traduccion += renombrarVariable(textoVariable);
-                eco += textoVariable;
-            }
-            siguienteToken();
-        } else if (token == funcion) {
-            traduccion += textoFuncion;
-            eco += textoFuncion;
-            const bool compuesto = funcionNoNumero;
-            siguienteToken();
-            if (compuesto && token == parentesisAbrir) {
-                traduccion += U'(';
-                eco += U'(';
-                siguienteToken();
-                pilaTerminos.push_back({MarcoTermino::argumentos, 0});
-                continue;
-            }
-        } else if (token == listaVacia) {
-            traduccion += U"[]";
-            eco += U"[]";
-            siguienteToken();
-        } else if (token == corcheteAbrir) {
-            traduccion += U".(";
-            eco += U'[';
-            siguienteToken();
-            pilaTerminos.push_back({MarcoTermino::lista, 1});
-            continue;
-        } else if (token == parentesisAbrir) {
-            traduccion += U'(';
-            eco += U'(';
-            siguienteToken();
-            pilaTerminos.push_back({MarcoTermino::argumentos, 0});
-            continue;
-        } else {
-            esperado(codigoError::termino, U"'term'");
-        }
-        // A term is complete: the innermost open list or argument list takes it.
-        for (;;) {
-            if (pilaTerminos.empty()) return;
-            MarcoTermino& marco = pilaTerminos.back();
-            if (marco.tipo != MarcoTermino::cola && token == coma) {
-                traduccion += U',';
-                eco += U',';
-                siguienteToken();
-                if (marco.tipo == MarcoTermino::lista) {
-                    traduccion += U".(";
-                    ++marco.cierres;
-                }
-                break;
-            }
-            if (marco.tipo == MarcoTermino::argumentos) {
-                if (token != parentesisCerrar) esperado(codigoError::parentesis, U"')'");
-                traduccion += U')';
-                eco += U')';
-            } else if (marco.tipo == MarcoTermino::lista && token == barraLista) {
-                eco += U'|';
-                traduccion += U',';
-                siguienteToken();
-                marco.tipo = MarcoTermino::cola;
-                break;
-            } else {
-                if (token != corcheteCerrar) esperado(codigoError::finLista, U"'end of list'");
-                if (marco.tipo == MarcoTermino::lista) traduccion += U",[]";
-                traduccion.append(marco.cierres, U')');
-                eco += U']';
-            }
-            siguienteToken();
-            pilaTerminos.pop_back();
-        }
-    }
+    EscritorTermino escritor{*this, traduccion, eco};
+    leerTerminoCon(escritor);
 }
 
 // ---- Clause translation -----------------------------------------------------------------------
@@ -357,13 +266,8 @@ void Compilador::anadirIgualdades(Texto& destino) const {
 
 void Compilador::acumularIgualdades() {
     for (const Igualdad& igualdad : igualdades) {
+        primeraIgualdadClausula.try_emplace(igualdad.argumento, igualdadesClausula.size());
         igualdadesClausula.push_back({igualdad.variable, igualdad.argumento, false});
-        if (igualdadesClausula.size() == umbralIndice) {
-            for (std::size_t j = 0; j < igualdadesClausula.size(); ++j)
-                primeraIgualdadClausula.try_emplace(igualdadesClausula[j].argumento, j);
-        } else if (igualdadesClausula.size() > umbralIndice) {
-            primeraIgualdadClausula.try_emplace(igualdad.argumento, igualdadesClausula.size() - 1);
-        }
     }
 }
 
@@ -459,7 +363,7 @@ Texto Compilador::fragmento(std::size_t desde, std::size_t hasta) const {
     desde = std::max<std::size_t>(desde, 1);
     hasta = std::min(hasta, fuente.size() + 1);
     if (desde >= hasta) return {};
-    return Texto(fuente.substr(desde - 1, hasta - desde));
+    return fuente.substr(desde - 1, hasta - desde);
 }
 
 // A period inside a comment does not end the clause.
@@ -563,55 +467,24 @@ void Compilador::leerTokenFueraDeClausula() {
 
 // ---- Program and goal compilation -------------------------------------------------------------
 
-// The source is read in place, unless it is one of this compiler's own texts, which the
-// compilation is about to overwrite.
-void Compilador::leerFuente(const Texto& texto) {
-    const auto propio = reinterpret_cast<const unsigned char*>(this);
-    const auto direccion = reinterpret_cast<const unsigned char*>(&texto);
-    const std::less<const unsigned char*> antes;
-    if (!antes(direccion, propio) && antes(direccion, propio + sizeof(*this)))
-        iniciarFuente(Texto(texto));
-    else
-        iniciarFuente(texto);
-}
-
 void Compilador::compilarPrograma(const Texto& programa, bool& compilado) {
-    leerFuente(programa);
-    const SoltarFuente soltar{*this};
+    iniciarFuente(programa);
     salidaPrograma.clear();
     ecoPrograma.clear();
-    programaPendiente.clear();
-    ecoPendiente.clear();
     mensaje.clear();
     numErrores = 0;
     iniciarFuncionesDefinidas();
     iniciarFuncionesLlamadas();
-    // A translation is about three times its source and an echo a little longer than it; a text
-    // that is mostly comments or errors must not reserve much, so the guess stops at a few
-    // megabytes.
-    const std::size_t previsto = std::min<std::size_t>(fuente.size(), std::size_t(1) << 22);
-    for (Texto* t : {&salidaPrograma, &programaPendiente}) reservar(*t, previsto * 3);
-    for (Texto* t : {&ecoPrograma, &ecoPendiente}) reservar(*t, previsto + previsto / 4);
-    // The directive heads the translation but is known only at the end. It is written first as
-    // the last compilation left it, which a recompiled program usually keeps, so the whole
-    // translation rarely has to be shifted to make room for it.
-    salidaPrograma += directivaPrevista;
-    programaPendiente += directivaPrevista;
     leerTokenFueraDeClausula();
-    // Each clause goes to the outputs and to the copies that a success publishes, while it is
-    // still in the cache: copying a large translation at the end would read it all back.
     Texto traduccion, eco;
     while (token != finProgpreg) {
         traducirClausula(traduccion, eco);
         salidaPrograma += traduccion;
-        programaPendiente += traduccion;
         ecoPrograma += eco;
-        ecoPendiente += eco;
     }
-    // An empty program gets no directive.
-    Texto lineaDinamica;
+    // The directive heads the translation, and an empty program gets none.
     if (funcionesDefinidas.cuenta() != 0) {
-        lineaDinamica = U":- dynamic ";
+        Texto lineaDinamica = U":- dynamic ";
         const auto& definidas = funcionesDefinidas.entradas();
         for (std::size_t i = 0; i < definidas.size(); ++i) {
             if (i != 0) lineaDinamica += U", ";
@@ -620,9 +493,8 @@ void Compilador::compilarPrograma(const Texto& programa, bool& compilado) {
             lineaDinamica += decimal(static_cast<std::size_t>(definidas[i].aridad));
         }
         lineaDinamica += U".\r\r";
+        salidaPrograma.insert(0, lineaDinamica);
     }
-    const bool otraDirectiva = lineaDinamica != directivaPrevista;
-    if (otraDirectiva) salidaPrograma.replace(0, directivaPrevista.size(), lineaDinamica);
     for (const Funcion& f : funcionesLlamadas.entradas()) {
         if (estaDefinida(f.nombre, f.aridad)) continue;
         ++numErrores;
@@ -633,7 +505,6 @@ void Compilador::compilarPrograma(const Texto& programa, bool& compilado) {
         mensaje += U" is undefined\r\n";
     }
     if (numErrores != 0) {
-        if (otraDirectiva) directivaPrevista = std::move(lineaDinamica);
         mensaje += U"\r\nProgram compiled with ";
         mensaje += decimal(static_cast<std::size_t>(numErrores));
         mensaje += U" error(s)";
@@ -644,22 +515,15 @@ void Compilador::compilarPrograma(const Texto& programa, bool& compilado) {
         mensaje = U"The program has been compiled successfully";
     else
         mensaje += U"The program has been compiled successfully\r\n";
-    if (otraDirectiva) {
-        programaPendiente.replace(0, directivaPrevista.size(), lineaDinamica);
-        directivaPrevista = std::move(lineaDinamica);
-    }
-    // The texts published before are not needed any more; their storage serves the next
-    // compilation's copies.
-    programaCompilado.swap(programaPendiente);
-    programaEco.swap(ecoPendiente);
+    programaCompilado = salidaPrograma;
+    programaEco = ecoPrograma;
     guardarFuncionesPrograma();
     compilado = true;
 }
 
 // pregunta -> literal {"," literal} "." fin
 void Compilador::compilarPregunta(const Texto& pregunta, bool& ok) {
-    leerFuente(pregunta);
-    const SoltarFuente soltar{*this};
+    iniciarFuente(pregunta);
     salidaPregunta.clear();
     ecoPregunta.clear();
     mensaje.clear();

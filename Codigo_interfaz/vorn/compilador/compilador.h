@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "lexico.h"
+#include "terminos.h"
 #include "texto.h"
 
 // Abandons the clause or goal being read. Only traducirClausula and the goal driver catch it.
@@ -87,7 +87,7 @@ struct IgualdadClausula {
     bool usada;          // taken by an argument of the literal being read
 };
 
-class Compilador : public Lexico<true> {
+class Compilador : public LectorTerminos<true, ErrorSintaxis> {
 public:
     Compilador();  // transition table, empty results, sangria, empty funcionesPrograma
 
@@ -160,39 +160,18 @@ protected:
     [[noreturn]] void simboloIncorrecto() override;
 
 private:
-    // A list or argument list still open while a term is read.
-    struct MarcoTermino {
-        enum Tipo { argumentos, lista, cola } tipo;  // cola: the tail after "|" is being read
-        std::size_t cierres;                         // ")" owed to the dot notation of a list
-    };
-    void anadirTermino(Texto& traduccion, Texto& eco);  // leerTermino appending to its outputs
+    struct EscritorTermino;
     void anadirIgualdades(Texto& destino) const;         // textoIgualdades appended to destino
     std::size_t buscarVariable(const Texto& nombre) const;
     std::size_t buscarIgualdadClausula(const Texto& argumento) const;
-    [[noreturn]] void esperado(int codigo, std::u32string_view texto);
-    void esperar(TipoToken tipo, int codigo, std::u32string_view texto);
     void recuperarClausula(const ErrorSintaxis& e, std::size_t inicioClausula);
     void leerTokenFueraDeClausula();
-    void leerFuente(const Texto& texto);  // iniciarFuente, copying a text of this compiler's own
     Texto fragmento(std::size_t desde, std::size_t hasta) const;  // [desde, hasta), clipped
 
-    // Small tables are scanned; from umbralIndice entries on, a hash index answers instead.
-    static constexpr std::size_t umbralIndice = 16;
     std::unordered_map<Texto, std::size_t> indiceVariables;           // source name -> entry
     std::unordered_map<Texto, std::size_t> primeraIgualdadClausula;   // argument -> first entry
     // Buffers kept from one clause to the next, so that their storage is reused.
     Texto literal, ecoLiteral, nombreLiteral, argumento, ecoArgumento, ecuaciones;
     std::vector<std::size_t> igualdadesUsadas;                        // entries flagged used
-    std::vector<MarcoTermino> pilaTerminos;
     std::size_t simboloErroneo = 0;   // position of the character of the last error 513
-    Texto directivaPrevista;          // the dynamic directive of the last program compiled
-    // The translation and echo of the program under way a second time, handed over to
-    // programaCompilado and programaEco by a swap when it compiles.
-    Texto programaPendiente, ecoPendiente;
-    // The source is read where the caller keeps it, for one compilation only: no view of it is
-    // left behind once the compilation ends.
-    struct SoltarFuente {
-        Compilador& k;
-        ~SoltarFuente() { k.fuente = {}; }
-    };
 };

@@ -1,16 +1,9 @@
-// The lexer's automaton, classes, kinds and display strings, and comment skipping. The build sets
-// ZEB_SALTAR_COMENTARIOS (1 for vorn, 0 for vornEXE) and this file instantiates that lexer only.
+// The lexer's automaton, classes, kinds and display strings, and comment skipping.
 #include "lexico.h"
 
 #include <utility>
 
-#ifndef ZEB_SALTAR_COMENTARIOS
-#error "ZEB_SALTAR_COMENTARIOS must be set by the build"
-#endif
-
 namespace {
-constexpr bool saltarComentariosEnEstaVersion = ZEB_SALTAR_COMENTARIOS != 0;
-
 // Frames of the comment skipper, one per comment still open.
 enum Marco : unsigned char {
     bloqueDentro,   // inside /* ... */, reading tokens until */ or the end
@@ -256,17 +249,11 @@ std::u32string_view Lexico<saltarComentarios>::mostrarToken() const {
 }
 
 template <bool saltarComentarios>
-void Lexico<saltarComentarios>::iniciarFuente(const Texto& texto) {
-    if (&texto != &fuentePropia) Texto().swap(fuentePropia);  // a text of its own is not needed now
-    fuente = texto;
+void Lexico<saltarComentarios>::iniciarFuente(Texto texto) {
+    fuente = std::move(texto);
     posicion = 1;
     inicioToken = 1;
 }
 
-template <bool saltarComentarios>
-void Lexico<saltarComentarios>::iniciarFuente(Texto&& texto) {
-    fuentePropia = std::move(texto);
-    iniciarFuente(fuentePropia);
-}
-
-template class Lexico<saltarComentariosEnEstaVersion>;
+template class Lexico<true>;
+template class Lexico<false>;

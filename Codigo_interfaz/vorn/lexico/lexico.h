@@ -1,6 +1,5 @@
-// The table-driven lexer of program, goal and answer texts. One source, built twice: with comment
-// skipping for the translator (target lexico_vorn) and without it for the answer reader
-// (lexico_exe). Each build instantiates only its own Lexico<...>, so both link into one binary.
+// The table-driven lexer of program, goal and answer texts: Lexico<true> skips comments, for the
+// translator; Lexico<false> returns their marks as tokens, for the answer reader.
 #pragma once
 
 #include <array>
@@ -78,7 +77,7 @@ public:
     static constexpr int numClases = 19;
     static constexpr int sinClase = -1;  // a character outside every class: an invalid symbol
 
-    std::u32string_view fuente;    // the text being scanned (see iniciarFuente)
+    Texto fuente;                  // the text being scanned
     std::size_t posicion = 1;      // 1-based index of the next character to examine
     std::size_t inicioToken = 1;   // 1-based index where the current token begins
     TipoToken token = tipoToken::finProgpreg;  // kind of the current token
@@ -102,11 +101,8 @@ public:
     void siguienteToken();
     std::u32string_view mostrarToken() const;
 
-    // Prepares a scan of texto: `fuente` set, `posicion` and `inicioToken` at 1. A text passed
-    // by reference is read where it lies, with no copy, so it must outlive the scan; a temporary
-    // is moved into the lexer and kept until the next scan.
-    void iniciarFuente(const Texto& texto);
-    void iniciarFuente(Texto&& texto);
+    // Prepares a scan of texto: `fuente` set, `posicion` and `inicioToken` at 1.
+    void iniciarFuente(Texto texto);
     // The character at 1-based position p; only valid for 1 <= p <= fuente.size().
     char32_t caracter(std::size_t p) const { return fuente[p - 1]; }
     bool finTexto(std::size_t p) const { return p > fuente.size(); }
@@ -119,7 +115,6 @@ private:
     void leerToken();  // one token of the automaton, comments not skipped
     void saltarComentario();
     std::vector<unsigned char> comentariosAbiertos;  // pending comment frames while skipping
-    Texto fuentePropia;  // a text handed over as a temporary, which `fuente` then views
 };
 
 extern template class Lexico<true>;

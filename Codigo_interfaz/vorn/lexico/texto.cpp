@@ -1,6 +1,8 @@
 // UTF-8 conversion and line-break forms of Texto.
 #include "texto.h"
 
+#include <algorithm>
+
 namespace {
 constexpr char32_t reemplazo = U'\uFFFD';
 
@@ -27,34 +29,48 @@ Texto conSaltos(std::u32string_view texto, std::u32string_view salto) {
     recorrerSaltos(texto, [&](std::u32string_view s) { r.append(s); }, salto);
     return r;
 }
-}  // namespace
 
-Texto deUtf8(std::string_view s) {
-    Texto r;
+// Decodes s onto r. A byte outside a well-formed sequence becomes U+FFFD, or ends the decoding
+// with false when estricto.
+bool decodificar(std::string_view s, Texto& r, bool estricto) {
     r.reserve(s.size());
     std::size_t i = 0;
     while (i < s.size()) {
         const auto b = static_cast<unsigned char>(s[i]);
         if (b < 0x80) { r.push_back(b); ++i; continue; }
-        int largo;
-        char32_t c, minimo;
+        int largo = 0;
+        char32_t c = 0, minimo = 0;
         if ((b & 0xE0) == 0xC0)      { largo = 2; c = b & 0x1F; minimo = 0x80; }
         else if ((b & 0xF0) == 0xE0) { largo = 3; c = b & 0x0F; minimo = 0x800; }
         else if ((b & 0xF8) == 0xF0) { largo = 4; c = b & 0x07; minimo = 0x10000; }
-        else { r.push_back(reemplazo); ++i; continue; }
-        if (i + largo > s.size()) { r.push_back(reemplazo); ++i; continue; }
-        bool bien = true;
-        for (int k = 1; k < largo; ++k) {
+        bool bien = largo != 0 && i + largo <= s.size();
+        for (int k = 1; bien && k < largo; ++k) {
             const auto d = static_cast<unsigned char>(s[i + k]);
-            if (!esContinuacion(d)) { bien = false; break; }
+            bien = esContinuacion(d);
             c = (c << 6) | (d & 0x3F);
         }
         if (!bien || c < minimo || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-            r.push_back(reemplazo); ++i; continue;
+            if (estricto) return false;
+            r.push_back(reemplazo);
+            ++i;
+            continue;
         }
         r.push_back(c);
         i += largo;
     }
+    return true;
+}
+}  // namespace
+
+Texto deUtf8(std::string_view s) {
+    Texto r;
+    decodificar(s, r, false);
+    return r;
+}
+
+std::optional<Texto> deUtf8Estricto(std::string_view s) {
+    Texto r;
+    if (!decodificar(s, r, true)) return std::nullopt;
     return r;
 }
 
@@ -79,6 +95,16 @@ std::string aUtf8(std::u32string_view t) {
             r.push_back(static_cast<char>(0x80 | (c & 0x3F)));
         }
     }
+    return r;
+}
+
+Texto decimal(std::size_t n) {
+    Texto r;
+    do {
+        r.push_back(static_cast<char32_t>(U'0' + n % 10));
+        n /= 10;
+    } while (n != 0);
+    std::reverse(r.begin(), r.end());
     return r;
 }
 

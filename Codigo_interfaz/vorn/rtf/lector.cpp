@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "paginas.h"
@@ -21,29 +22,6 @@ constexpr int paginaPorDefecto = 1252;
 constexpr int mediosPuntosRtf = 24;              // the size RTF assumes without \fs: 12 pt
 
 // ---- plain text ----
-
-bool esUtf8(std::string_view s) {
-    std::size_t i = 0;
-    while (i < s.size()) {
-        const auto b = static_cast<unsigned char>(s[i]);
-        if (b < 0x80) { ++i; continue; }
-        int largo;
-        char32_t c, minimo;
-        if ((b & 0xE0) == 0xC0)      { largo = 2; c = b & 0x1F; minimo = 0x80; }
-        else if ((b & 0xF0) == 0xE0) { largo = 3; c = b & 0x0F; minimo = 0x800; }
-        else if ((b & 0xF8) == 0xF0) { largo = 4; c = b & 0x07; minimo = 0x10000; }
-        else return false;
-        if (s.size() - i < static_cast<std::size_t>(largo)) return false;
-        for (int k = 1; k < largo; ++k) {
-            const auto d = static_cast<unsigned char>(s[i + k]);
-            if ((d & 0xC0) != 0x80) return false;
-            c = (c << 6) | (d & 0x3F);
-        }
-        if (c < minimo || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
-        i += largo;
-    }
-    return true;
-}
 
 Texto deUnaPagina(std::string_view s, int pagina) {
     const char16_t* alta = paginaDeCodigo(pagina);
@@ -85,7 +63,7 @@ DocumentoRtf leerTextoPlano(std::string_view bytes) {
     if (bytes.starts_with("\xEF\xBB\xBF")) t = deUtf8(bytes.substr(3));
     else if (bytes.starts_with("\xFF\xFE")) t = deUtf16(bytes.substr(2), false);
     else if (bytes.starts_with("\xFE\xFF")) t = deUtf16(bytes.substr(2), true);
-    else if (esUtf8(bytes)) t = deUtf8(bytes);
+    else if (auto utf8 = deUtf8Estricto(bytes)) t = std::move(*utf8);
     else t = deUnaPagina(bytes, paginaPorDefecto);
     std::erase(t, U'\0');  // as in RTF: a NUL is no character of a text
     return documentoPlano(t);

@@ -17,34 +17,12 @@ constexpr int errCorcheteAbrir = 529;
 constexpr int errParentesisAbrir = 530;
 constexpr int errResp = 531;
 constexpr int errFinLista = 532;
-
-Texto decimal(std::size_t n) {
-    Texto r;
-    do {
-        r.insert(r.begin(), static_cast<char32_t>(U'0' + n % 10));
-        n /= 10;
-    } while (n != 0);
-    return r;
-}
-
 }  // namespace
 
 CompiladorEXE::CompiladorEXE() = default;
 
 void CompiladorEXE::simboloIncorrecto() {
     throw ErrorRespuesta(513, U"The symbol is not correct");
-}
-
-void CompiladorEXE::fallar(int codigo, std::u32string_view texto) {
-    Texto m(texto);
-    m += mostrarToken();
-    m += U" found.";
-    throw ErrorRespuesta(codigo, std::move(m));
-}
-
-void CompiladorEXE::esperar(TipoToken tipo, int codigo, std::u32string_view texto) {
-    if (token != tipo) fallar(codigo, texto);
-    siguienteToken();
 }
 
 // The n-th fresh name: A ... Z, A1 ... Z1, A2 ...
@@ -75,33 +53,33 @@ Texto CompiladorEXE::leerRespuesta(const Texto& respuesta) {
     if (respuesta == U"true") return U"true;";
 
     siguienteToken();
-    if (token != funcion || textoFuncion != U"resp") fallar(errResp, U"Function resp/3 expected. ");
+    if (token != funcion || textoFuncion != U"resp") esperado(errResp, U"Function resp/3");
     siguienteToken();
-    esperar(parentesisAbrir, errParentesisAbrir, U"'(' expected. ");
+    esperar(parentesisAbrir, errParentesisAbrir, U"'('");
 
     // variables -> "[" variable {"," variable} "]"
-    esperar(corcheteAbrir, errCorcheteAbrir, U"'[' expected. ");
-    if (token != variable) fallar(errVariable, U"Variable expected. ");
+    esperar(corcheteAbrir, errCorcheteAbrir, U"'['");
+    if (token != variable) esperado(errVariable, U"Variable");
     variablesRespuesta.push_back(textoVariable);
     siguienteToken();
     while (token == coma) {
         siguienteToken();
-        if (token != variable) fallar(errVariable, U"Variable expected. ");
+        if (token != variable) esperado(errVariable, U"Variable");
         variablesRespuesta.push_back(textoVariable);
         siguienteToken();
     }
-    esperar(corcheteCerrar, errCorcheteCerrar, U"']' expected. ");
-    esperar(coma, errComa, U"',' expected. ");
+    esperar(corcheteCerrar, errCorcheteCerrar, U"']'");
+    esperar(coma, errComa, U"','");
 
     // valores -> "[" termino {"," termino} "]"
-    esperar(corcheteAbrir, errCorcheteAbrir, U"'[' expected. ");
+    esperar(corcheteAbrir, errCorcheteAbrir, U"'['");
     valoresRespuesta.push_back(leerTerminoRespuesta());
     while (token == coma) {
         siguienteToken();
         valoresRespuesta.push_back(leerTerminoRespuesta());
     }
-    esperar(corcheteCerrar, errCorcheteCerrar, U"']' expected. ");
-    esperar(coma, errComa, U"',' expected. ");
+    esperar(corcheteCerrar, errCorcheteCerrar, U"']'");
+    esperar(coma, errComa, U"','");
 
     // restricciones -> "[]" | "[" {[","] ec_inec} "]"
     Texto restricciones;
@@ -116,10 +94,10 @@ Texto CompiladorEXE::leerRespuesta(const Texto& respuesta) {
     } else if (token == listaVacia) {
         siguienteToken();
     } else {
-        fallar(errCorcheteAbrir, U"'[' expected. ");
+        esperado(errCorcheteAbrir, U"'['");
     }
-    esperar(parentesisCerrar, errParentesis, U"')' expected. ");
-    if (token != finProgpreg) fallar(errFinRespuesta, U"End of answer expected. ");
+    esperar(parentesisCerrar, errParentesis, U"')'");
+    if (token != finProgpreg) esperado(errFinRespuesta, U"End of answer");
 
     // Values pair with variables by position; a variable without a value is left out.
     Texto salida;
@@ -144,86 +122,44 @@ Texto CompiladorEXE::leerTerminoRespuesta() {
     return r;
 }
 
-// termino -> atomo ["(" termino {"," termino} ")"] | numero | variable | "[]"
-//          | "[" termino {"," termino} ["|" termino] "]" | "(" termino {"," termino} ")"
-// Read without recursion: each open argument list or list waits on pilaTerminos, so nesting is
-// limited only by the text.
+// Writes a term as it is shown: each variable by its display name.
+struct CompiladorEXE::EscritorTermino {
+    static constexpr Esperado termino{errTermino, U"Term"};
+    static constexpr Esperado parentesis{errParentesis, U"')'"};
+    static constexpr Esperado finLista{errFinLista, U"'end of list'"};
+    CompiladorEXE& r;
+    Texto& salida;
+
+    void variable(const Texto& nombre) { salida += r.nombreRenombre(nombre); }
+    void atomo(const Texto& texto) { salida += texto; }
+    void abrir(MarcoTermino::Tipo tipo) { salida += tipo == MarcoTermino::lista ? U'[' : U'('; }
+    void listaVacia() { salida += U"[]"; }
+    void separar(const MarcoTermino&) { salida += U','; }
+    void barra() { salida += U'|'; }
+    void cerrar(const MarcoTermino& marco) { salida += marco.tipo == MarcoTermino::argumentos ? U')' : U']'; }
+};
+
 void CompiladorEXE::anadirTermino(Texto& salida) {
-    pilaTerminos.clear();
-    for (;;) {
-        // The start of a term.
-        if (token == funcion) {
-            salida += textoFuncion;
-            const bool compuesto = funcionNoNumero;
-            siguienteToken();
-            if (compuesto && token == parentesisAbrir) {
-                salida += U'(';
-                siguienteToken();
-                pilaTerminos.push_back(argumentos);
-                continue;
-            }
-        } else if (token == variable) {
-            salida += nombreRenombre(textoVariable);
-            siguienteToken();
-        } else if (token == listaVacia) {
-            salida += U"[]";
-            siguienteToken();
-        } else if (token == corcheteAbrir) {
-            salida += U'[';
-            siguienteToken();
-            pilaTerminos.push_back(lista);
-            continue;
-        } else if (token == parentesisAbrir) {
-            salida += U'(';
-            siguienteToken();
-            pilaTerminos.push_back(argumentos);
-            continue;
-        } else {
-            fallar(errTermino, U"Term expected. ");
-        }
-        // A term is complete: the innermost open list or argument list takes it.
-        for (;;) {
-            if (pilaTerminos.empty()) return;
-            MarcoTermino& marco = pilaTerminos.back();
-            if (marco != cola && token == coma) {
-                salida += U',';
-                siguienteToken();
-                break;
-            }
-            if (marco == argumentos) {
-                if (token != parentesisCerrar) fallar(errParentesis, U"')' expected. ");
-                salida += U')';
-            } else if (marco == lista && token == barraLista) {
-                salida += U'|';
-                siguienteToken();
-                marco = cola;
-                break;
-            } else {
-                if (token != corcheteCerrar) fallar(errFinLista, U"'end of list' expected. ");
-                salida += U']';
-            }
-            siguienteToken();
-            pilaTerminos.pop_back();
-        }
-    }
+    EscritorTermino escritor{*this, salida};
+    leerTerminoCon(escritor);
 }
 
 // ec_inec -> "ec_inec" "(" variable "," cuantificadas "," termino ")"
 // cuantificadas -> "[]" | "[" {[","] variable} "]"
 Texto CompiladorEXE::leerEcInec() {
     if (token != funcion || textoFuncion != U"ec_inec")
-        fallar(errFinLista, U"Function ec-inec/3 expected. ");
+        esperado(errFinLista, U"Function ec-inec/3");
     siguienteToken();
-    esperar(parentesisAbrir, errParentesisAbrir, U"'(' expected. ");
-    if (token != variable) fallar(errVariable, U"Variable expected. ");
+    esperar(parentesisAbrir, errParentesisAbrir, U"'('");
+    if (token != variable) esperado(errVariable, U"Variable");
     Texto salida = nombreRenombre(textoVariable);
     siguienteToken();
-    esperar(coma, errComa, U"',' expected. ");
+    esperar(coma, errComa, U"','");
     if (token == corcheteAbrir) {
         siguienteToken();
         while (token != corcheteCerrar) {
             if (token == coma) siguienteToken();
-            if (token != variable) fallar(errVariable, U"Variable expected. ");
+            if (token != variable) esperado(errVariable, U"Variable");
             // Always a new pair: the older one, if any, still wins every lookup.
             primerRenombre.try_emplace(textoVariable, renombres.size());
             renombres.emplace_back(textoVariable, U"*" + siguienteNombre());
@@ -233,13 +169,13 @@ Texto CompiladorEXE::leerEcInec() {
     } else if (token == listaVacia) {
         siguienteToken();
     } else {
-        fallar(errCorcheteAbrir, U"'[' expected. ");
+        esperado(errCorcheteAbrir, U"'['");
     }
-    esperar(coma, errComa, U"',' expected. ");
+    esperar(coma, errComa, U"','");
     salida += U' ';
     salida += signoDistinto;
     salida += U' ';
     anadirTermino(salida);
-    esperar(parentesisCerrar, errParentesis, U"')' expected. ");
+    esperar(parentesisCerrar, errParentesis, U"')'");
     return salida;
 }

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "lexico.h"
+#include "terminos.h"
 #include "texto.h"
 
 // The not-equal sign of a displayed constraint.
@@ -27,7 +27,7 @@ struct ErrorRespuesta : std::exception {
     const char* what() const noexcept override { return "answer error"; }
 };
 
-class CompiladorEXE : public Lexico<false> {
+class CompiladorEXE : public LectorTerminos<false, ErrorRespuesta> {
 public:
     CompiladorEXE();
 
@@ -44,15 +44,11 @@ protected:
     [[noreturn]] void simboloIncorrecto() override;
 
 private:
-    // A list or argument list still open while a term is read; cola: the tail after "|".
-    enum MarcoTermino : unsigned char { argumentos, lista, cola };
+    struct EscritorTermino;
     void anadirTermino(Texto& salida);   // leerTerminoRespuesta appending to salida
     Texto nombreRenombre(const Texto& variable);  // looks up, appending "_" + fresh when absent
     Texto siguienteNombre();
-    [[noreturn]] void fallar(int codigo, std::u32string_view texto);
-    void esperar(TipoToken tipo, int codigo, std::u32string_view texto);
 
     std::unordered_map<Texto, std::size_t> primerRenombre;  // engine name -> first pair
     std::size_t nombresUsados = 0;
-    std::vector<MarcoTermino> pilaTerminos;
 };

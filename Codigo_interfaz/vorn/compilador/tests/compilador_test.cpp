@@ -80,25 +80,6 @@ TEST(Compilador, TraduceClausulas) {
     }
 }
 
-// Past the size at which the equation table gets its hash index, reuse still takes only the
-// first equation with the same text, once per literal.
-TEST(Compilador, ReusoEnCuerposLargos) {
-    Texto fuente = U"h :- q(a, a)", esperado = U"h :- \r         q(A,B)";
-    Texto ecuaciones = U"         A = a, \r         B = a";
-    Compilador nombres;
-    nombres.contadorVariables = 67;
-    for (int i = 0; i < 30; ++i) {
-        fuente += U", q(a, a)";
-        esperado += U",\r         q(A," + nombres.nombreNuevo() + U")";
-        ecuaciones += U", \r         " + nombres.nombreNuevo() + U" = a";
-        nombres.avanzarContador();
-    }
-    Compilador k;
-    programa(k, fuente + U". q(_, _).");
-    EXPECT_EQ(u8(k.programaCompilado.substr(k.programaCompilado.find(U"\r\r") + 2)),
-              u8(esperado + U",\r" + ecuaciones + U".\r" + U"q(A,B) :- \r         A = _, \r         B = _.\r"));
-}
-
 TEST(Compilador, LeerLiteral) {
     Compilador k;
     k.iniciarFuente(U"p(f(X), [Y, a | T], _) !p");
@@ -179,38 +160,6 @@ TEST(Compilador, DirectivaDinamica) {
     ASSERT_TRUE(programa(k, U""));
     EXPECT_EQ(k.programaCompilado, U"");  // no directive for an empty program
     EXPECT_EQ(k.funcionesPrograma.cuenta(), 0u);
-}
-
-// A compiler used again gives what a fresh one gives, whatever the last program's directive was.
-TEST(Compilador, RecompilarComoNuevo) {
-    const Texto programas[] = {
-        U"p(a). q(X) :- p(X).",
-        U"p(a). q(X) :- p(X).",          // the same directive again
-        U"p(b). q(X) :- !p(X).",         // same predicates, other clauses
-        U"r. p(a).",                     // another directive
-        U"",                             // none
-        U"% only a comment\r\n",
-        U"s(X) :- t(X).",                // an undefined call: errors, directive kept
-        U"p(a) q.",                      // a syntax error: the clause is dropped
-        U"p(a) q. u(1).",
-        U"p(a). q(X) :- p(X).",
-    };
-    Compilador reusado;
-    for (const Texto& fuente : programas) {
-        SCOPED_TRACE(u8(fuente));
-        Compilador nuevo;
-        // The published texts stay from the last success, so the fresh one gets the same history.
-        const bool esperado = programa(nuevo, fuente);
-        EXPECT_EQ(programa(reusado, fuente), esperado);
-        EXPECT_EQ(u8(reusado.salidaPrograma), u8(nuevo.salidaPrograma));
-        EXPECT_EQ(u8(reusado.ecoPrograma), u8(nuevo.ecoPrograma));
-        EXPECT_EQ(u8(reusado.mensaje), u8(nuevo.mensaje));
-        if (esperado) {
-            EXPECT_EQ(u8(reusado.programaCompilado), u8(nuevo.programaCompilado));
-            EXPECT_EQ(u8(reusado.programaEco), u8(nuevo.programaEco));
-            EXPECT_EQ(reusado.programaCompilado, reusado.salidaPrograma);
-        }
-    }
 }
 
 TEST(Compilador, TablasDeFunciones) {

@@ -229,6 +229,8 @@ TEST(Rtf, LeeTextoPlano) {
         {__LINE__, "par(0).\r\nimpar(X) :- !par(X).\r\n", U"par(0).\nimpar(X) :- !par(X).\n"},
         {__LINE__, "\xEF\xBB\xBF\xC3\xB1 \xE2\x89\xA0\rx", U"ñ ≠\nx"},   // UTF-8, BOM dropped
         {__LINE__, "\xF1\xD1 \x80 \x81", U"ñÑ € \u0081"},                 // not UTF-8: Windows-1252
+        {__LINE__, "\xEF\xBF\xBD\xC3\xB1", U"\uFFFDñ"},                  // U+FFFD written in UTF-8
+        {__LINE__, "a\xC3", U"aÃ"},                                       // a sequence cut short
         {__LINE__, std::string("\xFF\xFE\xF1\x00\x3D\xD8\x00\xDE", 8), U"ñ😀"},
         {__LINE__, "{\\rt", U"{\\rt"},
         {__LINE__, " {\\rtf1 x}", U" {\\rtf1 x}"},
