@@ -13,9 +13,9 @@ main :-
     asserta(user:file_search_path(app, Carpeta)),
     cargar_motor,
     (   sub_atom(Tipo, _, _, 0, bucles)
-    ->  set_prolog_flag(motor_limite_tiempo, 0.1),
+    ->  fijar_limite(0.1),
         set_prolog_flag(stack_limit, 16 000 000)
-    ;   set_prolog_flag(motor_limite_tiempo, 0.2)
+    ;   fijar_limite(0.2)
     ),
     comprobar_aleatorios(Tipo, Desde, Cuantos, Cuenta),
     format("~w ~w: ~q~n", [Tipo, Desde, Cuenta]),

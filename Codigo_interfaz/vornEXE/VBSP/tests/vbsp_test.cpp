@@ -212,6 +212,18 @@ TEST(Vbsp, RunawayGoalsEndInAnExceptionThatSaysWhy) {
         EXPECT_EQ(PrologNextSolution(id), 1);
         EXPECT_EQ(PrologNextSolution(id), prologExcepcion);
         EXPECT_EQ(excepcion(), "Time limit exceeded (0.3 s)");
+
+        // The limit passes while a cleanup handler runs, however it was reached: the goal that
+        // then runs on still ends at the limit (an alarm of the host's is lost there).
+        ASSERT_EQ(PrologQueryCutFail("assertz((ocupado(S) :- get_time(T0), repeat, get_time(T), "
+                                     "T - T0 > S, !))"), 1);
+        for (const char* limpieza : {"setup_call_cleanup(true, true, ocupado(0.6))",
+                                     "setup_call_cleanup(true, member(_, [1, 2]), ocupado(0.6)), !",
+                                     "catch(setup_call_cleanup(true, throw(x), ocupado(0.6)), x, true)"}) {
+            SCOPED_TRACE(limpieza);
+            EXPECT_EQ(PrologQueryCutFail(std::string(limpieza) + ", repeat, fail"), prologExcepcion);
+            EXPECT_EQ(excepcion(), "Time limit exceeded (0.3 s)");
+        }
     }
     {
         Limite sinLimite(0);
@@ -365,6 +377,29 @@ TEST_F(Sesion, AnExceptionSaysWhereTheAnswerBrokeOff) {
         EXPECT_EQ(r.tipo, RespuestaMotor::excepcion);
         EXPECT_EQ(r.paso, c.paso);
         EXPECT_NE(r.texto.find(c.texto), std::string::npos) << r.texto;
+    }
+}
+
+// Goals of a program that run on without growing the stacks end at the time limit, in its words.
+TEST_F(Sesion, RunawayGoalsEndAtTheTimeLimit) {
+    Limite limite(0.3);
+    struct Caso { int linea; const char* programa; const char* pregunta; };
+    const Caso casos[] = {
+        {__LINE__, ":- dynamic p/0.\r\rp :- \r         p.\r", "pregunta_VB(([p],resp([],[],[])),([],[]),A)"},
+        {__LINE__, ":- dynamic q/1.\r\rq(A) :- \r         q(B),\r         A = B.\r",
+         "pregunta_VB(([\\+ q(C)],resp([C],[a],[])),([],[]),A)"},
+        // The completion decides nothing.
+        {__LINE__, ":- dynamic p/1.\r\rp(B) :- \r         p(C),\r         B = A,\r         C = A.\r",
+         "pregunta_VB(([\\+ p(C)],resp([C],[a],[])),([],[]),A)"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.linea);
+        SesionMotor sesion(ZEB_CARPETA_APLICACION, carpeta.string());
+        ASSERT_TRUE(cargar(sesion, c.programa));
+        const RespuestaMotor r = sesion.primeraRespuesta(c.pregunta);
+        EXPECT_EQ(r.tipo, RespuestaMotor::excepcion);
+        EXPECT_EQ(r.paso, RespuestaMotor::busqueda);
+        EXPECT_EQ(r.texto, "Time limit exceeded (0.3 s)");
     }
 }
 

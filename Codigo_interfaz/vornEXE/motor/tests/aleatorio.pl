@@ -12,7 +12,8 @@
             modelo/3,                 % +Clausulas, +Universo, -Modelo
             juzgar/5,                 % +Clausulas, +Universo, +Modelo, +Objetivo, -Juicio
             comprobar_aleatorios/4,   % +Tipo, +Desde, +Cuantos, -Cuenta
-            recoger/4                 % +Objetivo, +Maximo, -Respuestas, -Final
+            recoger/4,                % +Objetivo, +Maximo, -Respuestas, -Final
+            fijar_limite/1            % +Segundos
           ]).
 :- use_module(apoyo).
 :- use_module(library(lists)).
@@ -232,19 +233,26 @@ cubre(r(Valores, Restricciones), Tupla) :-
     \+ \+ ( copy_term(Valores-Restricciones, Tupla-Rs),
              forall(member(ec(X, _, T), Rs), X \= T) ).
 
-%   The answers of a goal, at most Maximo, within three times the engine's time limit (the flag
-%   motor_limite_tiempo) for all of them. A thread of its own keeps that time, not the engine's
-%   alarm: a run of thousands of goals cut short by alarms at any point can lose the alarms'
-%   schedule, and the run would then hang.
+%!  fijar_limite(+Segundos) is det.
+%   The time a goal's answers get: three times Segundos for all of them (0.3 unless set).
+:- dynamic limite/1.
+limite(0.3).
+
+fijar_limite(Segundos) :-
+    retractall(limite(_)),
+    assertz(limite(Segundos)).
+
+%   The answers of a goal, at most Maximo, within three times the limit for all of them. A thread
+%   of its own keeps that time, not an alarm: a run of thousands of goals cut short by alarms at
+%   any point can lose the alarms' schedule, and the run would then hang.
 recoger(Objetivo, Maximo, Respuestas, Final) :-
-    current_prolog_flag(motor_limite_tiempo, T),
+    limite(T),
     Total is 3 * T,
     nb_setval(aleatorio_respuestas, []),
     thread_self(Yo),
     Estado = vigilado(si),
     setup_call_cleanup(
-        ( set_prolog_flag(motor_limite_tiempo, 0),
-          thread_create(vigilar(Yo, Total, Estado), Vigia, []) ),
+        thread_create(vigilar(Yo, Total, Estado), Vigia, []),
         catch(( respuestas_una_a_una(Objetivo, Maximo, N),
                 ( N >= Maximo -> Final = maximo ; Final = no ),
                 with_mutex(aleatorio_vigia, nb_setarg(1, Estado, no)) ),
@@ -256,8 +264,7 @@ recoger(Objetivo, Maximo, Respuestas, Final) :-
                   )
               )),
         ( thread_signal(Vigia, throw(fin)),
-          thread_join(Vigia, _),
-          set_prolog_flag(motor_limite_tiempo, T) )),
+          thread_join(Vigia, _) )),
     nb_getval(aleatorio_respuestas, R0),
     reverse(R0, Respuestas).
 
