@@ -129,6 +129,6 @@ textos :-
 textos :-
     fuente_textos(Fuente),
     setup_call_cleanup(open_string(Fuente, Flujo),
-                       load_files(vbsp_textos, [stream(Flujo), silent(true)]),
+                       load_files(vbsp_textos, [stream(Flujo), silent(true), imports([])]),
                        close(Flujo)),
     assertz(textos_cargados).
