@@ -87,7 +87,7 @@ PrincipalEXE::PrincipalEXE(EntornoEXE& entorno, QString carpetaAplicacion_, std:
     : entorno(entorno), carpetaAplicacion(std::move(carpetaAplicacion_)),
       carpetaEntrega(carpetaEntrega_.isEmpty() ? carpetaAplicacion : std::move(carpetaEntrega_)),
       pregunta(std::move(pregunta)),
-      sesion(std::make_shared<SesionMotor>(carpetaAplicacion.toStdString(), carpetaEntrega.toStdString())) {
+      sesion(carpetaAplicacion.toStdString(), carpetaEntrega.toStdString()) {
     setObjectName("principalEXE");
     setWindowTitle("Execution");
 
@@ -276,7 +276,7 @@ void PrincipalEXE::Form_Load() {
     siguiente->setEnabled(false);
 }
 
-std::string PrincipalEXE::cargarMotor() { return mensajeCarga(sesion->cargarMotor()); }
+std::string PrincipalEXE::cargarMotor() { return mensajeCarga(sesion.cargarMotor()); }
 
 bool PrincipalEXE::cargar_prolog() {
     auto fallo = std::make_shared<std::string>();
@@ -339,10 +339,10 @@ void PrincipalEXE::buscarRespuesta_Click() {
         [this, r] {
             r->fin = cargarMotor();
             if (r->fin.empty())
-                r->fin = mensajeCarga(sesion->cargarPrograma());
+                r->fin = mensajeCarga(sesion.cargarPrograma());
             if (!r->fin.empty())
                 return;
-            r->motor = sesion->primeraRespuesta(pregunta);
+            r->motor = sesion.primeraRespuesta(pregunta);
             leerRespuesta(*r);
         },
         [this, r] {
@@ -365,7 +365,7 @@ void PrincipalEXE::siguiente_Click() {
     auto r = std::make_shared<Respuesta>();
     enSegundoPlano(
         [this, r] {
-            r->motor = sesion->siguienteRespuesta();
+            r->motor = sesion.siguienteRespuesta();
             leerRespuesta(*r);
         },
         [this, r] {

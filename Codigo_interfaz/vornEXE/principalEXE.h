@@ -93,8 +93,7 @@ private:
     QString carpetaEntrega;
     std::string pregunta;
     CompiladorEXE compiladorEXE;
-    // The engine session, shared with the running command's thread.
-    std::shared_ptr<SesionMotor> sesion;
+    SesionMotor sesion;   // used by the running command's thread only
 
     // The running command's thread. vivo tells it whether the window is still there to hear
     // that it is done.
