@@ -64,12 +64,10 @@ RespuestaMotor SesionMotor::primeraRespuesta(const std::string& pregunta) {
     idConsulta = PrologOpenQuery(pregunta);
     if (idConsulta == 0)
         return excepcion(RespuestaMotor::apertura);
-    return traerRespuesta();
+    return siguienteRespuesta();
 }
 
-RespuestaMotor SesionMotor::siguienteRespuesta() { return traerRespuesta(); }
-
-RespuestaMotor SesionMotor::traerRespuesta() {
+RespuestaMotor SesionMotor::siguienteRespuesta() {
     switch (PrologNextSolution(idConsulta)) {
     case 1:
         break;

@@ -53,14 +53,12 @@ public:
     // The next answer of the goal that primeraRespuesta opened.
     RespuestaMotor siguienteRespuesta();
 
-    // The goal that loads vorn.pl: load_files(app('vorn.pl')) from the application folder,
-    // the quoted full path of the file from anywhere else.
-    std::string objetivoCargarPrograma() const;
-
     std::int32_t idConsulta = 0;   // the open query's handle
 
 private:
-    RespuestaMotor traerRespuesta();
+    // load_files(app('vorn.pl')) from the application folder, the quoted full path of the file
+    // from anywhere else.
+    std::string objetivoCargarPrograma() const;
 
     std::string carpetaAplicacion;
     std::string carpetaPrograma;
