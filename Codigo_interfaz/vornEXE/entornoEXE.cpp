@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 #include <QApplication>
@@ -36,24 +35,6 @@ QString defectoCarpeta(const QString& carpeta) {
     return {};
 }
 
-// A quoted atom that reads back as the text, whatever characters it holds.
-std::string atomoCitado(const std::string& texto) {
-    std::string atomo = "'";
-    for (unsigned char c : texto) {
-        if (c == '\'' || c == '\\') {
-            atomo += '\\';
-            atomo += char(c);
-        } else if (c < 0x20 || c == 0x7F) {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\x%X\\", unsigned(c));
-            atomo += escape;
-        } else {
-            atomo += char(c);
-        }
-    }
-    return atomo + "'";
-}
-
 }  // namespace
 
 CarpetaEntrega::CarpetaEntrega(const QString& carpetaAplicacion) {
@@ -79,13 +60,6 @@ CarpetaEntrega::~CarpetaEntrega() {
     for (const char* archivo : archivosEntrega)
         carpeta.remove(QString::fromLatin1(archivo));
     carpeta.rmdir(ruta);
-}
-
-std::string objetivoCargarPrograma(const QString& carpeta, const QString& carpetaAplicacion) {
-    if (carpeta == carpetaAplicacion)
-        return "load_files(app('vorn.pl'))";
-    const QString programa = QDir(carpeta).filePath(QStringLiteral("vorn.pl"));
-    return "load_files(" + atomoCitado(programa.toStdString()) + ")";
 }
 
 void EntornoVentanas::avisarError(const QString& texto) {

@@ -29,10 +29,6 @@ public:
     bool propia = false;  // named in the environment, not the application folder
 };
 
-// The goal that loads the compiled program from carpeta: load_files(app('vorn.pl')) in the
-// application folder, the quoted full path of the file anywhere else.
-std::string objetivoCargarPrograma(const QString& carpeta, const QString& carpetaAplicacion);
-
 // Stop boxes under the program's default title; terminar leaves the event loop, or tells main
 // not to enter it when the window ends the program while it loads.
 class EntornoVentanas : public EntornoEXE {

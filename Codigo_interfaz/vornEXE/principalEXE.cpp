@@ -17,7 +17,6 @@
 
 #include "aspecto.h"
 #include "entornoEXE.h"
-#include "modulos_motor.h"
 #include "texto.h"
 #include "vbsp.h"
 
@@ -32,10 +31,22 @@ public:
     CursorEspera& operator=(const CursorEspera&) = delete;
 };
 
-std::string excepcionMotor() {
-    std::string texto;
-    PrologGetException(texto);
-    return texto;
+// The message of a load that failed; every one ends the program.
+std::string mensajeCarga(const CargaMotor& carga) {
+    switch (carga.paso) {
+    case CargaMotor::hecha:
+        break;
+    case CargaMotor::arranque:
+        return "Prolog can't be loaded";
+    case CargaMotor::modulo:
+    case CargaMotor::programa:
+        return "'" + carga.archivo + "' can't be loaded";
+    case CargaMotor::borrado:
+        return "Error deleting the program: " + carga.excepcion;
+    case CargaMotor::cargado:
+        return "Error loading the program: " + carga.excepcion;
+    }
+    return {};
 }
 
 // How long "Exit" waits for a stopped engine call to return before it ends the program anyway.
@@ -75,7 +86,8 @@ PrincipalEXE::PrincipalEXE(EntornoEXE& entorno, QString carpetaAplicacion_, std:
                            QString carpetaEntrega_)
     : entorno(entorno), carpetaAplicacion(std::move(carpetaAplicacion_)),
       carpetaEntrega(carpetaEntrega_.isEmpty() ? carpetaAplicacion : std::move(carpetaEntrega_)),
-      pregunta(std::move(pregunta)) {
+      pregunta(std::move(pregunta)),
+      sesion(carpetaAplicacion.toStdString(), carpetaEntrega.toStdString()) {
     setObjectName("principalEXE");
     setWindowTitle("Execution");
     crearCajas();
@@ -182,12 +194,8 @@ void PrincipalEXE::mostrarContador() { numeroRespuesta->setText(QString::number(
 
 struct PrincipalEXE::Respuesta {
     std::string fin;                 // a message that ends the program
-    std::int32_t id = 0;
-    std::int16_t resultado = 0;      // of PrologNextSolution; prologExcepcion when the open failed
-    std::int16_t leida = 0;          // of PrologGetString
-    std::string excepcion;           // the engine's, after a failure
-    std::string texto;               // the engine's answer text
-    Texto mostrada;                  // its display form
+    RespuestaMotor motor;            // what the engine gave
+    Texto mostrada;                  // the answer's display form
     std::optional<ErrorRespuesta> error;   // the reader's, instead
 };
 
@@ -251,16 +259,7 @@ void PrincipalEXE::Form_Load() {
     siguiente->setEnabled(false);
 }
 
-std::string PrincipalEXE::cargarMotor() const {
-    if (PrologInit(carpetaAplicacion.toStdString()) != 1)
-        return "Prolog can't be loaded";
-    for (const char* modulo : modulosMotor)
-        if (PrologQueryCutFail("load_files(app('" + std::string(modulo) + "'))") != 1)
-            return "'" + std::string(modulo) + "' can't be loaded";
-    if (PrologQueryCutFail(objetivoCargarPrograma(carpetaEntrega, carpetaAplicacion)) != 1)
-        return "'vorn.pl' can't be loaded";
-    return {};
-}
+std::string PrincipalEXE::cargarMotor() { return mensajeCarga(sesion.cargarMotor()); }
 
 bool PrincipalEXE::cargar_prolog() {
     auto fallo = std::make_shared<std::string>();
@@ -278,29 +277,32 @@ bool PrincipalEXE::cargar_prolog() {
     return true;
 }
 
-// Fetches "A" of the open query and reads it into its display form.
-void PrincipalEXE::traerRespuesta(Respuesta& r) {
-    r.leida = PrologGetString(r.id, "A", r.texto);
-    if (r.leida != 1) {
-        r.excepcion = excepcionMotor();
+void PrincipalEXE::leerRespuesta(Respuesta& r) {
+    if (r.motor.tipo != RespuestaMotor::respuesta)
         return;
-    }
     try {
-        r.mostrada = compiladorEXE.leerRespuesta(deUtf8(r.texto));
+        r.mostrada = compiladorEXE.leerRespuesta(deUtf8(r.motor.texto));
     } catch (const ErrorRespuesta& error) {
         r.error = error;
     }
 }
 
-// Shows the answer, or reports errorTexto and the engine's exception. An answer the reader
-// rejects is reported with its number and ends the program, the engine's text left in the box.
+// Shows the answer, "no", or errorTexto and the engine's exception. After an exception in the
+// search the query is over, and "Next answer" with it. An answer the reader rejects is reported
+// with its number and ends the program, the engine's text left in the box.
 bool PrincipalEXE::mostrarRespuesta(const Respuesta& r, const QString& errorTexto) {
-    if (r.leida != 1) {
-        entorno.avisarError(errorTexto + QString::fromUtf8(r.excepcion));
+    if (r.motor.tipo == RespuestaMotor::noHayMas) {
+        ponerTexto(textRespuesta, "no");
+        return false;
+    }
+    if (r.motor.tipo == RespuestaMotor::excepcion) {
+        entorno.avisarError(errorTexto + QString::fromUtf8(r.motor.texto));
+        if (r.motor.paso != RespuestaMotor::lectura)
+            siguiente->setEnabled(false);
         return false;
     }
     if (r.error) {
-        ponerTexto(textRespuesta, QString::fromUtf8(r.texto));
+        ponerTexto(textRespuesta, QString::fromUtf8(r.motor.texto));
         terminarConError("Error 0x" + QString::number(r.error->numero, 16).toUpper() + ": " +
                          desdeTexto(r.error->mensaje));
         return false;
@@ -319,40 +321,19 @@ void PrincipalEXE::buscarRespuesta_Click() {
     enSegundoPlano(
         [this, r] {
             r->fin = cargarMotor();
+            if (r->fin.empty())
+                r->fin = mensajeCarga(sesion.cargarPrograma());
             if (!r->fin.empty())
                 return;
-            if (PrologQueryCutFail("borrar_programa") != 1) {
-                r->fin = "Error deleting the program: " + excepcionMotor();
-                return;
-            }
-            if (PrologQueryCutFail("cargar_programa") != 1) {
-                r->fin = "Error loading the program: " + excepcionMotor();
-                return;
-            }
-            r->id = PrologOpenQuery(pregunta);
-            r->resultado = r->id == 0 ? prologExcepcion : PrologNextSolution(r->id);
-            if (r->resultado == prologExcepcion)
-                r->excepcion = excepcionMotor();
-            else if (r->resultado == 1)
-                traerRespuesta(*r);
+            r->motor = sesion.primeraRespuesta(pregunta);
+            leerRespuesta(*r);
         },
         [this, r] {
             if (!r->fin.empty()) {
                 terminarConError(QString::fromUtf8(r->fin));
                 return;
             }
-            idConsulta = r->id;
-            // An exception is not "no": the goal broke (time or stack limit, an error in the
-            // goal) and the query it leaves behind can't go on.
-            if (r->resultado == prologExcepcion) {
-                entorno.avisarError("Error getting the answer:  " + QString::fromUtf8(r->excepcion));
-                siguiente->setEnabled(false);
-                return;
-            }
-            if (r->resultado != 1) {
-                ponerTexto(textRespuesta, "no");
-                return;
-            }
+            // "no" leaves the counter and "Next answer" as they are.
             if (!mostrarRespuesta(*r, "Error getting the answer:  "))
                 return;
             contadorRespuestas = 1;
@@ -365,28 +346,17 @@ void PrincipalEXE::siguiente_Click() {
     if (trabajando)
         return;
     auto r = std::make_shared<Respuesta>();
-    r->id = idConsulta;
     enSegundoPlano(
         [this, r] {
-            r->resultado = PrologNextSolution(r->id);
-            if (r->resultado == prologExcepcion)
-                r->excepcion = excepcionMotor();
-            else if (r->resultado == 1)
-                traerRespuesta(*r);
+            r->motor = sesion.siguienteRespuesta();
+            leerRespuesta(*r);
         },
         [this, r] {
-            if (r->resultado == prologExcepcion) {
-                entorno.avisarError("Error getting the solution:  " + QString::fromUtf8(r->excepcion));
-                siguiente->setEnabled(false);
+            if (!mostrarRespuesta(*r, "Error getting the solution:  ")) {
+                if (r->motor.tipo == RespuestaMotor::noHayMas)
+                    siguiente->setEnabled(false);
                 return;
             }
-            if (r->resultado != 1) {
-                ponerTexto(textRespuesta, "no");
-                siguiente->setEnabled(false);
-                return;
-            }
-            if (!mostrarRespuesta(*r, "Error getting the solution:  "))
-                return;
             if (contadorRespuestas < INT16_MAX)
                 ++contadorRespuestas;
             mostrarContador();

@@ -20,6 +20,7 @@
 
 #include "compiladorEXE.h"
 #include "logo.h"
+#include "sesion.h"
 
 // What the window asks of the world around it: its messages and the end of the program. The real
 // one shows a stop box and quits; tests record both.
@@ -68,7 +69,6 @@ public:
     QPushButton* salir;
     Logo* logo;
 
-    std::int32_t idConsulta = 0;
     std::int16_t contadorRespuestas = 0;
 
 private:
@@ -77,10 +77,11 @@ private:
     QString rutaArchivo(const char* nombre) const;
     bool cargarTexto(const char* nombre, QTextEdit* caja);
     bool borrarArchivo(const char* nombre);
-    // Off the window's thread: the engine calls of cargar_prolog; empty, or the message.
-    std::string cargarMotor() const;
-    // Off the window's thread: the answer text of the open query and its display form.
-    void traerRespuesta(Respuesta& r);
+    // Off the window's thread: the engine's load; empty, or the message that ends the program.
+    std::string cargarMotor();
+    // Off the window's thread: the display form of an answer the engine gave.
+    void leerRespuesta(Respuesta& r);
+    // Shows the answer, or the message that errorTexto begins; false when there is none to show.
     bool mostrarRespuesta(const Respuesta& r, const QString& errorTexto);
     void mostrarContador();
     void terminarConError(const QString& texto);
@@ -96,6 +97,7 @@ private:
     QString carpetaEntrega;
     std::string pregunta;
     CompiladorEXE compiladorEXE;
+    SesionMotor sesion;   // used by the running command's thread only
 
     // The running command's thread. vivo tells it whether the window is still there to hear
     // that it is done.

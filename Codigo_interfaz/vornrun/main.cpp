@@ -26,6 +26,7 @@
 #include "compiladorEXE.h"
 #include "modulos_motor.h"
 #include "rtf.h"
+#include "sesion.h"
 #include "texto.h"
 #include "vbsp.h"
 
@@ -166,25 +167,22 @@ private:
     static inline CarpetaTemporal* activa = nullptr;
 };
 
-// A Prolog quoted atom for any text.
-std::string atomoCitado(const std::string& texto) {
-    std::string r = "'";
-    for (char c : texto) {
-        if (c == '\'' || c == '\\') r += c;
-        r += c;
+// The message of a load that failed, and its exit status.
+Fin finDeCarga(const CargaMotor& carga) {
+    auto con = [&](const std::string& texto) {
+        return carga.excepcion.empty() ? texto : texto + ": " + carga.excepcion;
+    };
+    switch (carga.paso) {
+    case CargaMotor::arranque:
+        return Fin{salidaMotor, con("Prolog can't be loaded")};
+    case CargaMotor::modulo:
+    case CargaMotor::programa:
+        return Fin{salidaMotor, con("'" + carga.archivo + "' can't be loaded")};
+    case CargaMotor::borrado:
+        return Fin{salidaMotor, "Error deleting the program: " + carga.excepcion};
+    default:
+        return Fin{salidaMotor, "Error loading the program: " + carga.excepcion};
     }
-    return r + "'";
-}
-
-std::string excepcionMotor() {
-    std::string texto;
-    PrologGetException(texto);
-    return texto;
-}
-
-std::string conExcepcion(const std::string& texto) {
-    std::string excepcion = excepcionMotor();
-    return excepcion.empty() ? texto : texto + ": " + excepcion;
 }
 
 std::string numeroError(const ErrorRespuesta& error) {
@@ -307,8 +305,9 @@ int mostrarRespuesta(const std::string& texto) {
     }
 }
 
-// The executor's sequence: start, the modules, vorn.pl, borrar_programa, cargar_programa, the
-// query, its answers.
+// The executor's session: the engine, the modules and vorn.pl from the run's private folder,
+// then the goal's answers. The user's limit is for the program and the goal; the engine loads
+// under the default.
 int ejecutar(const Opciones& o, const Compilador& k) {
     CarpetaTemporal temporal;
     {
@@ -317,42 +316,36 @@ int ejecutar(const Opciones& o, const Compilador& k) {
         vorn.close();
         if (!vorn) throw Fin{salidaUso, "vornrun: can't write " + temporal.rutaArchivo};
     }
-    if (PrologInit(carpetaAplicacion()) != 1) throw Fin{salidaMotor, conExcepcion("Prolog can't be loaded")};
-    for (const char* modulo : modulosMotor) {
-        if (PrologQueryCutFail("load_files(app('" + std::string(modulo) + "'))") != 1)
-            throw Fin{salidaMotor, conExcepcion("'" + std::string(modulo) + "' can't be loaded")};
-    }
-    // The user's limit is for the program and the goal; the engine loads under the default.
-    if (o.limite) PrologFijarLimiteTiempo(*o.limite);
-    // vorn.pl is looked for in the private folder first.
-    if (PrologQueryCutFail("asserta(user:file_search_path(app, " + atomoCitado(temporal.ruta) + "))") != 1 ||
-        PrologQueryCutFail("load_files(app('" + std::string(programaCompiladoMotor) + "'))") != 1)
-        throw Fin{salidaMotor, conExcepcion("'" + std::string(programaCompiladoMotor) + "' can't be loaded")};
-    if (PrologQueryCutFail("borrar_programa") != 1)
-        throw Fin{salidaMotor, "Error deleting the program: " + excepcionMotor()};
-    if (PrologQueryCutFail("cargar_programa") != 1)
-        throw Fin{salidaMotor, "Error loading the program: " + excepcionMotor()};
+    SesionMotor sesion(carpetaAplicacion(), temporal.ruta, o.limite);
+    CargaMotor carga = sesion.cargarMotor();
+    if (carga.bien()) carga = sesion.cargarPrograma();
+    if (!carga.bien()) throw finDeCarga(carga);
 
-    std::int32_t id = PrologOpenQuery(aUtf8(k.preguntaCompilada));
-    if (id == 0) throw Fin{salidaMotor, conExcepcion("The goal can't be run")};
     CompiladorEXE lector;
     for (long cuenta = 0; o.maximo < 0 || cuenta < o.maximo; ++cuenta) {
-        std::int16_t r = PrologNextSolution(id);
-        if (r == 0) {
+        const RespuestaMotor r = cuenta == 0 ? sesion.primeraRespuesta(aUtf8(k.preguntaCompilada))
+                                             : sesion.siguienteRespuesta();
+        if (r.tipo == RespuestaMotor::noHayMas) {
             std::cout << "no\n";
             return salidaBien;
         }
-        if (r != 1) throw Fin{salidaMotor, excepcionMotor()};
-        std::string respuesta;
-        if (PrologGetString(id, "A", respuesta) != 1)
-            throw Fin{salidaMotor, "Error getting the answer:  " + excepcionMotor()};
+        if (r.tipo == RespuestaMotor::excepcion) {
+            switch (r.paso) {
+            case RespuestaMotor::apertura:
+                throw Fin{salidaMotor, r.texto.empty() ? "The goal can't be run" : "The goal can't be run: " + r.texto};
+            case RespuestaMotor::busqueda:
+                throw Fin{salidaMotor, r.texto};
+            case RespuestaMotor::lectura:
+                throw Fin{salidaMotor, "Error getting the answer:  " + r.texto};
+            }
+        }
         if (o.crudo) {
-            std::cout << respuesta << '\n';
+            std::cout << r.texto << '\n';
         } else {
             try {
-                escribir(std::cout, lector.leerRespuesta(deUtf8(respuesta)) + U"\n");
+                escribir(std::cout, lector.leerRespuesta(deUtf8(r.texto)) + U"\n");
             } catch (const ErrorRespuesta& error) {
-                throw Fin{salidaMotor, numeroError(error) + "\nThe engine's answer: " + respuesta};
+                throw Fin{salidaMotor, numeroError(error) + "\nThe engine's answer: " + r.texto};
             }
         }
         std::cout.flush();

@@ -49,6 +49,8 @@ void prepararArchivos() {
     std::ofstream(carpeta / "vorn.pl", std::ios::binary) << aUtf8(k.programaCompilado);
     std::ofstream(carpeta / "program.txt", std::ios::binary) << fuente;
     std::ofstream(carpeta / "goal.txt", std::ios::binary) << "regla(X, 3).";
+    fs::create_directory(carpeta / "vacia");
+    std::ofstream(carpeta / "vacia" / "vorn.pl", std::ios::binary);
 }
 
 // Runs the command to its end with its output thrown away; stops the benchmark if it fails.

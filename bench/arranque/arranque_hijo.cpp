@@ -1,21 +1,12 @@
-// One start of the engine as the executor does it: PrologInit, the modules, vorn.pl from the
-// given folder, borrar_programa and cargar_programa. Exit status 0 when everything loaded.
-// A third argument stops early, to see where the time goes: "init" after PrologInit,
-// "modules" after the engine's modules.
+// One start of the engine as the executor does it, through the engine session: PrologInit, the
+// modules, vorn.pl from the given folder, borrar_programa and cargar_programa. Exit status 0 when
+// everything loaded. A third argument stops early, to see where the time goes: "init" after
+// PrologInit, "modules" with the empty vorn.pl of the folder's "vacia" in place of the program.
 #include <cstdio>
 #include <string>
 
-#include "modulos_motor.h"
+#include "sesion.h"
 #include "vbsp.h"
-
-namespace {
-int fallo(const std::string& que) {
-    std::string texto;
-    PrologGetException(texto);
-    std::fprintf(stderr, "%s: %s\n", que.c_str(), texto.c_str());
-    return 1;
-}
-}  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 3 || argc > 4) {
@@ -23,14 +14,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string hasta = argc == 4 ? argv[3] : "";
-    if (PrologInit(argv[1]) != 1) return fallo("PrologInit");
-    if (hasta == "init") return 0;
-    for (const char* modulo : modulosMotor)
-        if (PrologQueryCutFail("load_files(app('" + std::string(modulo) + "'))") != 1) return fallo(modulo);
-    if (hasta == "modules") return 0;
-    if (PrologInit(argv[2]) != 1 || PrologQueryCutFail("load_files(app('vorn.pl'))") != 1)
-        return fallo("vorn.pl");
-    if (PrologQueryCutFail("borrar_programa") != 1) return fallo("borrar_programa");
-    if (PrologQueryCutFail("cargar_programa") != 1) return fallo("cargar_programa");
-    return 0;
+    if (hasta == "init") return PrologInit(argv[1]) == 1 ? 0 : 1;
+    SesionMotor sesion(argv[1], hasta == "modules" ? std::string(argv[2]) + "/vacia" : argv[2]);
+    CargaMotor carga = sesion.cargarMotor();
+    if (carga.bien() && hasta.empty()) carga = sesion.cargarPrograma();
+    if (carga.bien()) return 0;
+    std::fprintf(stderr, "step %d %s: %s\n", int(carga.paso), carga.archivo.c_str(), carga.excepcion.c_str());
+    return 1;
 }

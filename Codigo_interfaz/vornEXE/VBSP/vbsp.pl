@@ -72,16 +72,7 @@ leer_objetivo(Texto, Objetivo, Nombres) :-
 %   The solutions of Objetivo. The bridge's clock runs while the engine looks for each of them
 %   and raises time_limit_exceeded when the limit passes.
 resolver(Objetivo) :-
-    reloj_del_motor_apagado,
     catch(Objetivo, E, lanzar_texto(E)).
-
-% The engine keeps a clock of its own when the flag motor_limite_tiempo is a positive number.
-% Ours owns the limit: the flag is left at 0, so that one clock speaks and none runs twice.
-reloj_del_motor_apagado :-
-    (   current_prolog_flag(motor_limite_tiempo, 0.0)
-    ->  true
-    ;   create_prolog_flag(motor_limite_tiempo, 0.0, [type(float)])
-    ).
 
 %!  una_vez(:Objetivo) is semidet.
 %   Objetivo's first solution. Error messages printed meanwhile make it an exception.
@@ -138,6 +129,6 @@ textos :-
 textos :-
     fuente_textos(Fuente),
     setup_call_cleanup(open_string(Fuente, Flujo),
-                       load_files(vbsp_textos, [stream(Flujo), silent(true)]),
+                       load_files(vbsp_textos, [stream(Flujo), silent(true), imports([])]),
                        close(Flujo)),
     assertz(textos_cargados).

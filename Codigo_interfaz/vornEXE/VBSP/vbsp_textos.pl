@@ -129,10 +129,6 @@ texto_excepcion(time_limit_exceeded, Texto) :-
     ;   Mostrado = Segundos
     ),
     format(string(Texto), "Time limit exceeded (~w s)", [Mostrado]).
-texto_excepcion(error(time_limit_exceeded, context(_, Mensaje)), Texto) :-
-    atomic(Mensaje),
-    !,
-    format(string(Texto), "Time limit exceeded: ~w", [Mensaje]).
 texto_excepcion(error(Formal, Contexto), Texto) :-
     !,
     sin_contexto_propio(Contexto, Visible),

@@ -1,12 +1,9 @@
 :- module(pregunta,
           [ pregunta_VB/3,            % +Pregunta, +Variables, -Respuesta
             borrar_programa/0,
-            cargar_programa/0,
-            limite_tiempo_segundos/1, % -Segundos
-            con_limite/1              % :Objetivo
+            cargar_programa/0
           ]).
 :- autoload(library(error), [must_be/2]).
-:- autoload(library(time), [alarm/4, install_alarm/2, uninstall_alarm/1, remove_alarm/1]).
 :- use_module(almacen, [vaciar_programa/0]).
 :- use_module(resolucion, [compilar_programa/0, resolver/1]).
 :- use_module(proyeccion, [proyectar/2]).
@@ -17,21 +14,10 @@
 /** <module> The engine's entry points
 
 What the executor and vornrun pose: borrar_programa, cargar_programa and the compiled goal,
-a pregunta_VB term. When the flag `motor_limite_tiempo` is set, each answer of a goal is looked
-for under that time limit of its own, so a goal that runs away ends with an exception that says
-so instead of hanging the caller. The executor and vornrun keep the limit with a clock of their
-own and leave the flag unset, so that no clock of ours runs (and library(time) is not loaded)
-while they use the engine.
+a pregunta_VB term. The engine keeps no clock: the time each answer may take is the caller's
+to limit (the bridge's clock, for the executor and vornrun), by an exception that may come at
+any point of a goal.
 */
-
-%!  limite_tiempo_segundos(-Segundos) is det.
-%   How long one answer may take: the flag `motor_limite_tiempo` when it is a positive number,
-%   otherwise 0, no limit of ours.
-limite_tiempo_segundos(T) :-
-    (   current_prolog_flag(motor_limite_tiempo, T0), number(T0), T0 > 0
-    ->  T = T0
-    ;   T = 0
-    ).
 
 %!  borrar_programa is det.
 %   Drops the program in use.
@@ -60,7 +46,7 @@ pregunta_VB((Literales, resp(Vs, Ts, _)), (Ns, Qs), Respuesta) :-
         must_be(list(atom), Qs)
     ),
     setup_call_cleanup(empezar,
-                       con_limite(responder(Literales, Vs, Ts, Ns, Qs, Respuesta)),
+                       responder(Literales, Vs, Ts, Ns, Qs, Respuesta),
                        terminar).
 
 %   Each goal starts afresh, outside any collection.
@@ -125,37 +111,3 @@ responder(Literales, Vs, Ts, Ns, Qs, Respuesta) :-
     proyectar(Ns, Restricciones),
     texto_respuesta(Qs, Ns, Restricciones, Respuesta),
     (   Tope == si -> nueva(Respuesta) ; true ).
-
-%!  con_limite(:Objetivo) is nondet.
-%   Objetivo with the time limit applied to each of its answers separately; just Objetivo when
-%   there is no limit.
-:- meta_predicate con_limite(0).
-con_limite(Objetivo) :-
-    limite_tiempo_segundos(T),
-    (   T > 0
-    ->  setup_call_cleanup(alarm(T, pregunta:tiempo_agotado(T), Id, [install(false)]),
-                           limitado(Id, T, Objetivo),
-                           remove_alarm(Id))
-    ;   call(Objetivo)
-    ).
-
-limitado(Id, T, Objetivo) :-
-    activar(Id, T),
-    call(Objetivo),
-    desactivar(Id, T).
-
-activar(Id, T) :- install_alarm(Id, T).
-activar(Id, _) :- uninstall_alarm(Id), fail.
-
-desactivar(Id, _) :- uninstall_alarm(Id).
-desactivar(Id, T) :- install_alarm(Id, T), fail.
-
-tiempo_agotado(T) :-
-    format(atom(Texto),
-           "no answer within ~w seconds: the goal may run forever (endless recursion, or a negation over an infinite derivation)",
-           [T]),
-    throw(error(time_limit_exceeded, context(pregunta_VB/3, Texto))).
-
-:- multifile prolog:error_message//1.
-prolog:error_message(time_limit_exceeded) -->
-    [ 'Time limit exceeded' ].

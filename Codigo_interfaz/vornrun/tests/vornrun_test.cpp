@@ -173,6 +173,7 @@ TEST(Vornrun, RunawayGoalEndsWithExit3AndSaysWhy) {
     EXPECT_EQ(s.estado, 3);
     EXPECT_EQ(s.out, "");
     EXPECT_TRUE(contiene(s.err, "Time limit exceeded (0.5 s)") || contiene(s.err, "Stack limit")) << s.err;
+    EXPECT_FALSE(contiene(s.err, "Warning")) << s.err;   // the bridge's own loads say nothing
 }
 
 // The application folder is the one vornrun runs from: a copy with a broken fourth module.

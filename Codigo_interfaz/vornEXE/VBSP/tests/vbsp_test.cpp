@@ -2,7 +2,10 @@
 // folder that serves as the application folder.
 #include "vbsp.h"
 
+#ifdef ZEB_SESION
 #include "modulos_motor.h"
+#include "sesion.h"
+#endif
 
 #include <gtest/gtest.h>
 
@@ -209,6 +212,18 @@ TEST(Vbsp, RunawayGoalsEndInAnExceptionThatSaysWhy) {
         EXPECT_EQ(PrologNextSolution(id), 1);
         EXPECT_EQ(PrologNextSolution(id), prologExcepcion);
         EXPECT_EQ(excepcion(), "Time limit exceeded (0.3 s)");
+
+        // The limit passes while a cleanup handler runs, however it was reached: the goal that
+        // then runs on still ends at the limit (an alarm of the host's is lost there).
+        ASSERT_EQ(PrologQueryCutFail("assertz((ocupado(S) :- get_time(T0), repeat, get_time(T), "
+                                     "T - T0 > S, !))"), 1);
+        for (const char* limpieza : {"setup_call_cleanup(true, true, ocupado(0.6))",
+                                     "setup_call_cleanup(true, member(_, [1, 2]), ocupado(0.6)), !",
+                                     "catch(setup_call_cleanup(true, throw(x), ocupado(0.6)), x, true)"}) {
+            SCOPED_TRACE(limpieza);
+            EXPECT_EQ(PrologQueryCutFail(std::string(limpieza) + ", repeat, fail"), prologExcepcion);
+            EXPECT_EQ(excepcion(), "Time limit exceeded (0.3 s)");
+        }
     }
     {
         Limite sinLimite(0);
@@ -299,33 +314,120 @@ TEST(Vbsp, LongNumbersInAGoalReadAsTheyStand) {
     EXPECT_EQ(PrologGetString(id, "_VbspNumero1", z), 0);   // no name of the reader's own
 }
 
-// The engine's modules from the application folder, then a compiled program, as the executor
-// loads them, and the typical goal.
-TEST(Vbsp, RunsTheEngineOnTheTypicalExample) {
-    if (!fs::exists(fs::path(ZEB_CARPETA_APLICACION) / compiladosMotor.back()))
-        GTEST_SKIP() << "the engine's modules are not in " << ZEB_CARPETA_APLICACION;
-    escribir(carpeta / programaCompiladoMotor,
-             ":- dynamic par/1, impar/1.\r\rpar(A) :- \r         A = 0.\r"
-             "impar(B) :- \r         \\+ par(C),\r         B = A,\r         C = A.\r");
-    ASSERT_EQ(PrologInit(ZEB_CARPETA_APLICACION), 1);
-    for (const char* modulo : modulosMotor)
-        ASSERT_EQ(PrologQueryCutFail("load_files(app('" + std::string(modulo) + "'))"), 1)
-            << modulo << ": " << excepcion();
-    ASSERT_EQ(PrologInit(carpeta.string()), 1);
-    ASSERT_EQ(PrologQueryCutFail("load_files(app('vorn.pl'))"), 1) << excepcion();
-    ASSERT_EQ(PrologQueryCutFail("borrar_programa"), 1) << excepcion();
-    ASSERT_EQ(PrologQueryCutFail("cargar_programa"), 1) << excepcion();
+#ifdef ZEB_SESION
+// The engine session over the engine's modules from the application folder and a compiled
+// program in the tests' folder.
+class Sesion : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!fs::exists(fs::path(ZEB_CARPETA_APLICACION) / compiladosMotor.back()))
+            GTEST_SKIP() << "the engine's modules are not in " << ZEB_CARPETA_APLICACION;
+    }
+    // Puts app(...) back in the tests' folder for the other tests.
+    void TearDown() override { ASSERT_EQ(PrologInit(carpeta.string()), 1); }
 
-    std::vector<std::string> respuestas =
-        valores("pregunta_VB(([impar(C)],resp([C],[B],[])),([B],['X']),A)", "A");
-    ASSERT_EQ(respuestas.size(), 1u);
-    EXPECT_TRUE(std::regex_match(respuestas[0], std::regex(
-        R"(resp\(\[X\],\[(_\w+)\],\[ec_inec\(\1,\[\],0\)\]\))"))) << respuestas[0];
-    EXPECT_EQ(valores("pregunta_VB(([impar(B)],resp([B],[1],[])),([],[]),A)", "A"),
-              std::vector<std::string>{"true"});
-    EXPECT_EQ(valores("pregunta_VB(([impar(B)],resp([B],[0],[])),([],[]),A)", "A"),
-              std::vector<std::string>{});
+    // Loads the program into the session's engine; false with the failure reported.
+    bool cargar(SesionMotor& sesion, const std::string& vorn) {
+        escribir(carpeta / programaCompiladoMotor, vorn);
+        CargaMotor carga = sesion.cargarMotor();
+        if (carga.bien()) carga = sesion.cargarPrograma();
+        EXPECT_TRUE(carga.bien()) << carga.paso << " " << carga.archivo << ": " << carga.excepcion;
+        return carga.bien();
+    }
+};
+
+const char programaParImpar[] =
+    ":- dynamic par/1, impar/1.\r\rpar(A) :- \r         A = 0.\r"
+    "impar(B) :- \r         \\+ par(C),\r         B = A,\r         C = A.\r";
+
+TEST_F(Sesion, RunsTheEngineOnTheTypicalExample) {
+    SesionMotor sesion(ZEB_CARPETA_APLICACION, carpeta.string());
+    ASSERT_TRUE(cargar(sesion, programaParImpar));
+    RespuestaMotor r = sesion.primeraRespuesta("pregunta_VB(([impar(C)],resp([C],[B],[])),([B],['X']),A)");
+    ASSERT_EQ(r.tipo, RespuestaMotor::respuesta) << r.texto;
+    EXPECT_TRUE(std::regex_match(r.texto, std::regex(R"(resp\(\[X\],\[(_\w+)\],\[ec_inec\(\1,\[\],0\)\]\))")))
+        << r.texto;
+    EXPECT_EQ(sesion.siguienteRespuesta().tipo, RespuestaMotor::noHayMas);
+
+    r = sesion.primeraRespuesta("pregunta_VB(([impar(B)],resp([B],[1],[])),([],[]),A)");
+    EXPECT_EQ(r.tipo, RespuestaMotor::respuesta);
+    EXPECT_EQ(r.texto, "true");
+    EXPECT_EQ(sesion.primeraRespuesta("pregunta_VB(([impar(B)],resp([B],[0],[])),([],[]),A)").tipo,
+              RespuestaMotor::noHayMas);
+
+    // Loaded again in the same engine, a changed program replaces the old one.
+    ASSERT_TRUE(cargar(sesion, ":- dynamic impar/1.\r\rimpar(A) :- \r         A = 7.\r"));
+    r = sesion.primeraRespuesta("pregunta_VB(([impar(C)],resp([C],[B],[])),([B],['X']),A)");
+    EXPECT_EQ(r.texto, "resp([X],[7],[])");
 }
+
+// Each way an answer can't be had says where it broke off and why.
+TEST_F(Sesion, AnExceptionSaysWhereTheAnswerBrokeOff) {
+    SesionMotor sesion(ZEB_CARPETA_APLICACION, carpeta.string());
+    ASSERT_TRUE(cargar(sesion, programaParImpar));
+    struct Caso { int linea; const char* pregunta; RespuestaMotor::Paso paso; const char* texto; };
+    const Caso casos[] = {
+        {__LINE__, "pregunta_VB((", RespuestaMotor::apertura, "Syntax error"},
+        {__LINE__, "throw(bum)", RespuestaMotor::busqueda, "Unhandled exception: bum"},
+        {__LINE__, "true", RespuestaMotor::lectura, "The goal has no variable A"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.linea);
+        const RespuestaMotor r = sesion.primeraRespuesta(c.pregunta);
+        EXPECT_EQ(r.tipo, RespuestaMotor::excepcion);
+        EXPECT_EQ(r.paso, c.paso);
+        EXPECT_NE(r.texto.find(c.texto), std::string::npos) << r.texto;
+    }
+}
+
+// Goals of a program that run on without growing the stacks end at the time limit, in its words.
+TEST_F(Sesion, RunawayGoalsEndAtTheTimeLimit) {
+    Limite limite(0.3);
+    struct Caso { int linea; const char* programa; const char* pregunta; };
+    const Caso casos[] = {
+        {__LINE__, ":- dynamic p/0.\r\rp :- \r         p.\r", "pregunta_VB(([p],resp([],[],[])),([],[]),A)"},
+        {__LINE__, ":- dynamic q/1.\r\rq(A) :- \r         q(B),\r         A = B.\r",
+         "pregunta_VB(([\\+ q(C)],resp([C],[a],[])),([],[]),A)"},
+        // The completion decides nothing.
+        {__LINE__, ":- dynamic p/1.\r\rp(B) :- \r         p(C),\r         B = A,\r         C = A.\r",
+         "pregunta_VB(([\\+ p(C)],resp([C],[a],[])),([],[]),A)"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.linea);
+        SesionMotor sesion(ZEB_CARPETA_APLICACION, carpeta.string());
+        ASSERT_TRUE(cargar(sesion, c.programa));
+        const RespuestaMotor r = sesion.primeraRespuesta(c.pregunta);
+        EXPECT_EQ(r.tipo, RespuestaMotor::excepcion);
+        EXPECT_EQ(r.paso, RespuestaMotor::busqueda);
+        EXPECT_EQ(r.texto, "Time limit exceeded (0.3 s)");
+    }
+}
+
+TEST_F(Sesion, ALoadStopsAtTheFirstFileThatFails) {
+    // An application folder without the engine's modules: the first one fails.
+    fs::path vacia = carpeta / "sin_modulos";
+    fs::create_directories(vacia);
+    CargaMotor carga = SesionMotor(vacia.string(), carpeta.string()).cargarMotor();
+    EXPECT_EQ(carga.paso, CargaMotor::modulo);
+    EXPECT_EQ(carga.archivo, modulosMotor.front());
+    EXPECT_NE(carga.excepcion.find(modulosMotor.front()), std::string::npos) << carga.excepcion;
+
+    // vorn.pl elsewhere, by its full path, quotes and all; then missing, and broken.
+    fs::path otra = carpeta / "entrega 'a\\b'";
+    fs::create_directories(otra);
+    SesionMotor aparte(ZEB_CARPETA_APLICACION, otra.string());
+    escribir(otra / programaCompiladoMotor, programaParImpar);
+    EXPECT_TRUE(aparte.cargarMotor().bien());
+    fs::remove(otra / programaCompiladoMotor);
+    carga = aparte.cargarMotor();
+    EXPECT_EQ(carga.paso, CargaMotor::programa);
+    EXPECT_EQ(carga.archivo, programaCompiladoMotor);
+    escribir(otra / programaCompiladoMotor, ":- dynamic p/0.\r\rp :- \r");
+    carga = aparte.cargarMotor();
+    EXPECT_EQ(carga.paso, CargaMotor::programa);
+    EXPECT_NE(carga.excepcion.find("vorn.pl"), std::string::npos) << carga.excepcion;
+}
+#endif
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);

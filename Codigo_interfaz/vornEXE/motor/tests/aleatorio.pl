@@ -261,10 +261,6 @@ recoger(Objetivo, Maximo, Respuestas, Final) :-
                  ( terminar_hilo(Hilo), message_queue_destroy(Cola) )).
 
 buscar(Objetivo, Maximo, Cola) :-
-    (   current_prolog_flag(motor_limite_tiempo, _)
-    ->  set_prolog_flag(motor_limite_tiempo, 0)
-    ;   true
-    ),
     catch(( respuestas_una_a_una(Objetivo, Maximo, Cola, N),
             ( N >= Maximo -> Final = maximo ; Final = no ) ),
           E,

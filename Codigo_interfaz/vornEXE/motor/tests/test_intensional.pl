@@ -98,13 +98,6 @@ test(programa_en_uso) :-
     caso(par, [~par(Z)], 3, EsperadasPar0),
     mismas_respuestas(Nuevas, EsperadasPar0).
 
-%   The completion decides nothing: the call ends at the time limit.
-test(indecisa, [ setup(set_prolog_flag(motor_limite_tiempo, 0.3)),
-                 cleanup(set_prolog_flag(motor_limite_tiempo, 0)),
-                 error(time_limit_exceeded, context(pregunta_VB/3, _)) ]) :-
-    con_programa([ (p(X) :- p(X)) ]),
-    respuestas([~p(a)], 1, _).
-
 %   Every one of the first answers of an infinite stream is sound: each of its ground
 %   instances over a few sample terms makes the goal true by a plain evaluation of the program
 %   (ground goals of these programs terminate).
@@ -180,9 +173,7 @@ abierto(impares, [~q(_, _)], [r([A, _], [ec(A, [], []), ec(A, [B, C], [B|C])]),
                               r([[_], _], []),
                               r([[_, _|A], _], [ec(A, [], []), ec(A, [B, C], [B|C])])]).
 
-test(abierta, [ forall(abierto(P, Objetivo, Esperadas)),
-                setup(set_prolog_flag(motor_limite_tiempo, 0.3)),
-                cleanup(set_prolog_flag(motor_limite_tiempo, 0)) ]) :-
+test(abierta, [ forall(abierto(P, Objetivo, Esperadas)) ]) :-
     programa_abierto(P, Clausulas),
     con_programa(Clausulas),
     length(Esperadas, K),

@@ -96,18 +96,8 @@ test(programa_vacio) :-
     ejecutar(":- dynamic .\r\r", "pregunta_VB(([p],resp([],[],[])),([],[]),A)", R2),
     assertion(R2 == []).
 
-%   Runaway goals end with an exception that says what happened.
-desbocado(":- dynamic p/0.\r\rp :- \r         p.\r",
-          "pregunta_VB(([p],resp([],[],[])),([],[]),A)").
-desbocado(":- dynamic q/1.\r\rq(A) :- \r         q(B),\r         A = B.\r",
-          "pregunta_VB(([\\+ q(C)],resp([C],[a],[])),([],[]),A)").
-
-test(limite_de_tiempo, [ forall(desbocado(P, Q)),
-                         setup(set_prolog_flag(motor_limite_tiempo, 0.3)),
-                         cleanup(set_prolog_flag(motor_limite_tiempo, 0)),
-                         error(time_limit_exceeded, context(pregunta_VB/3, _)) ]) :-
-    ejecutar(P, Q, _).
-
+%   A runaway recursion outgrows the stacks. (Goals that run on without growing them end at the
+%   caller's time limit: the bridge's tests.)
 test(limite_de_pila, [ setup(( current_prolog_flag(stack_limit, L),
                                set_prolog_flag(stack_limit, 64 000 000) )),
                        cleanup(set_prolog_flag(stack_limit, L)),

@@ -1,0 +1,69 @@
+// One engine session over VBSP, as the executor and vornrun run it: start the engine and load its
+// modules and the compiled program, then a goal's first answer and the next ones. Each call says
+// how it ended; the callers word their messages from that.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+// How a load ended.
+struct CargaMotor {
+    enum Paso {
+        hecha,        // everything loaded
+        arranque,     // PrologInit failed
+        modulo,       // an engine module did not load
+        programa,     // vorn.pl did not load
+        borrado,      // borrar_programa failed
+        cargado,      // cargar_programa failed
+    };
+    Paso paso = hecha;
+    std::string archivo;     // the module, or vorn.pl, that did not load
+    std::string excepcion;   // the engine's text of what went wrong; may be empty
+
+    bool bien() const { return paso == hecha; }
+};
+
+// What asking for an answer gave.
+struct RespuestaMotor {
+    enum Tipo { respuesta, noHayMas, excepcion };
+    // Where an exception came from: the goal did not open, its search broke off (the query is
+    // over), or the answer was found and its text could not be fetched (the query goes on).
+    enum Paso { apertura, busqueda, lectura };
+    Tipo tipo = noHayMas;
+    Paso paso = busqueda;
+    std::string texto;   // the engine's answer text, or the exception's text (UTF-8)
+};
+
+class SesionMotor {
+public:
+    // The engine's modules are in carpetaAplicacion, vorn.pl in carpetaPrograma. A limit, when
+    // given, holds for the program and the goal; the modules load under the bridge's default.
+    SesionMotor(std::string carpetaAplicacion, std::string carpetaPrograma,
+                std::optional<double> limiteSegundos = std::nullopt);
+
+    // PrologInit, the thirteen modules in their order and vorn.pl; stops at the first failure.
+    // Called again, it loads every file anew in the same engine.
+    CargaMotor cargarMotor();
+    // borrar_programa, then cargar_programa: the engine takes in the vorn.pl it read last.
+    CargaMotor cargarPrograma();
+    // Opens the compiled goal (an earlier query is dropped) and gives its first answer, the
+    // text its variable A is bound to.
+    RespuestaMotor primeraRespuesta(const std::string& pregunta);
+    // The next answer of the goal that primeraRespuesta opened.
+    RespuestaMotor siguienteRespuesta();
+
+    std::int32_t idConsulta = 0;   // the open query's handle
+
+private:
+    // load_files(app('vorn.pl')) from the application folder, the quoted full path of the file
+    // from anywhere else.
+    std::string objetivoCargarPrograma() const;
+
+    std::string carpetaAplicacion;
+    std::string carpetaPrograma;
+    std::optional<double> limiteSegundos;
+};
+
+// A quoted atom that reads back as the text, whatever characters it holds.
+std::string atomoCitado(const std::string& texto);
