@@ -1,12 +1,12 @@
-// lectura:leer_nativo(+Texto, -Predicados, -Clausulas): reads the text of a compiled program
-// (vorn.pl) into the terms that lectura:leer_texto_programa/3 gives for it, in a fraction of
-// the time. It fails, leaving the text to the reader written in Prolog, on anything outside
-// that reader's grammar and on what it does not handle itself: characters beyond ASCII other
-// than "ñ" and "Ñ", terms nested deeper than a few hundred levels. That reader then either
-// reads the text or says what is wrong with it, with the line; this one never reports
-// anything. Numbers of more than 18 digits go through lectura:entero_de_digitos/2, which
-// converts them in close to linear time. The host's signals are handled now and then, so the
-// time limit stops a long read.
+// lectura:leer_nativo_archivo(+Archivo, -Predicados, -Clausulas): reads the file of a compiled
+// program (vorn.pl) into the terms that lectura:leer_texto_programa/3 gives for its text, in a
+// fraction of the time. It fails, leaving the file to the reader written in Prolog, on anything
+// outside that reader's grammar and on what it does not handle itself: characters beyond ASCII
+// other than "ñ" and "Ñ", terms nested deeper than a few hundred levels, a file it cannot read.
+// That reader then either reads the text or says what is wrong with it, with the line; this one
+// never reports anything. Numbers of more than 18 digits go through lectura:entero_de_digitos/2,
+// which converts them in close to linear time. The host's signals are handled now and then, so
+// the time limit stops a long read.
 //
 // Part of motor_nativo.so, which lectura.pl loads with open_shared_object/2 from the folder of
 // the engine's modules.
@@ -430,19 +430,8 @@ bool leer(std::string_view texto, term_t predicados, term_t clausulas) {
     }
 }
 
-// leer_nativo(+Texto, -Predicados, -Clausulas)
-foreign_t leerNativo(term_t texto, term_t predicados, term_t clausulas) {
-    char* s = nullptr;
-    std::size_t largo = 0;
-    if (!PL_get_nchars(texto, &largo, &s, CVT_ATOM | CVT_STRING | REP_UTF8 | BUF_MALLOC | CVT_EXCEPTION))
-        return FALSE;
-    const bool bien = leer(std::string_view(s, largo), predicados, clausulas);
-    PL_free(s);
-    return bien ? TRUE : FALSE;
-}
-
-// leer_nativo_archivo(+Archivo, -Predicados, -Clausulas): the same, on the bytes of the file,
-// which are UTF-8. Fails when the file cannot be read; the reader in Prolog then says why.
+// leer_nativo_archivo(+Archivo, -Predicados, -Clausulas), on the bytes of the file, which are
+// UTF-8. Fails when the file cannot be read; the reader in Prolog then says why.
 foreign_t leerNativoArchivo(term_t archivo, term_t predicados, term_t clausulas) {
     char* nombre = nullptr;
     if (!PL_get_file_name(archivo, &nombre, PL_FILE_OSPATH)) return FALSE;
@@ -467,26 +456,9 @@ foreign_t leerNativoArchivo(term_t archivo, term_t predicados, term_t clausulas)
     return leido && leer(bytes, predicados, clausulas) ? TRUE : FALSE;
 }
 
-// digitos_seguidos(+Texto, -Maximo): the longest run of decimal digits in the text.
-foreign_t digitosSeguidos(term_t texto, term_t maximo) {
-    char* s = nullptr;
-    std::size_t largo = 0;
-    if (!PL_get_nchars(texto, &largo, &s, CVT_ATOM | CVT_STRING | REP_UTF8 | BUF_STACK | CVT_EXCEPTION))
-        return FALSE;
-    std::size_t mas = 0, seguidos = 0;
-    for (std::size_t i = 0; i < largo; ++i) {
-        seguidos = esDigito(static_cast<unsigned char>(s[i])) ? seguidos + 1 : 0;
-        if (seguidos > mas) mas = seguidos;
-    }
-    return PL_unify_uint64(maximo, mas);
-}
-
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) install_t install_lectura_nativa() {
-    PL_register_foreign_in_module("lectura", "leer_nativo", 3, reinterpret_cast<pl_function_t>(leerNativo), 0);
     PL_register_foreign_in_module("lectura", "leer_nativo_archivo", 3,
                                   reinterpret_cast<pl_function_t>(leerNativoArchivo), 0);
-    PL_register_foreign_in_module("lectura", "digitos_seguidos", 2,
-                                  reinterpret_cast<pl_function_t>(digitosSeguidos), 0);
 }

@@ -1,6 +1,7 @@
-% The readers of vorn.pl on large input: long numbers read in good time by every reader, and
-% the time limit stops a read wherever it is, never handed on to the next reader.
+% The readers of vorn.pl on large input: long numbers read in good time by both readers, and
+% the time limit stops a read wherever it is, never handed on to the other reader.
 :- use_module(apoyo).
+:- use_module(leer_nativo).
 :- use_module(plunit_tradicional).
 :- use_module(library(lists)).
 :- use_module(library(time), [call_with_time_limit/2]).
@@ -36,50 +37,40 @@ test(entero_de_digitos) :-
     lectura:entero_de_digitos("000123", E3),
     assertion(E3 == 123).
 
-%   Every reader gives the same integer for a number of 20,000 digits; the quick one, whose host
-%   reader would take time quadratic in the length, leaves it to the full reader.
-test(numeros_largos_en_todos_los_lectores) :-
+%   Both readers give the same integer for a number of 20,000 digits.
+test(numeros_largos_en_los_dos_lectores) :-
     numero_largo(20000, Digitos, Cs),
     programa_con(Digitos, Texto),
     string_codes(Texto, Codigos),
     lectura:leer_texto_programa(Codigos, P, C),
-    assertion(lectura:leer_nativo(Texto, P, C)),
-    assertion(\+ lectura:leer_rapido(Texto, _, _)),
+    assertion(leer_nativo(Texto, P, C)),
     C = [_-[eq(_, Entero)]],
     assertion(cumple_valor(Entero, Cs)).
 
-%   A program of many clauses with one character only the readers in Prolog take, so the quick
-%   one reads it: the time limit there ends the load; it is not caught and the full reader run
-%   without a limit after it.
-test(limite_de_tiempo_en_el_lector_rapido,
+%   A program of many clauses with one character only the reader in Prolog takes: the time
+%   limit there ends the load.
+test(limite_de_tiempo_en_el_lector_prolog,
      [throws(time_limit_exceeded)]) :-
     programa_grande("caf\xe9\", Texto),
-    assertion(\+ lectura:leer_nativo(Texto, _, _)),
-    tmp_file_stream(utf8, Archivo, Flujo),
-    write(Flujo, Texto),
-    close(Flujo),
-    setup_call_cleanup(true,
-                       call_with_time_limit(0.3, lectura:leer_programa(Archivo)),
-                       delete_file(Archivo)).
+    assertion(\+ leer_nativo(Texto, _, _)),
+    con_archivo(Texto, Archivo,
+                call_with_time_limit(0.3, lectura:leer_programa(Archivo))).
 
 %   The native reader looks at the host's signals as it goes: the limit stops it too.
 test(limite_de_tiempo_en_el_lector_nativo,
      [throws(time_limit_exceeded)]) :-
     programa_grande("cafe", Texto),
-    call_with_time_limit(0.005, lectura:leer_nativo(Texto, _, _)).
-
-%   The runs of digits that the quick reader leaves to the full one, told natively and in Prolog.
-test(numero_largo, [forall(member(N-Largo, [0-no, 399-no, 400-no, 401-si, 3000-si]))]) :-
-    numero_largo(N, Digitos, _),
-    forall(member(Formato, ["p(~s).", "~s", "x ~s,1"]),
-           (   format(string(Texto), Formato, [Digitos]),
-               (   lectura:numero_largo(Texto) -> Nativo = si ; Nativo = no ),
-               (   lectura:numero_largo_prolog(Texto, 400) -> Prolog = si ; Prolog = no ),
-               assertion(Nativo == Largo),
-               assertion(Prolog == Largo)
-           )).
+    con_archivo(Texto, Archivo,
+                call_with_time_limit(0.005, lectura:leer_nativo_archivo(Archivo, _, _))).
 
 :- end_tests(lectura).
+
+%   con_archivo(+Texto, -Archivo, :Meta): Meta with Archivo a file holding Texto in UTF-8.
+con_archivo(Texto, Archivo, Meta) :-
+    tmp_file_stream(utf8, Archivo, Flujo),
+    write(Flujo, Texto),
+    close(Flujo),
+    setup_call_cleanup(true, Meta, delete_file(Archivo)).
 
 %   40,000 clauses of the translator's form, about 2 MB.
 programa_grande(Nombre, Texto) :-
