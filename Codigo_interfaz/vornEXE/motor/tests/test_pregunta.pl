@@ -116,8 +116,8 @@ test(limite_de_pila, [ setup(( current_prolog_flag(stack_limit, L),
     ejecutar(":- dynamic r/1.\r\rr(A) :- \r         r(B),\r         B = s(A).\r",
              "pregunta_VB(([r(C)],resp([C],[B],[])),([B],['X']),A)", _).
 
-%   The answer text of terms the quick join writes and of those left to the slower writers
-%   (floats, curly terms): the same text either way.
+%   The answer text of terms the native writer writes and of those it leaves to the writer in
+%   Prolog (floats, curly terms, strings): compound terms as f(x,y) either way.
 texto(['X'], [L], [], T) :-
     numlist(1, 40, L),
     atomic_list_concat(L, ',', D),
@@ -126,8 +126,10 @@ texto(['X','Y'], [[a,f(B),[]|B], (a,(b,c))], [ec(B,[C],g((C,[1|C])))],
       'resp([X,Y],[[a,f(_G1),[]|_G1],(a,b,c)],[ec_inec(_G1,[_G2],g((_G2,[1|_G2])))])').
 texto(['X'], [((a,b),[a|b])], [], 'resp([X],[((a,b),[a|b])],[])').
 texto(['X'], [f(1.5,[2.5])], [], 'resp([X],[f(1.5,[2.5])],[])').
-texto(['X'], [{a}], [], 'resp([X],[{a}],[])').
+texto(['X'], [{a}], [], 'resp([X],[{}(a)],[])').
 texto(['X'], [(1.5,{a})], [], 'resp([X],[(1.5,{}(a))],[])').
+texto(['X'], [(S,f(S))], [], 'resp([X],[(s,f(s))],[])') :-
+    atom_string(s, S).
 texto(['X'], [[mod,is,'[]',año|'Ñu']], [], 'resp([X],[[mod,is,[],año|Ñu]],[])').
 
 texto(['X','Y'], [f(-3, 123456789012345678901234567890), B], [ec(B,[],[]), ec(B,[C],(a,C))],
