@@ -196,6 +196,8 @@ private:
     bool argumentos(atom_t nombre, bool esPunto, term_t salida, std::size_t* aridad);
     bool terminos(std::size_t& desde);
     bool termino(term_t salida);
+    bool celdas(term_t salida);
+    bool cerrarPunto(std::size_t desde, term_t salida);
     bool lista(term_t salida, std::size_t desde, term_t cola);
     bool variable(std::string_view nombre, term_t salida);
     bool numero(const Ficha& f, term_t salida);
@@ -352,8 +354,9 @@ bool Lector::termino(term_t salida) {
     case Tipo::anonima: return PL_put_variable(salida);
     case Tipo::numero: return numero(f, salida);
     case Tipo::nombre: {
+        if (f.texto == ".") return celdas(salida);
         std::size_t aridad;
-        return argumentos(atomo(f.texto), f.texto == ".", salida, &aridad);
+        return argumentos(atomo(f.texto), false, salida, &aridad);
     }
     case Tipo::punto:
         if (f.signo == '[') {
@@ -381,6 +384,60 @@ bool Lector::termino(term_t salida) {
         return false;
     default: return false;
     }
+}
+
+// .(a,.(b,.(c,[]))), as the translator writes a list, read cell after cell, not one inside
+// the other, so that a list of any length takes one level of depth. A "." term of other than
+// two arguments is a plain compound term, as the reader in Prolog has it.
+//   celda -> "." "(" termino {"," termino} ")"      (the "." read already)
+bool Lector::celdas(term_t salida) {
+    std::vector<std::size_t> abiertas;  // where each open cell's arguments start in pila
+    for (;;) {
+        if (!esperar('(')) return false;
+        term_t cabeza = PL_new_term_ref();
+        if (!cabeza || !termino(cabeza)) return false;
+        abiertas.push_back(pila.size());
+        pila.push_back(cabeza);
+        // Its second argument another cell: read that one first.
+        if (es(',') && fichas[pos + 1].tipo == Tipo::nombre && fichas[pos + 1].texto == ".") {
+            pos += 2;
+            continue;
+        }
+        break;
+    }
+    term_t interior = 0;
+    for (;;) {
+        const std::size_t desde = abiertas.back();
+        abiertas.pop_back();
+        if (interior) pila.push_back(interior);  // the cell read inside this one
+        interior = PL_new_term_ref();
+        if (!interior || !cerrarPunto(desde, interior)) return false;
+        if (abiertas.empty()) return PL_put_term(salida, interior);
+    }
+}
+
+// The arguments of a "." term from desde on in pila, then {"," termino} ")": a list cell when
+// there are two.
+bool Lector::cerrarPunto(std::size_t desde, term_t salida) {
+    while (esperar(',')) {
+        term_t t = PL_new_term_ref();
+        if (!t || !termino(t)) return false;
+        pila.push_back(t);
+    }
+    if (!esperar(')')) return false;
+    const std::size_t n = pila.size() - desde;
+    bool bien;
+    if (n == 2) {
+        bien = PL_cons_list(salida, pila[desde], pila[desde + 1]);
+    } else {
+        term_t v = PL_new_term_refs(static_cast<int>(n));
+        bien = v != 0;
+        for (std::size_t i = 0; bien && i < n; ++i) bien = PL_put_term(v + static_cast<term_t>(i), pila[desde + i]);
+        static const atom_t punto = PL_new_atom(".");
+        bien = bien && PL_cons_functor_v(salida, functor(punto, n), v);
+    }
+    pila.resize(desde);
+    return bien;
 }
 
 bool Lector::numero(const Ficha& f, term_t salida) {

@@ -16,6 +16,21 @@ numero_largo(N, Texto, Valor) :-
     string_codes(Texto, Cs),
     Valor = Cs.
 
+%   celdas(+N, +Cola, -Codigos): .(1,.(2,...,.(N,Cola)...)); anidados(+N, -Codigos): the same
+%   with f for ".".
+celdas(N, Cola, Codigos) :-
+    anidar(N, '.', Cola, Codigos).
+anidados(N, Codigos) :-
+    anidar(N, f, a, Codigos).
+
+anidar(N, Nombre, Cola, Codigos) :-
+    numlist(1, N, Is),
+    maplist([I, A]>>format(atom(A), "~w(~d,", [Nombre, I]), Is, Abre),
+    length(Cierra, N), maplist(=(')'), Cierra),
+    append([Abre, [Cola], Cierra], Partes),
+    atomic_list_concat(Partes, Atomo),
+    atom_codes(Atomo, Codigos).
+
 %   vorn.pl as the translator writes it, with one clause holding the number.
 programa_con(Digitos, Texto) :-
     format(string(Texto), ":- dynamic p/1.\r\rp(A) :- \r         A = ~s.\r", [Digitos]).
@@ -46,6 +61,34 @@ test(numeros_largos_en_los_dos_lectores) :-
     assertion(leer_nativo(Texto, P, C)),
     C = [_-[eq(_, Entero)]],
     assertion(cumple_valor(Entero, Cs)).
+
+%   A list as the translator writes it, .(1,.(2,...)), of 20,000 cells, and a term nested that
+%   deep in its last arguments only: the native reader takes the list cell after cell, as the
+%   reader in Prolog reads it, and leaves the nesting to that reader.
+test(listas_largas) :-
+    celdas(20000, '[]', Lista),
+    programa_con(Lista, Texto),
+    string_codes(Texto, Codigos),
+    lectura:leer_texto_programa(Codigos, P, C),
+    assertion(leer_nativo(Texto, P, C)),
+    C = [_-[eq(_, L)]],
+    assertion(( length(L, 20000), L = [1|_], last(L, 20000) )),
+    anidados(20000, Anidado),
+    programa_con(Anidado, Texto2),
+    assertion(\+ leer_nativo(Texto2, _, _)),
+    string_codes(Texto2, Codigos2),
+    lectura:leer_texto_programa(Codigos2, _, [_-[eq(_, F)]]),
+    assertion(F = f(1, _)).
+
+%   "." terms whose second argument is another: list cells, and "." terms of one or of three
+%   arguments among them, read alike by both readers.
+test(celdas_y_otros_puntos,
+     [forall(member(T, [".(a,.(b,c),d)", ".(a,.(b))", ".(a,.(b,c,d))", ".(.(a,b),.(c,[]))",
+                        ".(a,.(b,.(c,.(d))),e)", ".(a,.(b,[],.(c,[])))", ".(a,.(b,.(c,[])),.(d,[]))"]))]) :-
+    programa_con(T, Texto),
+    string_codes(Texto, Codigos),
+    lectura:leer_texto_programa(Codigos, P, C),
+    assertion(( leer_nativo(Texto, P1, C1), P1-C1 =@= P-C )).
 
 %   A program of many clauses with one character only the reader in Prolog takes: the time
 %   limit there ends the load.
