@@ -16,8 +16,9 @@ module reads it, with readers of its own that know no operators. So `B = mod`, `
 predicate. The text is UTF-8 and its lines may end with CR, LF or both.
 
 The native reader (motor_nativo.so) reads the texts the translator writes but for terms nested
-some hundreds of levels deep. What it declines, the reader below reads, or tells what is wrong
-with it, with the line; on what both read, the two give the same terms.
+some hundreds of levels deep (a list, of any length, is one level). What it declines, the
+reader below reads, or tells what is wrong with it, with the line; on what both read, the two
+give the same terms.
 
 Grammar, in tokens:
 
