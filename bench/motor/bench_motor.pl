@@ -1,7 +1,8 @@
 % Engine benchmarks, each side by side with SWI-Prolog running the same work natively:
 %   swipl --traditional bench/motor/bench_motor.pl <application folder>
 % 1. naive reverse of a 30-element list, one pregunta_VB per reversal and many reversals in
-%    one goal; 2. the negation !f(X) over N facts against findall/3 plus dif/2.
+%    one goal; 2. the negation !f(X) over N facts against findall/3 plus dif/2; 3. a program of
+%    40,000 clauses read, stored and run to its first answer.
 :- initialization(main, main).
 
 :- use_module('../../Codigo_interfaz/vornEXE/motor/tests/apoyo', [modulos_motor/1]).
@@ -16,7 +17,8 @@ main :-
     modulos_motor(Ms),
     forall(member(M, Ms), load_files(user:app(M), [])),
     nrev,
-    negacion.
+    negacion,
+    programa_grande.
 
 :- dynamic tmp/1.
 
@@ -108,6 +110,36 @@ negacion(N) :-
     Razon is Tm / Tn, RazonP is Tp / Tn,
     format("!f(X) over ~D facts: answer text ~3f ms (ratio ~2f), negation and projection ~3f ms (ratio ~2f), findall+dif ~3f ms~n",
            [N, Tm*1000, Razon, Tp*1000, RazonP, Tn*1000]).
+
+% ---------------------------------------------------------------- 3. a large program
+
+%   32,000 facts dato(I, v(I, [a, b])) and 8,000 rules regla(X, I) :- dato(X, Y), !dato(I, Y),
+%   as the translator writes them; the time from vorn.pl on disk to the first answer of
+%   regla(X, 3), the best of five (wall clock, as a user waits for it).
+programa_grande :-
+    findall(T, ( between(0, 31999, I),
+                 format(atom(T), "dato(A,B) :- \r         A = ~w,\r         B = v(~w,.(a,.(b,[]))).\r", [I, I]) ),
+            Hechos),
+    findall(T, ( between(0, 7999, I),
+                 format(atom(T), "regla(A,B) :- \r         dato(C,D),\r         \\+ dato(E,F),\r         A = C,\r         B = ~w,\r         D = G,\r         E = ~w,\r         F = G.\r", [I, I]) ),
+            Reglas),
+    append([[':- dynamic dato/2, regla/2.\r\r'], Hechos, Reglas], Partes),
+    atomic_list_concat(Partes, P),
+    tmp(Tmp), atomic_list_concat([Tmp, '/vorn.pl'], F),
+    setup_call_cleanup(open(F, write, S, [encoding(utf8)]), write(S, P), close(S)),
+    findall(T, ( between(1, 5, _), primera_respuesta(T) ), Ts),
+    min_list(Ts, Mejor),
+    format("40,000 clauses to the first answer: ~3f s~n", [Mejor]).
+
+primera_respuesta(T) :-
+    garbage_collect,
+    get_time(T0),
+    load_files(user:app('vorn.pl'), []),
+    borrar_programa,
+    cargar_programa,
+    once(pregunta_VB(([regla(C, D)], resp([C, D], [B, 3], [])), ([B], ['X']), _)),
+    get_time(T1),
+    T is T1 - T0.
 
 borrar(Tmp) :-
     atomic_list_concat([Tmp, '/vorn.pl'], F),

@@ -2,15 +2,16 @@
 % reader in Prolog, fails where that one reports an error, and declines only what it leaves to
 % it (a character beyond ASCII but "ñ" and "Ñ", deep nesting).
 :- module(comparar, [comparar/1, informe/1]).
+:- use_module('../../Codigo_interfaz/vornEXE/motor/tests/leer_nativo', [leer_nativo/3]).
 
 comparar(Texto) :-
     string_codes(Texto, Codigos),
     (   catch(lectura:leer_texto_programa(Codigos, P, C), error(syntax_error(_), _), fail)
-    ->  (   lectura:leer_nativo(Texto, P1, C1)
+    ->  (   leer_nativo(Texto, P1, C1)
         ->  P1-C1 =@= P-C
         ;   fuera_del_nativo(Codigos)
         )
-    ;   \+ lectura:leer_nativo(Texto, _, _)
+    ;   \+ leer_nativo(Texto, _, _)
     ).
 
 fuera_del_nativo(Codigos) :-
@@ -35,7 +36,7 @@ informe(Texto) :-
     ->  format(user_error, "Prolog reader: ~q~n", [r(P-C, E)])
     ;   format(user_error, "Prolog reader fails~n", [])
     ),
-    (   lectura:leer_nativo(Texto, P1, C1)
+    (   leer_nativo(Texto, P1, C1)
     ->  format(user_error, "native reader: ~q~n", [P1-C1])
     ;   format(user_error, "native reader fails~n", [])
     ).

@@ -58,6 +58,8 @@ texto_prolog(Nombres, Valores, Restricciones, Texto) :-
 demasiado_larga(Limite) :-
     throw(error(resource_error(texto_respuesta), context(texto_respuesta/4, Limite))).
 
+%   The writer in Prolog: the reference for the native one, and the writer of what that one
+%   leaves. Free variables are named on a copy, so the answer itself stays as it is.
 texto_prolog_(Nombres, Valores, Restricciones, Texto) :-
     (   ground(Valores-Restricciones)
     ->  Valores1 = Valores, Restricciones1 = Restricciones
@@ -65,86 +67,18 @@ texto_prolog_(Nombres, Valores, Restricciones, Texto) :-
         term_variables(Valores1-Restricciones1, Vs),
         nombrar(Vs, 1)
     ),
-    restricciones_ec(Restricciones1, Ecs),
-    Respuesta = resp(Nombres, Valores1, Ecs),
-    (   piezas(Respuesta, Piezas, [])
-    ->  atomic_list_concat(Piezas, Texto)
-    ;   sin_secuencias(Valores1-Restricciones1)
-    ->  format(atom(Texto), '~W', [Respuesta,
-                                   [ignore_ops(true), numbervars(true), quoted(false)]])
-    ;   phrase(respuesta(Nombres, Valores1, Restricciones1), Codigos),
-        atom_codes(Texto, Codigos)
-    ).
+    phrase(respuesta(Nombres, Valores1, Restricciones1), Codigos),
+    atom_codes(Texto, Codigos).
 
-%   motor_nativo.so, beside this module, defines texto_nativo/5: the pieces below written in
-%   C++ straight from the answer, its free variables named by their place in Variables, which
-%   gives the same text or fails. Without it the answer is copied, named and written here.
+%   motor_nativo.so, beside this module, defines texto_nativo/5: the writer below, in C++,
+%   straight from the answer, its free variables named by their place in Variables, which
+%   gives the same text or fails. Without it every answer is copied, named and written here.
 texto_nativo_(Nombres, Valores, Restricciones, Texto) :-
     current_predicate(escritura:texto_nativo/5),
     term_variables(Valores-Restricciones, Variables),
     texto_nativo(Nombres, Valores, Restricciones, Variables, Texto).
 
 :- cargar_nativo(install_escritura_nativa, escritura:texto_nativo/5).
-
-%   piezas(+Termino)//: the texts that make up Termino as the writers below write it, for the
-%   terms answers are made of (atoms, integers, lists, sequences, compound terms, named
-%   variables); fails on anything else, which goes to those writers. Joining the pieces once is
-%   much cheaper than the host's writer on long lists.
-piezas(T, [T|P], P) :-
-    atom(T), !.
-piezas(T, [T|P], P) :-
-    integer(T), !.
-piezas([C|Cola], Ps, P) :- !,
-    (   atomicos([C|Cola])
-    ->  atomic_list_concat([C|Cola], ',', Dentro),
-        Ps = ['[', Dentro, ']'|P]
-    ;   Ps = ['['|P0],
-        piezas(C, P0, P1),
-        piezas_cola(Cola, P1, P)
-    ).
-piezas('$VAR'(N), [N|P], P) :- !,
-    atom(N),
-    sub_atom(N, 0, _, _, '_G').
-piezas((A, B), ['('|P0], P) :- !,
-    piezas(A, P0, P1),
-    piezas_secuencia(B, P1, P).
-piezas(T, [N, '('|P0], P) :-
-    compound(T),
-    compound_name_arguments(T, N, [A|As]),
-    atom(N),
-    N \== '{}',
-    piezas(A, P0, P1),
-    piezas_argumentos(As, P1, P).
-
-%   A proper list of atoms and integers, joined in one step.
-atomicos(L) :-
-    (   L == []
-    ->  true
-    ;   nonvar(L), L = [X|Xs],
-        (   atom(X) -> true ; integer(X) ),
-        atomicos(Xs)
-    ).
-
-piezas_argumentos([], [')'|P], P).
-piezas_argumentos([A|As], [','|P0], P) :-
-    piezas(A, P0, P1),
-    piezas_argumentos(As, P1, P).
-
-piezas_secuencia(T, [','|P0], P) :-
-    nonvar(T), T = (A, B), !,
-    piezas(A, P0, P1),
-    piezas_secuencia(B, P1, P).
-piezas_secuencia(T, [','|P0], P) :-
-    piezas(T, P0, [')'|P]).
-
-piezas_cola(T, [']'|P], P) :-
-    T == [], !.
-piezas_cola(T, [','|P0], P) :-
-    nonvar(T), T = [C|Cola], !,
-    piezas(C, P0, P1),
-    piezas_cola(Cola, P1, P).
-piezas_cola(T, ['|'|P0], P) :-
-    piezas(T, P0, [']'|P]).
 
 nombres([]).
 nombres([N|Ns]) :-
@@ -159,37 +93,9 @@ nombrar([V|Vs], I) :-
     I1 is I + 1,
     nombrar(Vs, I1).
 
-%   The host's writer, told to ignore operators, writes every term as the reader wants it but
-%   a parenthesised sequence, which it would write as ','(a,b): such answers go through the
-%   writer below.
-sin_secuencias(T) :-
-    (   var(T)
-    ->  true
-    ;   atomic(T)
-    ->  true
-    ;   T = [C|Cola]
-    ->  sin_secuencias(C),
-        sin_secuencias(Cola)
-    ;   T = (_, _)
-    ->  fail
-    ;   compound_name_arguments(T, _, As),
-        sin_secuencias_(As)
-    ).
-
-sin_secuencias_([]).
-sin_secuencias_([A|As]) :-
-    sin_secuencias(A),
-    sin_secuencias_(As).
-
-restricciones_ec([], []).
-restricciones_ec([ec(X, Ys, T)|Rs], [ec_inec(X, Ys, T)|Es]) :-
-    restricciones_ec(Rs, Es).
-
 respuesta(Nombres, Valores, Restricciones) -->
-    "resp([", atomos(Nombres), "],[", terminos(Valores), "],[",
+    "resp([", terminos(Nombres), "],[", terminos(Valores), "],[",
     restricciones(Restricciones), "])".
-
-atomos([N|Ns]) --> atomo(N), ( { Ns == [] } -> [] ; ",", atomos(Ns) ).
 
 restricciones([]) --> [].
 restricciones([ec(X, Ys, T)|Rs]) -->
@@ -202,7 +108,8 @@ terminos([T|Ts]) --> termino(T), ( { Ts == [] } -> [] ; ",", terminos(Ts) ).
 termino('$VAR'(N)) --> !, atomo(N).
 termino(T) --> { T == [] }, !, "[]".
 termino(T) --> { atom(T) }, !, atomo(T).
-termino(T) --> { number(T) }, !, entero(T).
+termino(T) --> { number(T) }, !, numero(T).
+termino(T) --> { string(T) }, !, cadena(T).
 termino([C|Cola]) --> !, "[", termino(C), cola(Cola).
 termino((A, B)) --> !, "(", termino(A), secuencia(B), ")".
 termino(T) -->
@@ -220,6 +127,10 @@ atomo(A, S0, S) :-
     atom_codes(A, Cs),
     append(Cs, S, S0).
 
-entero(N, S0, S) :-
+numero(N, S0, S) :-
     number_codes(N, Cs),
+    append(Cs, S, S0).
+
+cadena(T, S0, S) :-
+    string_codes(T, Cs),
     append(Cs, S, S0).

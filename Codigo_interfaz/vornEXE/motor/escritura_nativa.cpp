@@ -1,10 +1,10 @@
 // escritura:texto_nativo(+Nombres, +Valores, +Restricciones, +Variables, -Texto): the answer
 // text resp([N1,...],[V1,...],[ec_inec(X,[Y1,...],T),...]) of the restrictions ec(X, Ys, T),
-// an atom, exactly as escritura.pl's pieces write it: atoms as they are, integers in decimal,
+// an atom, exactly as escritura.pl's writer writes it: atoms as they are, integers in decimal,
 // lists in brackets, parenthesised sequences as (a,b), other compound terms as f(x,y), and the
 // k-th of Variables (the free variables, in order of first appearance) as _Gk, without binding
-// any of them. It fails on anything else (a float, a string, a curly term, a '$VAR' term), which
-// the writers in Prolog then write, and on terms nested deeper than a few thousand levels.
+// any of them. It fails on anything else (a float, a string, a curly term, a '$VAR' term),
+// which the writer in Prolog then writes, and on terms nested deeper than a few thousand levels.
 // A text that grows past the flag motor_limite_respuesta (bytes) ends in
 // resource_error(texto_respuesta), so a term whose shared parts write out to far more than it
 // holds costs no more than that; and the host's signals are handled every so many nodes, so the

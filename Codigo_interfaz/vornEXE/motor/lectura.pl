@@ -11,11 +11,14 @@
 /** <module> Reading vorn.pl into the program store
 
 vorn.pl is never consulted: the hook `user:prolog_load_file/2` takes over its load and this
-module reads it, first with the host's reader in a module that knows no operators but those of
-a clause, and when the text is not plainly a translator's output, with a reader of its own that
-knows none. So `B = mod`, `B = dynamic`, `B = (a,b)` and clauses for `halt/0` or `is/2` are
-plain data, and none of them becomes a host predicate. The text is UTF-8 and its lines may end
-with CR, LF or both.
+module reads it, with readers of its own that know no operators. So `B = mod`, `B = dynamic`,
+`B = (a,b)` and clauses for `halt/0` or `is/2` are plain data, and none of them becomes a host
+predicate. The text is UTF-8 and its lines may end with CR, LF or both.
+
+The native reader (motor_nativo.so) reads the texts the translator writes but for terms nested
+some hundreds of levels deep (a list, of any length, is one level). What it declines, the
+reader below reads, or tells what is wrong with it, with the line; on what both read, the two
+give the same terms.
 
 Grammar, in tokens:
 
@@ -29,8 +32,8 @@ Grammar, in tokens:
                 | "(" termino {"," termino} ")"
 
 A text outside this grammar makes the load fail with a syntax error naming file and line.
-Only syntax errors make one reader give the text to the next: any other exception (the time
-limit, a resource running out) ends the load as it stands.
+Any other exception (the time limit, a resource running out) ends the load as it stands, in
+whichever reader it comes.
 */
 
 :- multifile user:prolog_load_file/2.
@@ -98,13 +101,10 @@ leer_texto(Archivo, Predicados, Clausulas) :-
     setup_call_cleanup(open(Archivo, read, Flujo, [encoding(utf8)]),
                        read_string(Flujo, _, Texto),
                        close(Flujo)),
-    (   leer_rapido(Texto, Predicados, Clausulas)
-    ->  true
-    ;   string_codes(Texto, Codigos),
-        catch(leer_texto_programa(Codigos, Predicados, Clausulas),
-              error(syntax_error(Que), linea(Linea)),
-              throw(error(syntax_error(Que), file(Archivo, Linea, -1, -1))))
-    ).
+    string_codes(Texto, Codigos),
+    catch(leer_texto_programa(Codigos, Predicados, Clausulas),
+          error(syntax_error(Que), linea(Linea)),
+          throw(error(syntax_error(Que), file(Archivo, Linea, -1, -1)))).
 
 %!  leer_texto_programa(+Codigos, -Predicados, -Clausulas) is det.
 %   Parses the text of a compiled program. Predicados lists Nombre/Aridad of the directive and
@@ -131,52 +131,12 @@ exclude_igual([Y|Ys], X, Zs) :-
 
 % ---------------------------------------------------------------- the native way
 
-%   motor_nativo.so, beside this module, defines leer_nativo/3 and leer_nativo_archivo/3
-%   (on a text, on a file): the reader below written in C++ for the texts the translator
-%   writes, which gives the same terms or fails; and digitos_seguidos/2, the longest run of
-%   digits in a text. Without it the quick reader and the full one read every text, only
-%   slower.
+%   motor_nativo.so, beside this module, defines leer_nativo_archivo/3: the reader below
+%   written in C++ for the texts the translator writes, on the bytes of the file, which gives
+%   the same terms or fails. Without it the reader below reads every text, only slower.
 :- cargar_nativo(install_lectura_nativa, lectura:leer_nativo_archivo/3).
 
-% ---------------------------------------------------------------- the quick way
-
-%   leer_rapido(+Texto, -Predicados, -Clausulas) is semidet.
-%   The host's own reader, in a module where no operator is known but `:-`, `=` and `\+`,
-%   reads the clauses that the translator writes in a fraction of the time the reader below
-%   takes. Each clause is checked against the grammar above on the way; a text that is not
-%   plainly of that form (quotes, comments, "*", a number written other than in decimal
-%   digits, a clause for end_of_file, told from the end of the text by what stands where the
-%   reader says it was read, a number of more digits than the host reads in good time) fails
-%   here and goes to the reader below, which knows the exact message of every fault.
-leer_rapido(Texto, Predicados, Clausulas) :-
-    split_string(Texto, '\'"`%*', '', [_]),
-    \+ numero_largo(Texto),
-    catch(leer_rapido_(Texto, Predicados, Clausulas), error(syntax_error(_), _), fail).
-
-%   numero_largo(+Texto): a run of more digits than digitos_directos/1 allows, which the host
-%   turns into an integer in time quadratic in its length.
-numero_largo(Texto) :-
-    digitos_directos(Maximo),
-    (   current_predicate(lectura:digitos_seguidos/2)
-    ->  digitos_seguidos(Texto, Seguidos),
-        Seguidos > Maximo
-    ;   numero_largo_prolog(Texto, Maximo)
-    ).
-
-numero_largo_prolog(Texto, Maximo) :-
-    atomic_list_concat([' ', Texto, ' '], Rodeado),
-    split_string(Rodeado, "0123456789", "", Partes),   % k digits in a row: k - 1 empty parts
-    vacias_seguidas(Partes, 0, Maximo).
-
-vacias_seguidas([P|Ps], N, Maximo) :-
-    (   string_length(P, 0)
-    ->  N1 is N + 1,
-        (   N1 >= Maximo
-        ->  true
-        ;   vacias_seguidas(Ps, N1, Maximo)
-        )
-    ;   vacias_seguidas(Ps, 0, Maximo)
-    ).
+% ---------------------------------------------------------------- numbers
 
 %!  entero_de_digitos(+Digitos, -Entero) is det.
 %   Digitos (a string or codes of decimal digits) as an integer. The host converts a long run of
@@ -201,185 +161,6 @@ entero_de_digitos_(Texto, Desde, Largo, N) :-
     ).
 
 digitos_directos(400).
-
-leer_rapido_(Texto, Predicados, Clausulas) :-
-    directiva_rapida(Texto, Declarados, Resto),
-    setup_call_cleanup(open_string(Resto, Flujo),
-                       clausulas_rapidas(Flujo, Resto, Clausulas),
-                       close(Flujo)),
-    findall(N/A, ( member(C-_, Clausulas), functor(C, N, A) ), Definidos),
-    append(Declarados, Definidos, Todos),
-    sin_repetir(Todos, Predicados).
-
-%   The directive, up to its first full stop, goes through the tokens below: `dynamic` and `/`
-%   are operators nowhere else.
-directiva_rapida(Texto, Declarados, Resto) :-
-    (   sub_string(Texto, 0, _, _, ':- dynamic'),
-        sub_string(Texto, Fin, 1, _, '.'), !,
-        Corte is Fin + 1,
-        sub_string(Texto, 0, Corte, _, Directiva),
-        sub_string(Texto, Corte, _, 0, Resto),
-        string_codes(Directiva, Codigos),
-        fichas(Codigos, 1, Fichas),
-        programa(Fichas, Declarados, [])
-    ;   Declarados = [], Resto = Texto
-    ).
-
-clausulas_rapidas(Flujo, Texto, Clausulas) :-
-    read_term(Flujo, T, [module(lectura_sin_operadores), subterm_positions(P),
-                         syntax_errors(error)]),
-    (   T == end_of_file
-    ->  P = Desde-_,
-        \+ ( Desde >= 0, sub_string(Texto, Desde, _, _, end_of_file) ),  % a clause: below
-        Clausulas = []
-    ;   clausula_rapida(T, P, Texto, Clausula),
-        Clausulas = [Clausula|Cs],
-        clausulas_rapidas(Flujo, Texto, Cs)
-    ).
-
-clausula_rapida(T, P, Texto, Cabeza-Cuerpo) :-
-    (   compound(T), compound_name_arity(T, ':-', 2)
-    ->  T = (Cabeza :- B),
-        P = term_position(_, _, _, _, [PC, PB]),
-        literal_rapido(Cabeza, PC),
-        cuerpo_rapido(B, PB, Texto, Cuerpo)
-    ;   literal_rapido(T, P),
-        Cabeza = T, Cuerpo = []
-    ).
-
-cuerpo_rapido(B, P, Texto, [E|Es]) :-
-    (   compound(B), compound_name_arity(B, ',', 2)
-    ->  B = (E0, R),
-        P = term_position(_, _, _, _, [PE, PR]),
-        elemento_rapido(E0, PE, Texto, E),
-        cuerpo_rapido(R, PR, Texto, Es)
-    ;   elemento_rapido(B, P, Texto, E),
-        Es = []
-    ).
-
-elemento_rapido(E, P, Texto, Elemento) :-
-    compound(E),
-    compound_name_arity(E, N, A),
-    (   N == '\\+', A == 1
-    ->  E = (\+ L),
-        P = term_position(_, _, _, FF, [PL]),
-        \+ sub_string(Texto, FF, 1, _, '('),
-        literal_rapido(L, PL),
-        Elemento = neg(L)
-    ;   N == '=', A == 2
-    ->  E = (X = Y),
-        P = term_position(F, _, FF, _, [PX, PY]),
-        F < FF,
-        termino_rapido(X, PX),
-        termino_rapido(Y, PY),
-        Elemento = eq(X, Y)
-    ;   literal_rapido(E, P),
-        Elemento = pos(E)
-    ), !.
-elemento_rapido(E, P, _, pos(E)) :-
-    atom(E),
-    literal_rapido(E, P).
-
-literal_rapido(L, P) :-
-    (   atom(L)
-    ->  nombre_rapido(L),
-        P = _-_
-    ;   compound(L),
-        compound_name_arguments(L, N, As),
-        As = [_|_],
-        N \== '.',
-        nombre_rapido(N),
-        P = term_position(F, _, F, _, PAs),
-        terminos_rapidos(As, PAs)
-    ).
-
-terminos_rapidos([], []).
-terminos_rapidos([T|Ts], [P|Ps]) :-
-    termino_rapido(T, P),
-    terminos_rapidos(Ts, Ps).
-
-termino_rapido(T, P) :-
-    (   var(T)
-    ->  P = _-_
-    ;   P = parentheses_term_position(_, _, PI)
-    ->  secuencia_rapida(T, PI)
-    ;   integer(T)
-    ->  T >= 0,
-        P = F-To,
-        atom_length(T, Largo),
-        To - F =:= Largo                 % decimal digits, nothing else
-    ;   atom(T)
-    ->  (   T == '[]' -> true ; nombre_rapido(T) ),
-        P = _-_
-    ;   T = [_|_], P = list_position(_, _, PEs, PCola)
-    ->  lista_rapida(T, PEs, PCola)
-    ;   T = [C|Cola], P = term_position(F, _, F, _, [PC, PCola])
-    ->  termino_rapido(C, PC),
-        termino_rapido(Cola, PCola)
-    ;   compound(T),
-        compound_name_arguments(T, N, As),
-        As = [_|_],
-        (   N == '.' -> true ; nombre_rapido(N) ),
-        P = term_position(F, _, F, _, PAs),
-        terminos_rapidos(As, PAs)
-    ).
-
-lista_rapida(T, [], PCola) :- !,
-    (   PCola == none
-    ->  T == []
-    ;   termino_rapido(T, PCola)
-    ).
-lista_rapida(T, [PE|PEs], PCola) :-
-    nonvar(T), T = [E|Es],
-    termino_rapido(E, PE),
-    lista_rapida(Es, PEs, PCola).
-
-%   What stands between parentheses: one term or a sequence.
-secuencia_rapida(T, P) :-
-    (   compound(T), compound_name_arity(T, ',', 2),
-        P = term_position(_, _, _, _, [PA, PB])
-    ->  T = (A, B),
-        termino_rapido(A, PA),
-        secuencia_rapida(B, PB)
-    ;   termino_rapido(T, P)
-    ).
-
-%   A name as the tokens below read it: a lower-case letter, then letters, digits and "_".
-%   A program names few atoms many times over: each is looked at once.
-:- dynamic nombre_valido/1.
-nombre_rapido(N) :-
-    atom(N),
-    (   nombre_valido(N)
-    ->  true
-    ;   es_nombre(N),
-        assertz(nombre_valido(N))
-    ).
-
-es_nombre(N) :-
-    sub_atom(N, 0, 1, _, Primera),
-    char_code(Primera, C),
-    code_type(C, alpha), \+ code_type(C, digit(_)), \+ code_type(C, upper), C \== 0'_,
-    atom_codes(N, [_|Cs]),
-    letras(Cs).
-
-letras([]).
-letras([C|Cs]) :-
-    code_type(C, csym),
-    letras(Cs).
-
-%   The module the quick reader reads in: every operator of the host cancelled but the three
-%   a clause is made of.
-cancelar_operadores :-
-    forall(( current_op(_, Tipo, Nombre),
-             \+ operador_de_clausula(Tipo, Nombre) ),
-           catch(op(0, Tipo, lectura_sin_operadores:Nombre), error(permission_error(_, _, _), _), true)).
-
-operador_de_clausula(xfx, ':-').
-operador_de_clausula(xfy, ',').
-operador_de_clausula(xfx, '=').
-operador_de_clausula(fy, '\\+').
-
-:- cancelar_operadores.
 
 % ---------------------------------------------------------------- tokens
 

@@ -1,12 +1,12 @@
-// lectura:leer_nativo(+Texto, -Predicados, -Clausulas): reads the text of a compiled program
-// (vorn.pl) into the terms that lectura:leer_texto_programa/3 gives for it, in a fraction of
-// the time. It fails, leaving the text to the reader written in Prolog, on anything outside
-// that reader's grammar and on what it does not handle itself: characters beyond ASCII other
-// than "ñ" and "Ñ", terms nested deeper than a few hundred levels. That reader then either
-// reads the text or says what is wrong with it, with the line; this one never reports
-// anything. Numbers of more than 18 digits go through lectura:entero_de_digitos/2, which
-// converts them in close to linear time. The host's signals are handled now and then, so the
-// time limit stops a long read.
+// lectura:leer_nativo_archivo(+Archivo, -Predicados, -Clausulas): reads the file of a compiled
+// program (vorn.pl) into the terms that lectura:leer_texto_programa/3 gives for its text, in a
+// fraction of the time. It fails, leaving the file to the reader written in Prolog, on anything
+// outside that reader's grammar and on what it does not handle itself: characters beyond ASCII
+// other than "ñ" and "Ñ", terms nested deeper than a few hundred levels, a file it cannot read.
+// That reader then either reads the text or says what is wrong with it, with the line; this one
+// never reports anything. Numbers of more than 18 digits go through lectura:entero_de_digitos/2,
+// which converts them in close to linear time. The host's signals are handled now and then, so
+// the time limit stops a long read.
 //
 // Part of motor_nativo.so, which lectura.pl loads with open_shared_object/2 from the folder of
 // the engine's modules.
@@ -196,6 +196,8 @@ private:
     bool argumentos(atom_t nombre, bool esPunto, term_t salida, std::size_t* aridad);
     bool terminos(std::size_t& desde);
     bool termino(term_t salida);
+    bool celdas(term_t salida);
+    bool cerrarPunto(std::size_t desde, term_t salida);
     bool lista(term_t salida, std::size_t desde, term_t cola);
     bool variable(std::string_view nombre, term_t salida);
     bool numero(const Ficha& f, term_t salida);
@@ -352,8 +354,9 @@ bool Lector::termino(term_t salida) {
     case Tipo::anonima: return PL_put_variable(salida);
     case Tipo::numero: return numero(f, salida);
     case Tipo::nombre: {
+        if (f.texto == ".") return celdas(salida);
         std::size_t aridad;
-        return argumentos(atomo(f.texto), f.texto == ".", salida, &aridad);
+        return argumentos(atomo(f.texto), false, salida, &aridad);
     }
     case Tipo::punto:
         if (f.signo == '[') {
@@ -381,6 +384,60 @@ bool Lector::termino(term_t salida) {
         return false;
     default: return false;
     }
+}
+
+// .(a,.(b,.(c,[]))), as the translator writes a list, read cell after cell, not one inside
+// the other, so that a list of any length takes one level of depth. A "." term of other than
+// two arguments is a plain compound term, as the reader in Prolog has it.
+//   celda -> "." "(" termino {"," termino} ")"      (the "." read already)
+bool Lector::celdas(term_t salida) {
+    std::vector<std::size_t> abiertas;  // where each open cell's arguments start in pila
+    for (;;) {
+        if (!esperar('(')) return false;
+        term_t cabeza = PL_new_term_ref();
+        if (!cabeza || !termino(cabeza)) return false;
+        abiertas.push_back(pila.size());
+        pila.push_back(cabeza);
+        // Its second argument another cell: read that one first.
+        if (es(',') && fichas[pos + 1].tipo == Tipo::nombre && fichas[pos + 1].texto == ".") {
+            pos += 2;
+            continue;
+        }
+        break;
+    }
+    term_t interior = 0;
+    for (;;) {
+        const std::size_t desde = abiertas.back();
+        abiertas.pop_back();
+        if (interior) pila.push_back(interior);  // the cell read inside this one
+        interior = PL_new_term_ref();
+        if (!interior || !cerrarPunto(desde, interior)) return false;
+        if (abiertas.empty()) return PL_put_term(salida, interior);
+    }
+}
+
+// The arguments of a "." term from desde on in pila, then {"," termino} ")": a list cell when
+// there are two.
+bool Lector::cerrarPunto(std::size_t desde, term_t salida) {
+    while (esperar(',')) {
+        term_t t = PL_new_term_ref();
+        if (!t || !termino(t)) return false;
+        pila.push_back(t);
+    }
+    if (!esperar(')')) return false;
+    const std::size_t n = pila.size() - desde;
+    bool bien;
+    if (n == 2) {
+        bien = PL_cons_list(salida, pila[desde], pila[desde + 1]);
+    } else {
+        term_t v = PL_new_term_refs(static_cast<int>(n));
+        bien = v != 0;
+        for (std::size_t i = 0; bien && i < n; ++i) bien = PL_put_term(v + static_cast<term_t>(i), pila[desde + i]);
+        static const atom_t punto = PL_new_atom(".");
+        bien = bien && PL_cons_functor_v(salida, functor(punto, n), v);
+    }
+    pila.resize(desde);
+    return bien;
 }
 
 bool Lector::numero(const Ficha& f, term_t salida) {
@@ -430,19 +487,8 @@ bool leer(std::string_view texto, term_t predicados, term_t clausulas) {
     }
 }
 
-// leer_nativo(+Texto, -Predicados, -Clausulas)
-foreign_t leerNativo(term_t texto, term_t predicados, term_t clausulas) {
-    char* s = nullptr;
-    std::size_t largo = 0;
-    if (!PL_get_nchars(texto, &largo, &s, CVT_ATOM | CVT_STRING | REP_UTF8 | BUF_MALLOC | CVT_EXCEPTION))
-        return FALSE;
-    const bool bien = leer(std::string_view(s, largo), predicados, clausulas);
-    PL_free(s);
-    return bien ? TRUE : FALSE;
-}
-
-// leer_nativo_archivo(+Archivo, -Predicados, -Clausulas): the same, on the bytes of the file,
-// which are UTF-8. Fails when the file cannot be read; the reader in Prolog then says why.
+// leer_nativo_archivo(+Archivo, -Predicados, -Clausulas), on the bytes of the file, which are
+// UTF-8. Fails when the file cannot be read; the reader in Prolog then says why.
 foreign_t leerNativoArchivo(term_t archivo, term_t predicados, term_t clausulas) {
     char* nombre = nullptr;
     if (!PL_get_file_name(archivo, &nombre, PL_FILE_OSPATH)) return FALSE;
@@ -467,26 +513,9 @@ foreign_t leerNativoArchivo(term_t archivo, term_t predicados, term_t clausulas)
     return leido && leer(bytes, predicados, clausulas) ? TRUE : FALSE;
 }
 
-// digitos_seguidos(+Texto, -Maximo): the longest run of decimal digits in the text.
-foreign_t digitosSeguidos(term_t texto, term_t maximo) {
-    char* s = nullptr;
-    std::size_t largo = 0;
-    if (!PL_get_nchars(texto, &largo, &s, CVT_ATOM | CVT_STRING | REP_UTF8 | BUF_STACK | CVT_EXCEPTION))
-        return FALSE;
-    std::size_t mas = 0, seguidos = 0;
-    for (std::size_t i = 0; i < largo; ++i) {
-        seguidos = esDigito(static_cast<unsigned char>(s[i])) ? seguidos + 1 : 0;
-        if (seguidos > mas) mas = seguidos;
-    }
-    return PL_unify_uint64(maximo, mas);
-}
-
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) install_t install_lectura_nativa() {
-    PL_register_foreign_in_module("lectura", "leer_nativo", 3, reinterpret_cast<pl_function_t>(leerNativo), 0);
     PL_register_foreign_in_module("lectura", "leer_nativo_archivo", 3,
                                   reinterpret_cast<pl_function_t>(leerNativoArchivo), 0);
-    PL_register_foreign_in_module("lectura", "digitos_seguidos", 2,
-                                  reinterpret_cast<pl_function_t>(digitosSeguidos), 0);
 }

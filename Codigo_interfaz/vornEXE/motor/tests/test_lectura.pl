@@ -1,6 +1,7 @@
-% The readers of vorn.pl on large input: long numbers read in good time by every reader, and
-% the time limit stops a read wherever it is, never handed on to the next reader.
+% The readers of vorn.pl on large input: long numbers read in good time by both readers, and
+% the time limit stops a read wherever it is, never handed on to the other reader.
 :- use_module(apoyo).
+:- use_module(leer_nativo).
 :- use_module(plunit_tradicional).
 :- use_module(library(lists)).
 :- use_module(library(time), [call_with_time_limit/2]).
@@ -14,6 +15,21 @@ numero_largo(N, Texto, Valor) :-
     maplist([I, C]>>( I =:= 1 -> C = 0'7 ; C is 0'0 + I mod 10 ), Is, Cs),
     string_codes(Texto, Cs),
     Valor = Cs.
+
+%   celdas(+N, +Cola, -Codigos): .(1,.(2,...,.(N,Cola)...)); anidados(+N, -Codigos): the same
+%   with f for ".".
+celdas(N, Cola, Codigos) :-
+    anidar(N, '.', Cola, Codigos).
+anidados(N, Codigos) :-
+    anidar(N, f, a, Codigos).
+
+anidar(N, Nombre, Cola, Codigos) :-
+    numlist(1, N, Is),
+    maplist([I, A]>>format(atom(A), "~w(~d,", [Nombre, I]), Is, Abre),
+    length(Cierra, N), maplist(=(')'), Cierra),
+    append([Abre, [Cola], Cierra], Partes),
+    atomic_list_concat(Partes, Atomo),
+    atom_codes(Atomo, Codigos).
 
 %   vorn.pl as the translator writes it, with one clause holding the number.
 programa_con(Digitos, Texto) :-
@@ -36,50 +52,68 @@ test(entero_de_digitos) :-
     lectura:entero_de_digitos("000123", E3),
     assertion(E3 == 123).
 
-%   Every reader gives the same integer for a number of 20,000 digits; the quick one, whose host
-%   reader would take time quadratic in the length, leaves it to the full reader.
-test(numeros_largos_en_todos_los_lectores) :-
+%   Both readers give the same integer for a number of 20,000 digits.
+test(numeros_largos_en_los_dos_lectores) :-
     numero_largo(20000, Digitos, Cs),
     programa_con(Digitos, Texto),
     string_codes(Texto, Codigos),
     lectura:leer_texto_programa(Codigos, P, C),
-    assertion(lectura:leer_nativo(Texto, P, C)),
-    assertion(\+ lectura:leer_rapido(Texto, _, _)),
+    assertion(leer_nativo(Texto, P, C)),
     C = [_-[eq(_, Entero)]],
     assertion(cumple_valor(Entero, Cs)).
 
-%   A program of many clauses with one character only the readers in Prolog take, so the quick
-%   one reads it: the time limit there ends the load; it is not caught and the full reader run
-%   without a limit after it.
-test(limite_de_tiempo_en_el_lector_rapido,
+%   A list as the translator writes it, .(1,.(2,...)), of 20,000 cells, and a term nested that
+%   deep in its last arguments only: the native reader takes the list cell after cell, as the
+%   reader in Prolog reads it, and leaves the nesting to that reader.
+test(listas_largas) :-
+    celdas(20000, '[]', Lista),
+    programa_con(Lista, Texto),
+    string_codes(Texto, Codigos),
+    lectura:leer_texto_programa(Codigos, P, C),
+    assertion(leer_nativo(Texto, P, C)),
+    C = [_-[eq(_, L)]],
+    assertion(( length(L, 20000), L = [1|_], last(L, 20000) )),
+    anidados(20000, Anidado),
+    programa_con(Anidado, Texto2),
+    assertion(\+ leer_nativo(Texto2, _, _)),
+    string_codes(Texto2, Codigos2),
+    lectura:leer_texto_programa(Codigos2, _, [_-[eq(_, F)]]),
+    assertion(F = f(1, _)).
+
+%   "." terms whose second argument is another: list cells, and "." terms of one or of three
+%   arguments among them, read alike by both readers.
+test(celdas_y_otros_puntos,
+     [forall(member(T, [".(a,.(b,c),d)", ".(a,.(b))", ".(a,.(b,c,d))", ".(.(a,b),.(c,[]))",
+                        ".(a,.(b,.(c,.(d))),e)", ".(a,.(b,[],.(c,[])))", ".(a,.(b,.(c,[])),.(d,[]))"]))]) :-
+    programa_con(T, Texto),
+    string_codes(Texto, Codigos),
+    lectura:leer_texto_programa(Codigos, P, C),
+    assertion(( leer_nativo(Texto, P1, C1), P1-C1 =@= P-C )).
+
+%   A program of many clauses with one character only the reader in Prolog takes: the time
+%   limit there ends the load.
+test(limite_de_tiempo_en_el_lector_prolog,
      [throws(time_limit_exceeded)]) :-
     programa_grande("caf\xe9\", Texto),
-    assertion(\+ lectura:leer_nativo(Texto, _, _)),
-    tmp_file_stream(utf8, Archivo, Flujo),
-    write(Flujo, Texto),
-    close(Flujo),
-    setup_call_cleanup(true,
-                       call_with_time_limit(0.3, lectura:leer_programa(Archivo)),
-                       delete_file(Archivo)).
+    assertion(\+ leer_nativo(Texto, _, _)),
+    con_archivo(Texto, Archivo,
+                call_with_time_limit(0.3, lectura:leer_programa(Archivo))).
 
 %   The native reader looks at the host's signals as it goes: the limit stops it too.
 test(limite_de_tiempo_en_el_lector_nativo,
      [throws(time_limit_exceeded)]) :-
     programa_grande("cafe", Texto),
-    call_with_time_limit(0.005, lectura:leer_nativo(Texto, _, _)).
-
-%   The runs of digits that the quick reader leaves to the full one, told natively and in Prolog.
-test(numero_largo, [forall(member(N-Largo, [0-no, 399-no, 400-no, 401-si, 3000-si]))]) :-
-    numero_largo(N, Digitos, _),
-    forall(member(Formato, ["p(~s).", "~s", "x ~s,1"]),
-           (   format(string(Texto), Formato, [Digitos]),
-               (   lectura:numero_largo(Texto) -> Nativo = si ; Nativo = no ),
-               (   lectura:numero_largo_prolog(Texto, 400) -> Prolog = si ; Prolog = no ),
-               assertion(Nativo == Largo),
-               assertion(Prolog == Largo)
-           )).
+    con_archivo(Texto, Archivo,
+                call_with_time_limit(0.005, lectura:leer_nativo_archivo(Archivo, _, _))).
 
 :- end_tests(lectura).
+
+%   con_archivo(+Texto, -Archivo, :Meta): Meta with Archivo a file holding Texto in UTF-8.
+con_archivo(Texto, Archivo, Meta) :-
+    tmp_file_stream(utf8, Archivo, Flujo),
+    write(Flujo, Texto),
+    close(Flujo),
+    setup_call_cleanup(true, Meta, delete_file(Archivo)).
 
 %   40,000 clauses of the translator's form, about 2 MB.
 programa_grande(Nombre, Texto) :-

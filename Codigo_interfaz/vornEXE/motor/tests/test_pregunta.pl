@@ -1,6 +1,7 @@
 % The engine as the executor drives it: the thirteen modules and vorn.pl loaded from the
 % application folder, borrar_programa, cargar_programa, then the compiled goal as a query.
 :- use_module(apoyo).
+:- use_module(leer_nativo).
 :- use_module(plunit_tradicional).
 :- use_module(library(lists)).
 :- use_module(library(yall)).
@@ -105,8 +106,8 @@ test(limite_de_pila, [ setup(( current_prolog_flag(stack_limit, L),
     ejecutar(":- dynamic r/1.\r\rr(A) :- \r         r(B),\r         B = s(A).\r",
              "pregunta_VB(([r(C)],resp([C],[B],[])),([B],['X']),A)", _).
 
-%   The answer text of terms the quick join writes and of those left to the slower writers
-%   (floats, curly terms): the same text either way.
+%   The answer text of terms the native writer writes and of those it leaves to the writer in
+%   Prolog (floats, curly terms, strings): compound terms as f(x,y) either way.
 texto(['X'], [L], [], T) :-
     numlist(1, 40, L),
     atomic_list_concat(L, ',', D),
@@ -115,8 +116,10 @@ texto(['X','Y'], [[a,f(B),[]|B], (a,(b,c))], [ec(B,[C],g((C,[1|C])))],
       'resp([X,Y],[[a,f(_G1),[]|_G1],(a,b,c)],[ec_inec(_G1,[_G2],g((_G2,[1|_G2])))])').
 texto(['X'], [((a,b),[a|b])], [], 'resp([X],[((a,b),[a|b])],[])').
 texto(['X'], [f(1.5,[2.5])], [], 'resp([X],[f(1.5,[2.5])],[])').
-texto(['X'], [{a}], [], 'resp([X],[{a}],[])').
+texto(['X'], [{a}], [], 'resp([X],[{}(a)],[])').
 texto(['X'], [(1.5,{a})], [], 'resp([X],[(1.5,{}(a))],[])').
+texto(['X'], [(S,f(S))], [], 'resp([X],[(s,f(s))],[])') :-
+    atom_string(s, S).
 texto(['X'], [[mod,is,'[]',año|'Ñu']], [], 'resp([X],[[mod,is,[],año|Ñu]],[])').
 
 texto(['X','Y'], [f(-3, 123456789012345678901234567890), B], [ec(B,[],[]), ec(B,[C],(a,C))],
@@ -182,51 +185,39 @@ ground_sin_decimales(T) :-
         T =.. [_|As], forall(member(A, As), ground_sin_decimales(A))
     ).
 
-%   The quick reader of vorn.pl reads what the full one reads, or declines and leaves the text
-%   to it (quick = no): host operators as atoms, dot lists, sequences, UTF-8, CR line ends.
-leido(si, ":- dynamic p/1, mod/2, dynamic/1.\r\rdynamic(A) :- \r         A = is.\rmod(A,B) :- \r         \\+ is(A,B).\r").
-leido(si, "p(A) :- A = mod, B = dynamic, C = rem, D = xor, E = div, F = rdiv, G = table, H = initialization, I = discontiguous, J = volatile, K = thread_local, L = multifile, M = meta_predicate, N = module_transparent, O = public, P = (a,b).").
-leido(si, "p(A) :- A = .(a,.(b,[])), B = [a,b|c], C = (a,(b,c)), D = ((a,b),c), E = [ ], F = .(a), G = f(A,_,_).").
-leido(si, "a\xf1\o(A) :- A = \xf1\u, B = \xd1\u.\rhalt.\ris(A,B) :- A = mod.\r").
-leido(si, "").
-leido(no, "p(0x1F).").
-leido(no, "p(1 000).").
-leido(no, "p(007).").
-leido(no, "p :- \\+(q).").
-leido(no, "p :- =(a,b).").
-leido(no, "p :- a, (b, c).").
-leido(no, "p('a').").
-leido(no, "end_of_file.").
-leido(no, "p.\rend_of_file.").
-leido(no, "p.\rend_of_file.\r  ").
-leido(si, "p(end_of_file) :- end_of_file_x.\r").
-leido(no, "p. /* c */ q.").
-leido(no, "p % c\rq.").
+%   Texts for the readers of vorn.pl, read or rejected: host operators as atoms, dot lists,
+%   sequences, UTF-8, CR line ends, and what the grammar leaves out.
+leido(":- dynamic p/1, mod/2, dynamic/1.\r\rdynamic(A) :- \r         A = is.\rmod(A,B) :- \r         \\+ is(A,B).\r").
+leido("p(A) :- A = mod, B = dynamic, C = rem, D = xor, E = div, F = rdiv, G = table, H = initialization, I = discontiguous, J = volatile, K = thread_local, L = multifile, M = meta_predicate, N = module_transparent, O = public, P = (a,b).").
+leido("p(A) :- A = .(a,.(b,[])), B = [a,b|c], C = (a,(b,c)), D = ((a,b),c), E = [ ], F = .(a), G = f(A,_,_).").
+leido("a\xf1\o(A) :- A = \xf1\u, B = \xd1\u.\rhalt.\ris(A,B) :- A = mod.\r").
+leido("").
+leido("p(0x1F).").
+leido("p(1 000).").
+leido("p(007).").
+leido("p :- \\+(q).").
+leido("p :- =(a,b).").
+leido("p :- a, (b, c).").
+leido("p('a').").
+leido("end_of_file.").
+leido("p.\rend_of_file.").
+leido("p.\rend_of_file.\r  ").
+leido("p(end_of_file) :- end_of_file_x.\r").
+leido("p. /* c */ q.").
+leido("p % c\rq.").
 
-leido(no, "p(f()).").
-leido(no, "p :- q\rr :- s.").
-leido(no, "p(- 1).").
-leido(no, "p :- X.").
-leido(no, "p :- [a].").
-leido(no, "p(1.5).").
-leido(no, "p(A) :- A = B = C.").
-leido(no, "p(X) :- X = (a :- b).").
-leido(no, "p(a) :- q(a)").
-leido(no, "p :- a ; b.").
-leido(no, "p({a}).").
-leido(no, "p(1r3).").
-
-%   A text the full reader rejects fails the quick one too.
-test(lectura_rapida, [forall(leido(Rapido, Codigos))]) :-
-    string_codes(Texto, Codigos),
-    (   catch(lectura:leer_texto_programa(Codigos, P, C), error(syntax_error(_), _), fail)
-    ->  (   lectura:leer_rapido(Texto, P1, C1)
-        ->  assertion(Rapido == si),
-            assertion(P1-C1 =@= P-C)
-        ;   assertion(Rapido == no)
-        )
-    ;   assertion(\+ lectura:leer_rapido(Texto, _, _))
-    ).
+leido("p(f()).").
+leido("p :- q\rr :- s.").
+leido("p(- 1).").
+leido("p :- X.").
+leido("p :- [a].").
+leido("p(1.5).").
+leido("p(A) :- A = B = C.").
+leido("p(X) :- X = (a :- b).").
+leido("p(a) :- q(a)").
+leido("p :- a ; b.").
+leido("p({a}).").
+leido("p(1r3).").
 
 %   The native reader (lectura_nativa.so, built beside the modules) gives what the full reader
 %   gives on every text of the table, fails wherever the full one rejects, and declines only
@@ -261,21 +252,20 @@ anidado(N, Codigos) :-
 texto_nativo(Acepta, Codigos) :-
     leido_nativo(Acepta, Codigos).
 texto_nativo(si, Codigos) :-
-    leido(_, Codigos).
+    leido(Codigos).
 
 test(lector_cargado) :-
-    assertion(current_predicate(lectura:leer_nativo/3)),
     assertion(current_predicate(lectura:leer_nativo_archivo/3)).
 
 test(lectura_nativa, [forall(texto_nativo(Acepta, Codigos))]) :-
     string_codes(Texto, Codigos),
     (   catch(lectura:leer_texto_programa(Codigos, P, C), error(syntax_error(_), _), fail)
-    ->  (   lectura:leer_nativo(Texto, P1, C1)
+    ->  (   leer_nativo(Texto, P1, C1)
         ->  assertion(Acepta == si),
             assertion(P1-C1 =@= P-C)
         ;   assertion(Acepta == no)
         )
-    ;   assertion(\+ lectura:leer_nativo(Texto, _, _))
+    ;   assertion(\+ leer_nativo(Texto, _, _))
     ).
 
 %   Programs drawn at random from the grammar, a third of them then broken by a piece put in
@@ -383,11 +373,11 @@ test(lectura_nativa_al_azar) :-
     forall(member(Codigos, Textos),
            (   string_codes(Texto, Codigos),
                (   catch(lectura:leer_texto_programa(Codigos, P, C), error(syntax_error(_), _), fail)
-               ->  (   lectura:leer_nativo(Texto, P1, C1)
+               ->  (   leer_nativo(Texto, P1, C1)
                    ->  assertion(P1-C1 =@= P-C)
                    ;   assertion(fuera_del_nativo(Codigos))
                    )
-               ;   assertion(\+ lectura:leer_nativo(Texto, _, _))
+               ;   assertion(\+ leer_nativo(Texto, _, _))
                )
            )),
     aggregate_all(count, ( member(Cs, Textos),
