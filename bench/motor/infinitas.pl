@@ -10,6 +10,7 @@ par(":- dynamic par/1.\r\rpar(A) :- \r         A = 0.\rpar(A) :- \r         par(
 miembro(":- dynamic miembro/2.\r\rmiembro(A,B) :- \r         A = C,\r         B = .(C,_).\rmiembro(A,B) :- \r         miembro(C,D),\r         A = E,\r         B = .(_,F),\r         C = E,\r         D = F.\r").
 lista(":- dynamic lista/1.\r\rlista(A) :- \r         A = [].\rlista(A) :- \r         lista(B),\r         A = .(_,C),\r         B = C.\r").
 arbol(":- dynamic q/1.\r\rq(A) :- \r         q(B),\r         A = a(C),\r         B = C.\rq(A) :- \r         q(B),\r         A = b(C),\r         B = C.\r").
+even(":- dynamic even/1.\r\reven(A) :- \r         A = 0.\reven(A) :- \r         \\+ even(B),\r         A = s(C),\r         B = C.\r").
 bucle(":- dynamic p/1.\r\rp(A) :- \r         p(B),\r         A = C,\r         B = C.\r").
 
 caso(nat, '!nat(X)', ([\+ nat(C)], resp([C], [B], [])), ([B], ['X'])).
@@ -21,31 +22,67 @@ caso(arbol, '!q(X), two recursive clauses', ([\+ q(C)], resp([C], [B], [])), ([B
 caso(nat, '!nat(X), !nat(Y)', ([\+ nat(C), \+ nat(D)], resp([C, D], [B, E], [])), ([B, E], ['X', 'Y'])).
 caso(bucle, '!p(a) with p(X) :- p(X)', ([\+ p(C)], resp([C], [a], [])), ([], [])).
 
+%   Nested negations: the first answer of even(s^N(X)), the median of five runs.
+anidada(N, ([even(C)], resp([C], [T], [])), ([B], ['X'])) :-
+    length(Ss, N),
+    foldl([_, T0, s(T0)]>>true, Ss, B, T).
+
+primeras(Tmp) :-
+    cargar(Tmp, even),
+    forall(member(N, [2, 5, 10, 20, 40]),
+           (   anidada(N, Pregunta, Variables),
+               findall(T, ( between(1, 5, _), primera(Pregunta, Variables, T) ), Ts),
+               msort(Ts, [_, _, Mediana|_]),
+               format("even(s^~w(X)): first answer after ~1f ms~n", [N, Mediana * 1000])
+           )),
+    forall(( member(P-Nombre-Pregunta-Variables,
+                    [ nat-'!nat(X)'-([\+ nat(C)], resp([C], [B], []))-([B], ['X']),
+                      even-'!even(X)'-([\+ even(C)], resp([C], [B], []))-([B], ['X']),
+                      lista-'!lista(L)'-([\+ lista(C)], resp([C], [B], []))-([B], ['L']),
+                      miembro-'!miembro(a, L)'-([\+ miembro(C, D)], resp([C, D], [a, B], []))-([B], ['L'])
+                    ]) ),
+           (   cargar(Tmp, P),
+               findall(T, ( between(1, 5, _), primera(Pregunta, Variables, T) ), Ts),
+               msort(Ts, [_, _, Mediana|_]),
+               format("~w: first answer after ~1f ms~n", [Nombre, Mediana * 1000])
+           )).
+
+primera(Pregunta, Variables, T) :-
+    get_time(Inicio),
+    (   catch(call_with_time_limit(10, once(pregunta_VB(Pregunta, Variables, _))), E,
+              ( fin_de_tiempo(E), fail ))
+    ->  get_time(Fin), T is Fin - Inicio
+    ;   T = 10
+    ).
+
+cargar(Tmp, P) :-
+    call(P, Texto),
+    atomic_list_concat([Tmp, '/vorn.pl'], F),
+    atom_codes(A, Texto),
+    setup_call_cleanup(open(F, write, S, [encoding(utf8)]), write(S, A), close(S)),
+    load_files(user:app('vorn.pl'), []),
+    borrar_programa, cargar_programa.
+
 main :-
-    current_prolog_flag(argv, [Carpeta|_]),
+    current_prolog_flag(argv, [Carpeta|Opciones]),
     tmp_file(bench, Tmp), make_directory(Tmp),
     at_halt(borrar(Tmp)),
     asserta(user:file_search_path(app, Tmp)),
     asserta(user:file_search_path(app, Carpeta)),
     modulos_motor(Ms),
     forall(member(M, Ms), load_files(user:app(M), [])),
-    forall(caso(P, Nombre, Pregunta, Variables), medir(Tmp, P, Nombre, Pregunta, Variables)).
-
-fin_de_tiempo(time_limit_exceeded) :- !.
-fin_de_tiempo(error(time_limit_exceeded, _)) :- !.
-fin_de_tiempo(E) :- throw(E).
+    primeras(Tmp),
+    (   Opciones == [primeras]
+    ->  true
+    ;   forall(caso(P, Nombre, Pregunta, Variables), medir(Tmp, P, Nombre, Pregunta, Variables))
+    ).
 
 fin_de_tiempo(time_limit_exceeded) :- !.
 fin_de_tiempo(error(time_limit_exceeded, _)) :- !.
 fin_de_tiempo(E) :- throw(E).
 
 medir(Tmp, P, Nombre, Pregunta, Variables) :-
-    call(P, Texto),
-    atomic_list_concat([Tmp, '/vorn.pl'], F),
-    atom_codes(A, Texto),
-    setup_call_cleanup(open(F, write, S, [encoding(utf8)]), write(S, A), close(S)),
-    load_files(user:app('vorn.pl'), []),
-    borrar_programa, cargar_programa,
+    cargar(Tmp, P),
     Cuenta = c(N0, T0), N0 = 0, T0 = none,
     get_time(Inicio),
     catch(call_with_time_limit(10, forall(pregunta_VB(Pregunta, Variables, _),

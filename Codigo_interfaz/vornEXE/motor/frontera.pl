@@ -1,5 +1,5 @@
 :- module(frontera,
-          [ frontera/5,               % +Objetivo, +Visibles, +Clave, +Tamano, -Respuestas
+          [ frontera/6,               % +Objetivo, +Visibles, +Clave, +Limite, +Tamano, -Respuestas
             en_curso/1,               % +Clave
             dudosa/0,
             marcar_dudosa/0,
@@ -75,16 +75,16 @@ presupuesto(Inferencias) :-
 
 limite_inicial(1000000).
 
-%!  frontera(+Objetivo, +Visibles, +Clave, +Tamano, -Respuestas) is det.
-%   Clave names the goal among the collections under way. Respuestas is
+%!  frontera(+Objetivo, +Visibles, +Clave, +Limite, +Tamano, -Respuestas) is det.
+%   Clave names the goal among the collections under way; Limite is its budget of inferences
+%   (at most presupuesto/1). Respuestas is
 %   - `trivial`: a sure answer binds no visible variable and adds nothing;
-%   - `excedida`: the budget of inferences ran out, or the answers, all together, took more
-%     than Tamano cells;
+%   - `excedida`: the Limite inferences ran out, or the answers, all together, took more than
+%     Tamano cells;
 %   - f(Seguras, Dudosas): the sure and the doubtful answers, each Valores-Desigualdades with
 %     Desigualdades a list of Ys-Ligaduras. A doubtful answer that a sure one without
 %     disequalities covers is left out.
-frontera(Objetivo, Visibles, Clave, Tamano, Respuestas) :-
-    presupuesto(Limite),
+frontera(Objetivo, Visibles, Clave, Limite, Tamano, Respuestas) :-
     (   Limite < 50
     ->  Respuestas = excedida
     ;   ultimo_id(Inicio),
@@ -97,9 +97,9 @@ frontera(Objetivo, Visibles, Clave, Tamano, Respuestas) :-
         statistics(inferences, Ahora),
         Tope is Ahora + Limite,
         call_with_inference_limit(
-            catch(findall(R, respuesta(Objetivo, Visibles, Inicio, Tamano, Cuenta,
-                                       b(Pasada, Estado)-Tope-Clave, R),
-                          Todas),
+            catch(juntar(R, respuesta(Objetivo, Visibles, Inicio, Tamano, Cuenta,
+                                      b(Pasada, Estado)-Tope-Clave, R),
+                         Todas),
                   Bola,
                   fin_temprano(Bola, Todas)),
             Limite, Resultado),
@@ -113,6 +113,30 @@ frontera(Objetivo, Visibles, Clave, Tamano, Respuestas) :-
             sin_cubiertas(Dudosas0, Seguras, Dudosas),
             Respuestas = f(Seguras, Dudosas)
         )
+    ).
+
+%   juntar(+Plantilla, :Objetivo, -Lista): the instances of Plantilla for the answers of
+%   Objetivo, as findall/3 gives them, in a list of this call's own. The host's findall/3 keeps
+%   the lists under way in one stack per thread, and inference limits that end nested
+%   collections at the wrong moment can leave that stack crossed, so that one collection's
+%   answers land in another's list: a negation would then hold that does not. Here each
+%   answer is copied once onto the end of a list that backtracking leaves alone (nb_setarg/3
+%   copies it, nb_linkarg/3 keeps the end), and a collection cut short leaves nothing behind.
+juntar(Plantilla, Objetivo, Lista) :-
+    Bolsa = bolsa(Vacia, Vacia),      % built at run time, so nb_setarg/3 may change it
+    Vacia = [],
+    nb_setarg(1, Bolsa, [inicio|_]),
+    arg(1, Bolsa, Primera),
+    nb_linkarg(2, Bolsa, Primera),
+    (   call(Objetivo),
+        arg(2, Bolsa, Ultima),
+        nb_setarg(2, Ultima, [Plantilla|_]),
+        arg(2, Ultima, Nueva),
+        nb_linkarg(2, Bolsa, Nueva),
+        fail
+    ;   arg(2, Bolsa, Ultima),
+        arg(2, Ultima, []),
+        arg(1, Bolsa, [_|Lista])
     ).
 
 fin_temprano(motor_respuesta_trivial, trivial) :- !.

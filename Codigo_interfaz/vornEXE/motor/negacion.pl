@@ -5,7 +5,8 @@
             clave/2,                  % +Objetivo, -Clave
             olvidar_excedidas/0
           ]).
-:- use_module(frontera, [frontera/5, en_curso/1, marcar_dudosa/0, presupuesto/1]).
+:- use_module(frontera, [frontera/6, en_curso/1, marcar_dudosa/0, presupuesto/1]).
+:- use_module(resolucion, [recursivo/1]).
 :- use_module(universales, [desigualdad_universal/3]).
 :- use_module(desigualdades, [poner_desigualdad/2]).
 :- use_module(ecuaciones, [igualar/1]).
@@ -34,9 +35,17 @@ How a negation is answered: collecting comes first, since its answers are the si
 answer for all the facts that G matches); it is given a budget of inferences and of answer
 size. A goal that needs more is taken to have infinitely many answers or an infinite
 derivation, and its answers come from its negation derived from the completion (see
-intensional), one at a time and in a fair order. The dynamic predicate `excedida/2` keeps,
-for the goal being answered, the goals (by the hash of a numbered copy) whose collection ran
-out of a budget, and the largest such budget.
+intensional), one at a time and in a fair order.
+
+The budget depends on the goal's predicate. One that reaches no recursion (see resolucion)
+has a finite derivation tree: its collection gets the large budget, which only a very large
+frontier runs out of. One that reaches a recursion may have an endless frontier (`nat(X)`,
+`even(s(s(X)))` inside `even`): its collection gets a small budget, so that a goal whose
+frontier never ends costs little before its derived negation answers, and nested negations do
+not each pay a large budget again. The dynamic predicate `excedida/2` keeps, for the goal
+being answered, the goals (by the hash of a numbered copy) whose collection ran out of a
+budget, and the largest such budget; a goal of a recursive predicate that ran out once is not
+collected again for the rest of the goal, whatever the budget.
 */
 
 %!  negar(+Objetivo) is nondet.
@@ -49,25 +58,39 @@ out of a budget, and the largest such budget.
 negar(Objetivo) :-
     term_variables(Objetivo, Visibles),
     clave(Objetivo, Clave),
-    presupuesto(Limite),
+    medida(Objetivo, Limite, Tamano, Recuerdo),
     (   ( en_curso(Clave) ; excedida_con(Clave, Limite) )
     ->  negar_intensional(Objetivo)
-    ;   frontera(Objetivo, Visibles, Clave, 500000, Respuestas),
+    ;   frontera(Objetivo, Visibles, Clave, Limite, Tamano, Respuestas),
         (   Respuestas == excedida
-        ->  recordar_excedida(Clave, Limite),
+        ->  recordar_excedida(Clave, Recuerdo),
             negar_intensional(Objetivo)
         ;   negar_frontera(Visibles, Respuestas)
         )
     ).
 
 %!  coleccion(+Objetivo, +Visibles, -Respuestas) is det.
-%   The frontier of Objetivo within the budget of a collection started now and a size of
-%   answers (see frontera/5), or `excedida` when a collection of the same goal is under way.
+%   The frontier of Objetivo within the budget of a collection started now (see frontera/6),
+%   or `excedida` when a collection of the same goal is under way.
 coleccion(Objetivo, Visibles, Respuestas) :-
     clave(Objetivo-Visibles, Clave),
     (   en_curso(Clave)
     ->  Respuestas = excedida
-    ;   frontera(Objetivo, Visibles, Clave, 500000, Respuestas)
+    ;   medida(Objetivo, Limite, Tamano, _),
+        frontera(Objetivo, Visibles, Clave, Limite, Tamano, Respuestas)
+    ).
+
+%   The budget of a collection of Objetivo started now: inferences and cells of answers, and
+%   the budget to remember when it runs out (see excedida/2).
+medida(Objetivo, Limite, Tamano, Recuerdo) :-
+    presupuesto(Limite0),
+    (   recursivo(Objetivo)
+    ->  Limite is min(Limite0, 30000),
+        Tamano = 20000,
+        Recuerdo = 1000000000
+    ;   Limite = Limite0,
+        Tamano = 500000,
+        Recuerdo = Limite
     ).
 
 %   Goals (up to variable renaming, by a hash) whose collection ran out of a budget during the

@@ -3,14 +3,16 @@
             clausula_resuelta/2,      % -Cabeza, -Literales
             objetivo/2,               % +Literal, -Objetivo
             objetivos/2,              % +Literales, -Objetivo
-            resolver/1                % +Literales
+            resolver/1,               % +Literales
+            recursivo/1               % +Objetivo
           ]).
 :- autoload(library(error), [must_be/2, domain_error/2]).
 :- use_module(almacen, [ leido_predicado/2, leido_clausula/2, definir_predicado/2,
                          definido/2, anadir_clausula/2, cerrar_predicados/0,
                          literal_interno/2 ]).
-:- use_module(negacion, [negar/1]).
-:- use_module(library(lists), [nth1/3]).
+:- use_module(library(lists), [nth1/3, member/2, append/2]).
+:- use_module(library(ugraphs), [vertices_edges_to_ugraph/3, transpose_ugraph/2]).
+:- use_module(library(assoc), [list_to_assoc/2, get_assoc/3, put_assoc/4]).
 
 /** <module> Resolution over the store
 
@@ -19,8 +21,13 @@ literals and, after them, one equation per argument; the meaning is the completi
 order does not matter and the equations are solved when the clause is taken in: they become
 the clause's head and arguments, and positive resolution is the host's own. A clause whose
 equations have no solution (with the occurs check, as in the free term algebra) can never be
-used and is left out. A negated literal becomes a call of negar/1; a call of a predicate that
-the program does not define fails.
+used and is left out. A negated literal becomes a call of negacion:negar/1; a call of a
+predicate that the program does not define fails.
+
+Taking a program in also tells which predicates can have endless derivations: those that
+reach a recursion (through positive or negated literals) in the graph of which predicate's
+clauses call which. The others have finite derivation trees, whatever the call, since their
+calls go down a graph without cycles: their negations are always collected whole.
 */
 
 %!  compilar_programa is det.
@@ -28,17 +35,69 @@ the program does not define fails.
 %   store first.
 compilar_programa :-
     forall(leido_predicado(N, A), definir_predicado(N, A)),
-    forall(leido_clausula(Cabeza, Cuerpo), compilar_clausula(Cabeza, Cuerpo)),
-    cerrar_predicados.
+    findall(Llamadas, ( leido_clausula(Cabeza, Cuerpo),
+                        compilar_clausula(Cabeza, Cuerpo, Llamadas) ),
+            PorClausula),
+    cerrar_predicados,
+    clasificar(PorClausula).
 
-compilar_clausula(Cabeza, Cuerpo) :-
+compilar_clausula(Cabeza, Cuerpo, Llamadas) :-
     (   resuelta(Cabeza, Cuerpo, Literales)
     ->  literal_interno(Cabeza, Interna),
         objetivos(Literales, Objetivo0),
         finitas(Cabeza, Objetivo0, Objetivo),
-        anadir_clausula(Interna, Objetivo)
-    ;   true
+        anadir_clausula(Interna, Objetivo),
+        functor(Cabeza, N, A),
+        findall((N/A)-(M/B), ( member(L, Literales), arg(1, L, Llamado),
+                               functor(Llamado, M, B), definido(M, B) ),
+                Llamadas)
+    ;   Llamadas = []
     ).
+
+%!  recursivo(+Objetivo) is semidet.
+%   The internal goal (a literal, a negation of one, or a conjunction of them) calls a
+%   predicate that reaches a recursion.
+recursivo((A, B)) :- !,
+    (   recursivo(A) -> true ; recursivo(B) ).
+recursivo(negacion:negar(G)) :- !,
+    recursivo(G).
+recursivo(G) :-
+    functor(G, N, A),
+    recursiva(N, A).
+
+:- dynamic recursiva/2.     % internal name and arity of a predicate that reaches a recursion
+
+%   The predicates that reach a cycle are what is left of the graph once every predicate whose
+%   callees are all gone is taken away, over and over (each one once, from those that call
+%   nothing).
+clasificar(PorClausula) :-
+    retractall(recursiva(_, _)),
+    findall(N/A, definido(N, A), Nodos),
+    append(PorClausula, Aristas0),
+    sort(Aristas0, Aristas),
+    vertices_edges_to_ugraph(Nodos, Aristas, Grafo),
+    transpose_ugraph(Grafo, Llamantes),
+    findall(P-K, ( member(P-Qs, Grafo), length(Qs, K) ), Grados),
+    list_to_assoc(Grados, Grado0),
+    findall(P, member(P-0, Grados), Hojas),
+    list_to_assoc(Llamantes, PorLlamado),
+    quitar(Hojas, PorLlamado, Grado0, Grado),
+    forall(( member(P, Nodos), get_assoc(P, Grado, K), K > 0 ),
+           ( P = N/A, literal_interno(N, I), assertz(recursiva(I, A)) )).
+
+quitar([], _, Grado, Grado).
+quitar([Q|Qs], PorLlamado, Grado0, Grado) :-
+    get_assoc(Q, PorLlamado, Ps),
+    bajar(Ps, Grado0, Grado1, Qs, Pendientes),
+    quitar(Pendientes, PorLlamado, Grado1, Grado).
+
+bajar([], Grado, Grado, Pendientes, Pendientes).
+bajar([P|Ps], Grado0, Grado, Pendientes0, Pendientes) :-
+    get_assoc(P, Grado0, K0),
+    K is K0 - 1,
+    put_assoc(P, Grado0, K, Grado1),
+    (   K =:= 0 -> Pendientes1 = [P|Pendientes0] ; Pendientes1 = Pendientes0 ),
+    bajar(Ps, Grado1, Grado, Pendientes1, Pendientes).
 
 %   Unification is over finite terms. A head in which no variable occurs twice never makes a
 %   cyclic term when it meets a call (the call's variables are not the head's), so only a
