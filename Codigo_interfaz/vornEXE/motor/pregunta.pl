@@ -5,7 +5,7 @@
           ]).
 :- autoload(library(error), [must_be/2]).
 :- use_module(almacen, [vaciar_programa/0]).
-:- use_module(resolucion, [compilar_programa/0, resolver/1]).
+:- use_module(resolucion, [compilar_programa/0, resolver/1, sin_negaciones/1]).
 :- use_module(proyeccion, [proyectar/2]).
 :- use_module(escritura, [texto_respuesta/4]).
 :- use_module(negacion, [olvidar_excedidas/0]).
@@ -35,7 +35,8 @@ cargar_programa :-
 %!  pregunta_VB(+Pregunta, +Variables, -Respuesta) is nondet.
 %   Pregunta is (Literales, resp(Vs, Ts, [])): the goal's literals and the equations Vs = Ts
 %   of their arguments. Variables is (Ns, Qs): the goal's variables and their source names.
-%   Respuesta is the text of one answer (an atom), once per answer on backtracking.
+%   Respuesta is the text of one answer (an atom), once per answer on backtracking. A goal that
+%   reaches no negated literal is plain resolution: it needs none of the state of negations.
 pregunta_VB((Literales, resp(Vs, Ts, _)), (Ns, Qs), Respuesta) :-
     (   is_list(Literales), is_list(Vs), is_list(Ts), is_list(Ns), is_list(Qs), atomos(Qs)
     ->  true
@@ -45,9 +46,14 @@ pregunta_VB((Literales, resp(Vs, Ts, _)), (Ns, Qs), Respuesta) :-
         must_be(list, Ns),
         must_be(list(atom), Qs)
     ),
-    setup_call_cleanup(empezar,
-                       responder(Literales, Vs, Ts, Ns, Qs, Respuesta),
-                       terminar).
+    (   sin_negaciones(Literales)
+    ->  ecuaciones:igualar([Vs = Ts]),
+        resolver(Literales),
+        texto_respuesta(Qs, Ns, [], Respuesta)       % only negations make disequalities
+    ;   setup_call_cleanup(empezar,
+                           responder(Literales, Vs, Ts, Ns, Qs, Respuesta),
+                           terminar)
+    ).
 
 %   Each goal starts afresh, outside any collection.
 empezar :-

@@ -4,7 +4,8 @@
             objetivo/2,               % +Literal, -Objetivo
             objetivos/2,              % +Literales, -Objetivo
             resolver/1,               % +Literales
-            recursivo/1               % +Objetivo
+            recursivo/1,              % +Objetivo
+            sin_negaciones/1          % +Literales
           ]).
 :- autoload(library(error), [must_be/2, domain_error/2]).
 :- use_module(almacen, [ leido_predicado/2, leido_clausula/2, definir_predicado/2,
@@ -12,7 +13,7 @@
                          literal_interno/2 ]).
 :- use_module(library(lists), [nth1/3, member/2, append/2]).
 :- use_module(library(ugraphs), [vertices_edges_to_ugraph/3, transpose_ugraph/2]).
-:- use_module(library(assoc), [list_to_assoc/2, get_assoc/3, put_assoc/4]).
+:- use_module(library(assoc), [list_to_assoc/2, get_assoc/3, put_assoc/4, gen_assoc/3]).
 
 /** <module> Resolution over the store
 
@@ -48,11 +49,27 @@ compilar_clausula(Cabeza, Cuerpo, Llamadas) :-
         finitas(Cabeza, Objetivo0, Objetivo),
         anadir_clausula(Interna, Objetivo),
         functor(Cabeza, N, A),
-        findall((N/A)-(M/B), ( member(L, Literales), arg(1, L, Llamado),
-                               functor(Llamado, M, B), definido(M, B) ),
-                Llamadas)
+        findall((N/A)-Llamado, ( member(L, Literales), llamada(L, Llamado) ), Llamadas)
     ;   Llamadas = []
     ).
+
+%   A literal calls its predicate when the program defines it; a negated one also calls the
+%   negation (the node `negacion` of the graph).
+llamada(L, M/B) :-
+    arg(1, L, Llamado),
+    functor(Llamado, M, B),
+    definido(M, B).
+llamada(neg(_), negacion).
+
+%!  sin_negaciones(+Literales) is semidet.
+%   A goal's literals (user literals, `\+ L` for a negated one) reach no negation: the goal
+%   is plain resolution.
+sin_negaciones([]).
+sin_negaciones([L|Ls]) :-
+    L \= (\+ _),
+    functor(L, N, A),
+    \+ con_negacion(N, A),
+    sin_negaciones(Ls).
 
 %!  recursivo(+Objetivo) is semidet.
 %   The internal goal (a literal, a negation of one, or a conjunction of them) calls a
@@ -66,6 +83,7 @@ recursivo(G) :-
     recursiva(N, A).
 
 :- dynamic recursiva/2.     % internal name and arity of a predicate that reaches a recursion
+:- dynamic con_negacion/2.  % name and arity of a predicate that reaches a negated literal
 
 %   The predicates that reach a cycle are what is left of the graph once every predicate whose
 %   callees are all gone is taken away, over and over (each one once, from those that call
@@ -83,7 +101,29 @@ clasificar(PorClausula) :-
     list_to_assoc(Llamantes, PorLlamado),
     quitar(Hojas, PorLlamado, Grado0, Grado),
     forall(( member(P, Nodos), get_assoc(P, Grado, K), K > 0 ),
-           ( P = N/A, literal_interno(N, I), assertz(recursiva(I, A)) )).
+           ( P = N/A, literal_interno(N, I), assertz(recursiva(I, A)) )),
+    retractall(con_negacion(_, _)),
+    (   get_assoc(negacion, PorLlamado, _)
+    ->  list_to_assoc([negacion-si], Vistos0),
+        alcanzan([negacion], PorLlamado, Vistos0, Vistos),
+        forall(( gen_assoc(N/A, Vistos, _) ), assertz(con_negacion(N, A)))
+    ;   true
+    ).
+
+%   The nodes from which one of the first can be reached, the first among them.
+alcanzan([], _, Vistos, Vistos).
+alcanzan([Q|Qs], PorLlamado, Vistos0, Vistos) :-
+    get_assoc(Q, PorLlamado, Ps),
+    nuevos(Ps, Vistos0, Vistos1, Qs, Pendientes),
+    alcanzan(Pendientes, PorLlamado, Vistos1, Vistos).
+
+nuevos([], Vistos, Vistos, Pendientes, Pendientes).
+nuevos([P|Ps], Vistos0, Vistos, Pendientes0, Pendientes) :-
+    (   get_assoc(P, Vistos0, _)
+    ->  nuevos(Ps, Vistos0, Vistos, Pendientes0, Pendientes)
+    ;   put_assoc(P, Vistos0, si, Vistos1),
+        nuevos(Ps, Vistos1, Vistos, [P|Pendientes0], Pendientes)
+    ).
 
 quitar([], _, Grado, Grado).
 quitar([Q|Qs], PorLlamado, Grado0, Grado) :-
