@@ -20,4 +20,17 @@ test(sin_fallos, [ forall(tipo(Tipo, Segundos)),
     comprobar_aleatorios(Tipo, 1, 60, Cuenta),
     arg(6, Cuenta, Fallos).
 
+%   Programs on which the engine once answered wrongly: "no" over an undefined instance (1003),
+%   and collections whose answers crossed into each other's lists (51, 1415).
+caida(llano_bucles, 51).
+caida(llano_bucles, 1003).
+caida(llano_bucles, 1415).
+
+test(caidas, [ forall(caida(Tipo, Semilla)),
+               setup(( set_prolog_flag(aleatorio_segundos, 0.3),
+                       set_prolog_flag(stack_limit, 64 000 000) )),
+               Fallos == 0 ]) :-
+    comprobar_aleatorios(Tipo, Semilla, 1, Cuenta),
+    arg(6, Cuenta, Fallos).
+
 :- end_tests(aleatorio).
