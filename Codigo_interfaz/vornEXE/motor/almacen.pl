@@ -11,8 +11,8 @@
             literal_interno/2,        % +Literal, -Interno
             literal_negado/2          % +Literal, -Interno
           ]).
+:- use_module(terminos, [miembro/2, concatenar/3]).
 :- autoload(library(error), [must_be/2, domain_error/2]).
-:- use_module(library(lists), [member/2, append/3]).
 
 /** <module> The program's own store
 
@@ -50,8 +50,8 @@ guardar_leido(Predicados, Clausulas) :-
     ),
     retractall(leido_predicado(_, _)),
     retractall(leido_clausula(_, _)),
-    forall(member(N/A, Predicados), assertz(leido_predicado(N, A))),
-    forall(member(C-B, Clausulas), assertz(leido_clausula(C, B))).
+    forall(miembro(N/A, Predicados), assertz(leido_predicado(N, A))),
+    forall(miembro(C-B, Clausulas), assertz(leido_clausula(C, B))).
 
 %!  vaciar_programa is det.
 %   Drops the program in use: every predicate of `vorn_programa` and the table `definido/2`.
@@ -114,7 +114,7 @@ literal_negado(I, Neg) :-
     compound_name_arguments_(I, NI, Args),
     nombre_interno(u, N, NI),
     nombre_interno(n, N, NN),
-    append(Args, [_], Args1),
+    concatenar(Args, [_], Args1),
     compound_name_arguments(Neg, NN, Args1).
 
 compound_name_arguments_(T, N, Args) :-

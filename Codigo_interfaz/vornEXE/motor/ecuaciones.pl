@@ -2,8 +2,7 @@
           [ normalizar/3,             % +Ys, +Ecuaciones, -Residuo
             igualar/1                 % +Ecuaciones
           ]).
-:- use_module(terminos, [quitar_vars/3, sustituir_marcas/3, comprobar/2, es_de/2, valores/2]).
-:- use_module(library(lists), [member/2]).
+:- use_module(terminos, [quitar_vars/3, sustituir_marcas/3, comprobar/2, es_de/2, valores/2, miembro/2]).
 
 /** <module> Equation solving under disequalities
 
@@ -105,8 +104,8 @@ ligaduras([C|Cs], I, Ls) :-
 
 %   Self-check: distinct free variables on the left, none of them quantified.
 normal(Ligaduras, Ys) :-
-    findall(X, member(X = _, Ligaduras), Xs),
-    forall(member(X, Xs), ( var(X), \+ es_de(X, Ys) )),
+    findall(X, miembro(X = _, Ligaduras), Xs),
+    forall(miembro(X, Xs), ( var(X), \+ es_de(X, Ys) )),
     term_variables(Xs, Xs1),
     length(Xs, N), length(Xs1, N).
 

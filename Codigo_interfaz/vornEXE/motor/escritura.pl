@@ -2,8 +2,7 @@
           [ texto_respuesta/4         % +Nombres, +Valores, +Restricciones, -Texto
           ]).
 :- autoload(library(error), [must_be/2]).
-:- use_module(library(lists), [append/3]).
-:- use_module(terminos, [cargar_nativo/2, nodos_hasta/3]).
+:- use_module(terminos, [cargar_nativo/2, nodos_hasta/3, concatenar/3]).
 
 /** <module> Answer text
 
@@ -125,12 +124,12 @@ secuencia(T) --> ",", termino(T).
 
 atomo(A, S0, S) :-
     atom_codes(A, Cs),
-    append(Cs, S, S0).
+    concatenar(Cs, S, S0).
 
 numero(N, S0, S) :-
     number_codes(N, Cs),
-    append(Cs, S, S0).
+    concatenar(Cs, S, S0).
 
 cadena(T, S0, S) :-
     string_codes(T, Cs),
-    append(Cs, S, S0).
+    concatenar(Cs, S, S0).

@@ -6,10 +6,8 @@
             sin_dudas/1,              % :Objetivo
             presupuesto/1             % -Inferencias
           ]).
-:- use_module(terminos, [quitar_vars/3, vars_dentro/2]).
+:- use_module(terminos, [quitar_vars/3, vars_dentro/2, miembro/2]).
 :- use_module(desigualdades, [restricciones_de/2, ultimo_id/1]).
-:- use_module(library(terms), [term_size/2]).
-:- use_module(library(lists), [member/2]).
 
 /** <module> The frontier of a negated goal
 
@@ -148,7 +146,7 @@ respuesta(Objetivo, Visibles, Inicio, Tamano, Cuenta, Tope, Respuesta) :-
     respuesta(Objetivo, Visibles, Inicio, Tope, Respuesta),
     (   Tamano == inf
     ->  true
-    ;   term_size(Respuesta, T),
+    ;   '$term_size'(Respuesta, _, T),          % the host's own, as library(terms) has it
         arg(1, Cuenta, T0),
         T1 is T0 + T,
         (   T1 > Tamano
@@ -211,7 +209,7 @@ repartir([Clase-R|Rs], Seguras, Dudosas) :-
 sin_cubiertas([], _, []).
 sin_cubiertas([D|Ds], Seguras, Quedan) :-
     (   D = Valores-_,
-        member(General-[], Seguras),
+        miembro(General-[], Seguras),
         subsumes_term(General, Valores)
     ->  Quedan = Quedan1
     ;   Quedan = [D|Quedan1]

@@ -9,11 +9,10 @@
             por_profundidad/2         % :Objetivo, -Tope
           ]).
 :- autoload(library(error), [domain_error/2]).
-:- use_module(terminos, [quitar_vars/3, es_de/2]).
+:- use_module(terminos, [quitar_vars/3, es_de/2, concatenar/3, miembro/2]).
 :- use_module(almacen, [definido/2, nombre_interno/3, literal_interno/2, literal_negado/2,
                         anadir_clausula/2]).
 :- use_module(resolucion, [clausula_resuelta/2, objetivos/2]).
-:- use_module(library(lists), [append/3, member/2]).
 
 /** <module> Negated predicates derived from the completion
 
@@ -95,7 +94,7 @@ derivacion(N, A, (NCabeza :- intensional:paso(B0, B, Seguir), (Seguir == si -> C
     Cabeza =.. [_|Xs],
     findall(Cabeza-Literales, clausula_resuelta(Cabeza, Literales), Clausulas),
     nombre_interno(n, N, NN),
-    append(Xs, [B0], Args),
+    concatenar(Xs, [B0], Args),
     NCabeza =.. [NN|Args],
     conjuncion_clausulas(Clausulas, Xs, B, Cuerpo).
 
@@ -137,11 +136,11 @@ negacion_cuerpo([L|Ls], B, ( G ; P, Gs )) :-
 %   which may bind them forever, runs within the budget of a collection (acotada/1).
 sueltas_sin_locales(Ls, Locales, Ss) :-
     sueltas_(Ls, Locales, Primeras, Ultimas),
-    append(Primeras, Ultimas, Ss).
+    concatenar(Primeras, Ultimas, Ss).
 
 sueltas_([], _, [], []).
 sueltas_([L|Ls], Locales, Primeras, Ultimas) :-
-    (   L = neg(_), term_variables(L, Vs), member(V, Vs), es_de(V, Locales)
+    (   L = neg(_), term_variables(L, Vs), miembro(V, Vs), es_de(V, Locales)
     ->  Ultimas = [acotada(L)|Ultimas1],
         sueltas_(Ls, Locales, Primeras, Ultimas1)
     ;   Primeras = [L|Primeras1],

@@ -4,9 +4,8 @@
             entero_de_digitos/2       % +Digitos, -Entero
           ]).
 :- autoload(library(error), [must_be/2]).
-:- use_module(library(lists), [member/2, append/3]).
 :- use_module(almacen, [guardar_leido/2]).
-:- use_module(terminos, [cargar_nativo/2]).
+:- use_module(terminos, [cargar_nativo/2, miembro/2, concatenar/3]).
 
 /** <module> Reading vorn.pl into the program store
 
@@ -112,8 +111,8 @@ leer_texto(Archivo, Predicados, Clausulas) :-
 leer_texto_programa(Codigos, Predicados, Clausulas) :-
     fichas(Codigos, 1, Fichas),
     programa(Fichas, Declarados, Clausulas),
-    findall(N/A, ( member(C-_, Clausulas), functor(C, N, A) ), Definidos),
-    append(Declarados, Definidos, Todos),
+    findall(N/A, ( miembro(C-_, Clausulas), functor(C, N, A) ), Definidos),
+    concatenar(Declarados, Definidos, Todos),
     sin_repetir(Todos, Predicados).
 
 sin_repetir([], []).
@@ -333,7 +332,7 @@ termino_(punto, '[', _, Fs0, Lista, Fs, V0, V) :- !,
     ;   Cola = [], Fs3 = Fs1, V = V1
     ),
     esperar(punto, ']', Fs3, Fs, '"]"'),
-    append(Ts, Cola, Lista).
+    concatenar(Ts, Cola, Lista).
 termino_(punto, '(', _, Fs0, T, Fs, V0, V) :- !,
     terminos(Fs0, Ts, Fs1, V0, V),
     esperar(punto, ')', Fs1, Fs, '")"'),

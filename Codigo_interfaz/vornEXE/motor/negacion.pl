@@ -5,13 +5,13 @@
             clave/2,                  % +Objetivo, -Clave
             olvidar_excedidas/0
           ]).
+:- use_module(terminos, [miembro/2]).
 :- use_module(frontera, [frontera/6, en_curso/1, marcar_dudosa/0, presupuesto/1]).
 :- use_module(resolucion, [recursivo/1]).
 :- use_module(universales, [desigualdad_universal/3]).
 :- use_module(desigualdades, [poner_desigualdad/2]).
 :- use_module(ecuaciones, [igualar/1]).
 :- use_module(intensional, [negar_intensional/1]).
-:- use_module(library(lists), [member/2]).
 
 /** <module> Negation of a frontier
 
@@ -126,7 +126,7 @@ negar_frontera(_, trivial) :- !,
 negar_frontera(Visibles, f(Seguras, Dudosas)) :-
     (   negar_todas(Visibles, Seguras),
         negar_todas(Visibles, Dudosas)
-    ;   member(Valores-_, Dudosas),
+    ;   miembro(Valores-_, Dudosas),
         igualar([Visibles = Valores]),
         marcar_dudosa
     ).

@@ -1,10 +1,9 @@
 :- module(proyeccion,
           [ proyectar/2               % +Valores, -Restricciones
           ]).
-:- use_module(terminos, [quitar_vars/3, vars_dentro/2, valores/2]).
+:- use_module(terminos, [quitar_vars/3, vars_dentro/2, valores/2, miembro/2]).
 :- use_module(desigualdades, [restricciones_de/2]).
 :- use_module(universales, [separar/1, una_ligadura/1, forma_canonica/2]).
-:- use_module(library(lists), [member/2]).
 
 /** <module> Projection and simplification of answers
 
@@ -22,7 +21,7 @@ proyectar(Valores, Restricciones) :-
     term_variables(Valores, Ws),
     restricciones_de(Ws, Registros),
     visibles(Registros, Ws, Rs),
-    (   member(R, Rs), \+ una_ligadura(R)
+    (   miembro(R, Rs), \+ una_ligadura(R)
     ->  separar(R),
         proyectar(Valores, Restricciones)
     ;   sin_repetir(Rs, Restricciones)
@@ -75,7 +74,7 @@ general(ec(_, Ys, _)) :-
 
 implicada(Generales, C) :-
     C = ec(X, _, T),
-    member(G, Generales),
+    miembro(G, Generales),
     G \== C,
     G = ec(X1, Ys, T1),
     X1 == X,

@@ -7,13 +7,11 @@
             recursivo/1,              % +Objetivo
             sin_negaciones/1          % +Literales
           ]).
+:- use_module(terminos, [miembro/2, concatenar/3]).
 :- autoload(library(error), [must_be/2, domain_error/2]).
 :- use_module(almacen, [ leido_predicado/2, leido_clausula/2, definir_predicado/2,
                          definido/2, anadir_clausula/2, cerrar_predicados/0,
                          literal_interno/2 ]).
-:- use_module(library(lists), [nth1/3, member/2, append/2]).
-:- use_module(library(ugraphs), [vertices_edges_to_ugraph/3, transpose_ugraph/2]).
-:- use_module(library(assoc), [list_to_assoc/2, get_assoc/3, put_assoc/4, gen_assoc/3]).
 
 /** <module> Resolution over the store
 
@@ -49,17 +47,19 @@ compilar_clausula(Cabeza, Cuerpo, Llamadas) :-
         finitas(Cabeza, Objetivo0, Objetivo),
         anadir_clausula(Interna, Objetivo),
         functor(Cabeza, N, A),
-        findall((N/A)-Llamado, ( member(L, Literales), llamada(L, Llamado) ), Llamadas)
+        llamadas(Literales, N/A, Llamadas)
     ;   Llamadas = []
     ).
 
-%   A literal calls its predicate when the program defines it; a negated one also calls the
-%   negation (the node `negacion` of the graph).
-llamada(L, M/B) :-
+%   The edges of the graph from a clause of P: a literal calls its predicate when the program
+%   defines it; a negated one also calls the negation (the node `negacion` of the graph).
+llamadas([], _, []).
+llamadas([L|Ls], P, Aristas) :-
+    (   L = neg(_) -> Aristas = [P-negacion|Aristas1] ; Aristas = Aristas1 ),
     arg(1, L, Llamado),
     functor(Llamado, M, B),
-    definido(M, B).
-llamada(neg(_), negacion).
+    (   definido(M, B) -> Aristas1 = [P-(M/B)|Aristas2] ; Aristas1 = Aristas2 ),
+    llamadas(Ls, P, Aristas2).
 
 %!  sin_negaciones(+Literales) is semidet.
 %   A goal's literals (user literals, `\+ L` for a negated one) reach no negation: the goal
@@ -87,57 +87,92 @@ recursivo(G) :-
 
 %   The predicates that reach a cycle are what is left of the graph once every predicate whose
 %   callees are all gone is taken away, over and over (each one once, from those that call
-%   nothing).
+%   nothing); those that reach a negated literal are those from which the node `negacion` can
+%   be reached. The graph lives in tries (callers of each node, callees left of each node), so
+%   that a program of any size is classified in time linear in its clauses.
 clasificar(PorClausula) :-
     retractall(recursiva(_, _)),
-    findall(N/A, definido(N, A), Nodos),
-    append(PorClausula, Aristas0),
-    sort(Aristas0, Aristas),
-    vertices_edges_to_ugraph(Nodos, Aristas, Grafo),
-    transpose_ugraph(Grafo, Llamantes),
-    findall(P-K, ( member(P-Qs, Grafo), length(Qs, K) ), Grados),
-    list_to_assoc(Grados, Grado0),
-    findall(P, member(P-0, Grados), Hojas),
-    list_to_assoc(Llamantes, PorLlamado),
-    quitar(Hojas, PorLlamado, Grado0, Grado),
-    forall(( member(P, Nodos), get_assoc(P, Grado, K), K > 0 ),
-           ( P = N/A, literal_interno(N, I), assertz(recursiva(I, A)) )),
     retractall(con_negacion(_, _)),
-    (   get_assoc(negacion, PorLlamado, _)
-    ->  list_to_assoc([negacion-si], Vistos0),
-        alcanzan([negacion], PorLlamado, Vistos0, Vistos),
-        forall(( gen_assoc(N/A, Vistos, _) ), assertz(con_negacion(N, A)))
-    ;   true
-    ).
+    aplanar(PorClausula, Aristas0),
+    sort(Aristas0, Aristas),
+    trie_new(Grado),
+    trie_insert(Grado, negacion, 0),
+    forall(definido(N, A), trie_insert(Grado, N/A, 0)),
+    contar_llamados(Aristas, Grado),
+    invertir(Aristas, Inversas0),
+    msort(Inversas0, Inversas),
+    trie_new(Llamantes),
+    agrupar(Inversas, Llamantes),
+    findall(P, trie_gen(Grado, P, 0), Hojas),
+    quitar(Hojas, Llamantes, Grado),
+    forall(( trie_gen(Grado, N/A, K), K > 0 ),
+           ( literal_interno(N, I), assertz(recursiva(I, A)) )),
+    trie_new(Vistos),
+    alcanzan([negacion], Llamantes, Vistos),
+    forall(trie_gen(Vistos, N/A, _), assertz(con_negacion(N, A))),
+    trie_destroy(Grado),
+    trie_destroy(Llamantes),
+    trie_destroy(Vistos).
 
-%   The nodes from which one of the first can be reached, the first among them.
-alcanzan([], _, Vistos, Vistos).
-alcanzan([Q|Qs], PorLlamado, Vistos0, Vistos) :-
-    get_assoc(Q, PorLlamado, Ps),
-    nuevos(Ps, Vistos0, Vistos1, Qs, Pendientes),
-    alcanzan(Pendientes, PorLlamado, Vistos1, Vistos).
+aplanar([], []).
+aplanar([L|Ls], Todas) :-
+    aplanar(Ls, Resto),
+    concatenar(L, Resto, Todas).
 
-nuevos([], Vistos, Vistos, Pendientes, Pendientes).
-nuevos([P|Ps], Vistos0, Vistos, Pendientes0, Pendientes) :-
-    (   get_assoc(P, Vistos0, _)
-    ->  nuevos(Ps, Vistos0, Vistos, Pendientes0, Pendientes)
-    ;   put_assoc(P, Vistos0, si, Vistos1),
-        nuevos(Ps, Vistos1, Vistos, [P|Pendientes0], Pendientes)
-    ).
+contar_llamados([], _).
+contar_llamados([P-_|Rs], Grado) :-
+    contar_de(Rs, P, 1, K, Resto),
+    trie_update(Grado, P, K),
+    contar_llamados(Resto, Grado).
 
-quitar([], _, Grado, Grado).
-quitar([Q|Qs], PorLlamado, Grado0, Grado) :-
-    get_assoc(Q, PorLlamado, Ps),
-    bajar(Ps, Grado0, Grado1, Qs, Pendientes),
-    quitar(Pendientes, PorLlamado, Grado1, Grado).
+contar_de([P1-_|Rs], P, K0, K, Resto) :-
+    P1 == P, !,
+    K1 is K0 + 1,
+    contar_de(Rs, P, K1, K, Resto).
+contar_de(Rs, _, K, K, Rs).
 
-bajar([], Grado, Grado, Pendientes, Pendientes).
-bajar([P|Ps], Grado0, Grado, Pendientes0, Pendientes) :-
-    get_assoc(P, Grado0, K0),
+invertir([], []).
+invertir([P-Q|Rs], [Q-P|Is]) :-
+    invertir(Rs, Is).
+
+agrupar([], _).
+agrupar([Q-P|Rs], Llamantes) :-
+    juntar_de(Rs, Q, Ps, Resto),
+    trie_insert(Llamantes, Q, [P|Ps]),
+    agrupar(Resto, Llamantes).
+
+juntar_de([Q1-P|Rs], Q, [P|Ps], Resto) :-
+    Q1 == Q, !,
+    juntar_de(Rs, Q, Ps, Resto).
+juntar_de(Rs, _, [], Rs).
+
+quitar([], _, _).
+quitar([Q|Qs], Llamantes, Grado) :-
+    (   trie_lookup(Llamantes, Q, Ps) -> true ; Ps = [] ),
+    bajar(Ps, Grado, Qs, Pendientes),
+    quitar(Pendientes, Llamantes, Grado).
+
+bajar([], _, Pendientes, Pendientes).
+bajar([P|Ps], Grado, Pendientes0, Pendientes) :-
+    trie_lookup(Grado, P, K0),
     K is K0 - 1,
-    put_assoc(P, Grado0, K, Grado1),
+    trie_update(Grado, P, K),
     (   K =:= 0 -> Pendientes1 = [P|Pendientes0] ; Pendientes1 = Pendientes0 ),
-    bajar(Ps, Grado1, Grado, Pendientes1, Pendientes).
+    bajar(Ps, Grado, Pendientes1, Pendientes).
+
+%   Every node from which one of the first can be reached, into Vistos.
+alcanzan([], _, _).
+alcanzan([Q|Qs], Llamantes, Vistos) :-
+    (   trie_lookup(Llamantes, Q, Ps) -> true ; Ps = [] ),
+    nuevos(Ps, Vistos, Qs, Pendientes),
+    alcanzan(Pendientes, Llamantes, Vistos).
+
+nuevos([], _, Pendientes, Pendientes).
+nuevos([P|Ps], Vistos, Pendientes0, Pendientes) :-
+    (   trie_insert(Vistos, P, si)
+    ->  nuevos(Ps, Vistos, [P|Pendientes0], Pendientes)
+    ;   nuevos(Ps, Vistos, Pendientes0, Pendientes)
+    ).
 
 %   Unification is over finite terms. A head in which no variable occurs twice never makes a
 %   cyclic term when it meets a call (the call's variables are not the head's), so only a
@@ -167,9 +202,14 @@ repetidas(Termino, Repetidas) :-
     dobles(Ordenadas, Dobles),
     variables_en(Dobles, Vs, Repetidas).
 
+enesimo(1, [X|_], X) :- !.
+enesimo(I, [_|Xs], X) :-
+    I1 is I - 1,
+    enesimo(I1, Xs, X).
+
 variables_en([], _, []).
 variables_en([I|Is], Vs, [V|Rs]) :-
-    nth1(I, Vs, V),
+    enesimo(I, Vs, V),
     variables_en(Is, Vs, Rs).
 
 ocurrencia(T, V) :-

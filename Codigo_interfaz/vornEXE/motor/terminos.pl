@@ -7,7 +7,9 @@
             comprobar/2,             % +Condicion, +Que
             valores/2,               % +Pares, -Valores
             nodos_hasta/3,           % +Termino, +Presupuesto, -Resto
-            cargar_nativo/2          % +Instalador, +Indicador
+            cargar_nativo/2,         % +Instalador, +Indicador
+            miembro/2,               % ?Elemento, ?Lista
+            concatenar/3              % ?Lista1, ?Lista2, ?Lista
           ]).
 :- autoload(library(error), [domain_error/2]).
 
@@ -19,6 +21,13 @@ when the flag `motor_comprobaciones` is true (tests set it).
 */
 
 :- create_prolog_flag(motor_comprobaciones, false, [type(boolean), keep(true)]).
+
+%!  miembro(?Elemento, ?Lista) is nondet.
+%!  concatenar(?Lista1, ?Lista2, ?Lista) is nondet.
+%   As library(lists) has them, from the host's own system predicates: the engine's modules
+%   take them from here, so that no library is loaded when the engine starts.
+miembro(X, L) :- '$member'(X, L).
+concatenar(A, B, C) :- '$append'(A, B, C).
 
 %!  es_de(?Var, +Vars) is semidet.
 %   Var is identical to one element of Vars.
