@@ -40,14 +40,11 @@ a list of pos(L), neg(L) and eq(T1, T2), with the clause's variables shared), `d
 
 %!  guardar_leido(+Predicados, +Clausulas) is det.
 %   Keeps a freshly read program: Predicados is a list of Nombre/Aridad, Clausulas a list of
-%   Cabeza-Cuerpo. Replaces what was read before.
+%   Cabeza-Cuerpo. Replaces what was read before: whoever reads a new program first builds
+%   what the program in use still needs from the old one (see derivacion).
 guardar_leido(Predicados, Clausulas) :-
     (   is_list(Predicados) -> true ; must_be(list, Predicados) ),
     (   is_list(Clausulas) -> true ; must_be(list, Clausulas) ),
-    (   current_predicate(intensional:derivar_pendientes/0)
-    ->  intensional:derivar_pendientes   % the program in use keeps its own negations
-    ;   true
-    ),
     retractall(leido_predicado(_, _)),
     retractall(leido_clausula(_, _)),
     forall(miembro(N/A, Predicados), assertz(leido_predicado(N, A))),

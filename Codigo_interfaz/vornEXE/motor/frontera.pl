@@ -1,5 +1,10 @@
 :- module(frontera,
           [ frontera/6,               % +Objetivo, +Visibles, +Clave, +Limite, +Tamano, -Respuestas
+            coleccion/3,              % +Objetivo, +Visibles, -Respuestas
+            negar_frontera/2,         % +Visibles, +Respuestas
+            clave/2,                  % +Objetivo, -Clave
+            medida/4,                 % +Objetivo, -Limite, -Tamano, -Recuerdo
+            tocada/1,                 % +Estado
             en_curso/1,               % +Clave
             dudosa/0,
             marcar_dudosa/0,
@@ -7,9 +12,12 @@
             presupuesto/1             % -Inferencias
           ]).
 :- use_module(terminos, [quitar_vars/3, vars_dentro/2, miembro/2]).
-:- use_module(desigualdades, [restricciones_de/2, ultimo_id/1]).
+:- use_module(desigualdades, [restricciones_de/2, ultimo_id/1, poner_desigualdad/2]).
+:- use_module(ecuaciones, [igualar/1]).
+:- use_module(universales, [desigualdad_universal/3]).
+:- use_module(resolucion, [recursivo/1]).
 
-/** <module> The frontier of a negated goal
+/** <module> The frontier of a negated goal, and its negation
 
 Collects every answer of a goal under the current state, as data cut loose from it: the
 values of the visible variables and the disequalities on them, copied without attributes,
@@ -35,6 +43,23 @@ has left (presupuesto/1): a collection nested in another gets half of what is le
 endless inner one runs out first and leaves the outer one whole. The collections under way
 are kept by their keys (the backtrackable global `motor_ancestros`), so that a goal met again
 inside its own collection is known for a loop (en_curso/1).
+The negation of a frontier (negar_frontera/2):
+
+`!G` is the conjunction, over the answers ∃L (θ ∧ D) of G, of their negations, and each of
+those is the disjunction of two disjoint cases (L split into the locals of θ and the others,
+whose disequalities were already left out):
+
+    ¬∃L (θ ∧ D)  ≡  ∀L ¬θ  ∨  ∃L (θ ∧ ¬D)
+
+with ¬D, for D = D1 ∧ ... ∧ Dk, the disjoint cases ¬D1, D1 ∧ ¬D2, ... Each ¬Di is an
+equation again. The conjunction is worked through one case at a time by backtracking, so
+every surviving combination is one answer of `!G`. The visible variables of G are all of its
+variables: in a clause they are the clause's own, quantified at the clause.
+
+The conjunction runs over the sure answers and the doubtful ones alike (see frontera), so each
+answer it gives holds. When there are doubtful ones, what it leaves undecided lies within
+them: each of them is then given too, as a doubtful case, so that whoever collects the answers
+of a goal around this negation never takes the goal's frontier for whole.
 */
 
 %!  en_curso(+Clave) is semidet.
@@ -102,7 +127,7 @@ frontera(Objetivo, Visibles, Clave, Limite, Tamano, Respuestas) :-
                   fin_temprano(Bola, Todas)),
             Limite, Resultado),
         b_setval(motor_dudosa, Antes),
-        intensional:tocada(Estado),
+        tocada(Estado),
         (   Resultado == inference_limit_exceeded
         ->  Respuestas = excedida
         ;   ( Todas == trivial ; Todas == excedida )
@@ -215,3 +240,81 @@ sin_cubiertas([D|Ds], Seguras, Quedan) :-
     ;   Quedan = [D|Quedan1]
     ),
     sin_cubiertas(Ds, Seguras, Quedan1).
+
+%!  clave(+Objetivo, -Clave) is det.
+%   A number equal for two goals that differ only in the names of their variables.
+clave(Objetivo, Clave) :-
+    copy_term_nat(Objetivo, Copia),
+    numbervars(Copia, 0, _),
+    term_hash(Copia, Clave).
+
+%!  coleccion(+Objetivo, +Visibles, -Respuestas) is det.
+%   The frontier of Objetivo within the budget of a collection started now (see frontera/6),
+%   or `excedida` when a collection of the same goal is under way.
+coleccion(Objetivo, Visibles, Respuestas) :-
+    clave(Objetivo-Visibles, Clave),
+    (   en_curso(Clave)
+    ->  Respuestas = excedida
+    ;   medida(Objetivo, Limite, Tamano, _),
+        frontera(Objetivo, Visibles, Clave, Limite, Tamano, Respuestas)
+    ).
+
+%   The budget of a collection of Objetivo started now: inferences and cells of answers, and
+%   the budget to remember when it runs out (see excedida/2).
+medida(Objetivo, Limite, Tamano, Recuerdo) :-
+    presupuesto(Limite0),
+    (   recursivo(Objetivo)
+    ->  Limite is min(Limite0, 30000),
+        Tamano = 20000,
+        Recuerdo = 1000000000
+    ;   Limite = Limite0,
+        Tamano = 500000,
+        Recuerdo = Limite
+    ).
+
+%!  tocada(+Estado) is det.
+%   A collection whose derived negations reached their bound (Estado = c(si)) leaves the
+%   derivation around it marked as reaching it too.
+tocada(c(Tocado)) :-
+    (   Tocado == si,
+        nb_current(motor_presupuesto, b(_, E))
+    ->  (   E = c(_)
+        ->  nb_setarg(1, E, si)
+        ;   setarg(2, E, si)
+        )
+    ;   true
+    ).
+
+%!  negar_frontera(+Visibles, +Respuestas) is nondet.
+%   The conjunction of the negations of a frontier (see frontera/4), then, when the frontier
+%   has doubtful answers, each of them as a doubtful case.
+negar_frontera(_, trivial) :- !,
+    fail.
+negar_frontera(Visibles, f(Seguras, Dudosas)) :-
+    (   negar_todas(Visibles, Seguras),
+        negar_todas(Visibles, Dudosas)
+    ;   miembro(Valores-_, Dudosas),
+        igualar([Visibles = Valores]),
+        marcar_dudosa
+    ).
+
+negar_todas(_, []).
+negar_todas(Visibles, [Valores-Ds|Rs]) :-
+    negar_respuesta(Visibles, Valores, Ds),
+    negar_todas(Visibles, Rs).
+
+negar_respuesta(Visibles, Valores, Ds) :-
+    term_variables(Valores, Locales),
+    (   Ds == []
+    ->  desigualdad_universal(Visibles, Valores, Locales)
+    ;   (   desigualdad_universal(Visibles, Valores, Locales)
+        ;   igualar([Visibles = Valores]),
+            falla_alguna(Ds)
+        )
+    ).
+
+falla_alguna([Ys-Ligaduras|Ds]) :-
+    (   igualar(Ligaduras)
+    ;   poner_desigualdad(Ys, Ligaduras),
+        falla_alguna(Ds)
+    ).

@@ -5,6 +5,7 @@
           ]).
 :- autoload(library(error), [must_be/2]).
 :- use_module(almacen, [guardar_leido/2]).
+:- use_module(derivacion, [derivar_pendientes/0]).
 :- use_module(terminos, [cargar_nativo/2, miembro/2, concatenar/3]).
 
 /** <module> Reading vorn.pl into the program store
@@ -94,6 +95,7 @@ leer_programa(Archivo) :-
     ->  true
     ;   leer_texto(Archivo, Predicados, Clausulas)
     ),
+    derivar_pendientes,             % the program in use keeps its own negations
     guardar_leido(Predicados, Clausulas).
 
 leer_texto(Archivo, Predicados, Clausulas) :-

@@ -5,11 +5,13 @@
           ]).
 :- autoload(library(error), [must_be/2]).
 :- use_module(almacen, [vaciar_programa/0]).
+:- use_module(ecuaciones, [igualar/1]).
 :- use_module(resolucion, [compilar_programa/0, resolver/1, sin_negaciones/1]).
 :- use_module(proyeccion, [proyectar/2]).
 :- use_module(escritura, [texto_respuesta/4]).
 :- use_module(negacion, [olvidar_excedidas/0]).
-:- use_module(intensional, [derivar_negaciones/0, por_profundidad/2]).
+:- use_module(intensional, [por_profundidad/2]).
+:- use_module(derivacion, [derivar_negaciones/0]).
 
 /** <module> The engine's entry points
 
@@ -47,7 +49,7 @@ pregunta_VB((Literales, resp(Vs, Ts, _)), (Ns, Qs), Respuesta) :-
         must_be(list(atom), Qs)
     ),
     (   sin_negaciones(Literales)
-    ->  ecuaciones:igualar([Vs = Ts]),
+    ->  igualar([Vs = Ts]),
         resolver(Literales),
         texto_respuesta(Qs, Ns, [], Respuesta)       % only negations make disequalities
     ;   setup_call_cleanup(empezar,
@@ -112,7 +114,7 @@ atomos([Q|Qs]) :-
     atomos(Qs).
 
 responder(Literales, Vs, Ts, Ns, Qs, Respuesta) :-
-    ecuaciones:igualar([Vs = Ts]),
+    igualar([Vs = Ts]),
     por_profundidad(resolver(Literales), Tope),
     proyectar(Ns, Restricciones),
     texto_respuesta(Qs, Ns, Restricciones, Respuesta),
