@@ -78,7 +78,6 @@ main :-
     ).
 
 fin_de_tiempo(time_limit_exceeded) :- !.
-fin_de_tiempo(error(time_limit_exceeded, _)) :- !.
 fin_de_tiempo(E) :- throw(E).
 
 medir(Tmp, P, Nombre, Pregunta, Variables) :-
