@@ -18,6 +18,7 @@ programa(arbol, [ (q(a(X)) :- q(X)), (q(b(X)) :- q(X)) ]).
 programa(local, [ nat(0), (nat(s(X)) :- nat(X)), q(a), (p(X) :- nat(_), q(X)),
                   (r(X) :- nat(Z), ~nat(s(Z)), q(X)) ]).
 programa(doble, [ nat(0), (nat(s(X)) :- nat(X)), (doble(X, Y) :- nat(X), nat(Y)) ]).
+programa(even, [ even(0), (even(s(X)) :- ~even(X)) ]).
 
 %   caso(Programa, Goal, How many answers to take, Expected answers).
 caso(nat, [~nat(X)], 3,
@@ -63,6 +64,16 @@ caso(nat, [~nat(X), ~nat(Y)], 4, Esperadas) :-
 caso(local, [~p(X)], 1, [r([A], [ec(A, [], a)])]).
 caso(local, [~p(a)], 5, []).
 caso(local, [~r(b)], 1, [true]).
+%   Negations nested as deep as the goal, each over an endless frontier: the first answers, in
+%   order. A non-numeral X has s^5(X) even, as even(X) is false.
+caso(even, [even(s(s(s(s(s(X))))))], 3,
+     [ r([A], [ec(A, [], 0), ec(A, [B], s(B))]),
+       r([s(0)], []),
+       r([s(s(A))], [ec(A, [], 0), ec(A, [B], s(B))]) ]).
+caso(even, [even(s(s(s(s(s(s(s(s(s(s(s(s(s(s(s(s(s(s(s(s(0))))))))))))))))))))], 5, [true]).
+caso(even, [~even(s(s(s(s(s(s(s(s(s(s(s(s(s(s(s(s(s(s(s(s(X))))))))))))))))))))], 2,
+     [ r([A], [ec(A, [], 0), ec(A, [B], s(B))]),
+       r([s(0)], []) ]).
 %   The positive side fails at once: collecting decides it, whatever Y is.
 caso(doble, [~doble(a, Y)], 5, [r([_], [])]).
 
