@@ -1,7 +1,7 @@
 :- module(proyeccion,
           [ proyectar/2               % +Valores, -Restricciones
           ]).
-:- use_module(terminos, [quitar_vars/3, vars_dentro/2, valores/2, miembro/2]).
+:- use_module(terminos, [quitar_vars/3, vars_dentro/2, valores/2, miembro/2, es_de/2]).
 :- use_module(desigualdades, [restricciones_de/2]).
 :- use_module(universales, [separar/1, una_ligadura/1, forma_canonica/2]).
 
@@ -30,11 +30,14 @@ proyectar(Valores, Restricciones) :-
 visibles([], _, []).
 visibles([R|Rs], Ws, Vs) :-
     R = d(_, _, Ys, Ls),
-    term_variables(Ls, Xs),
-    (   Ys == [] -> Libres = Xs ; quitar_vars(Xs, Ys, Libres) ),
-    (   vars_dentro(Libres, Ws)
-    ->  Vs = [R|Vs1]
-    ;   Vs = Vs1
+    (   Ls = [X = T], ground(T)                 % X ≠ t, t ground: the most common one
+    ->  (   es_de(X, Ws) -> Vs = [R|Vs1] ; Vs = Vs1 )
+    ;   term_variables(Ls, Xs),
+        (   Ys == [] -> Libres = Xs ; quitar_vars(Xs, Ys, Libres) ),
+        (   vars_dentro(Libres, Ws)
+        ->  Vs = [R|Vs1]
+        ;   Vs = Vs1
+        )
     ),
     visibles(Rs, Ws, Vs1).
 
