@@ -179,7 +179,12 @@ nuevos([P|Ps], Vistos, Pendientes0, Pendientes) :-
 %   variable that occurs twice can take a value that contains itself; the clause checks that
 %   value first, unless it is atomic.
 finitas(Cabeza, Objetivo0, Objetivo) :-
-    repetidas(Cabeza, Repetidas),
+    term_variables(Cabeza, Vs),
+    length(Vs, K),
+    (   ocurrencias(Cabeza, 0, K)                % no variable occurs twice: the common case
+    ->  Repetidas = []
+    ;   repetidas(Cabeza, Repetidas)
+    ),
     (   Repetidas == []
     ->  Objetivo = Objetivo0
     ;   comprobaciones_finitas(Repetidas, Objetivo0, Objetivo)
@@ -194,6 +199,23 @@ comprobaciones_finitas([V|Vs], Objetivo0, (Finita, Objetivo)) :-
     comprobaciones_finitas(Vs, Objetivo0, Objetivo).
 
 finita(V, ( atomic(V) -> true ; acyclic_term(V) )).
+
+%   ocurrencias(+Termino, +N0, -N): N0 plus the number of places a variable stands in Termino.
+ocurrencias(T, N0, N) :-
+    (   var(T)
+    ->  N is N0 + 1
+    ;   compound(T)
+    ->  functor(T, _, A),
+        ocurrencias_args(A, T, N0, N)
+    ;   N = N0
+    ).
+
+ocurrencias_args(0, _, N, N) :- !.
+ocurrencias_args(I, T, N0, N) :-
+    arg(I, T, X),
+    ocurrencias(X, N0, N1),
+    I1 is I - 1,
+    ocurrencias_args(I1, T, N1, N).
 
 repetidas(Termino, Repetidas) :-
     term_variables(Termino, Vs),
