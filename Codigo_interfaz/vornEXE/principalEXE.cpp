@@ -15,6 +15,7 @@
 #include <QTextOption>
 #include <QVBoxLayout>
 
+#include "archivos.h"
 #include "aspecto.h"
 #include "entornoEXE.h"
 #include "texto.h"
@@ -167,14 +168,11 @@ void PrincipalEXE::terminarConError(const QString& texto) {
 
 // Loads a hand-off listing as plain text; its lines may end in CR, CR LF or LF.
 bool PrincipalEXE::cargarTexto(const char* nombre, QTextEdit* caja) {
-    QFile archivo(rutaArchivo(nombre));
-    if (!archivo.open(QIODevice::ReadOnly)) {
-        terminarConError("The file " + archivo.fileName() + " can't be read");
-        return false;
-    }
-    const QByteArray bytes = archivo.readAll();
-    if (archivo.error() != QFileDevice::NoError) {
-        terminarConError("The file " + archivo.fileName() + " can't be read");
+    // A listing is never larger than what vorn writes; a FIFO or a device there could block.
+    const QString ruta = rutaArchivo(nombre);
+    QByteArray bytes;
+    if (!leerArchivo(ruta, qint64(64) << 20, bytes).isEmpty()) {
+        terminarConError("The file " + ruta + " can't be read");
         return false;
     }
     ponerTexto(caja, desdeTexto(conSaltosLF(deUtf8(std::string_view(bytes.constData(), bytes.size())))));

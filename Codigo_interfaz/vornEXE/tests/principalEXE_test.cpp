@@ -1,4 +1,6 @@
 // The execution window over the real engine: hand-off files, answer browsing, engine failures.
+#include <sys/stat.h>
+
 #include <chrono>
 #include <memory>
 
@@ -231,20 +233,31 @@ TEST_F(VentanaEXE, UnaRespuestaIlegibleTerminaElPrograma) {
     EXPECT_EQ(entorno.finales, std::vector<int>{1});
 }
 
-TEST_F(VentanaEXE, FaltaUnArchivoDeLaEntrega) {
-    struct Caso { int linea; const char* falta; };
-    const Caso casos[] = {{__LINE__, "programa.wri"}, {__LINE__, "pregunta.wri"}};
+// Missing, a FIFO that no one writes (reading it would block), or larger than any listing.
+TEST_F(VentanaEXE, UnArchivoDeLaEntregaQueFaltaONoSeLee) {
+    enum Como { falta, fifo, grande };
+    struct Caso { int linea; const char* falta; Como como; };
+    const Caso casos[] = {{__LINE__, "programa.wri", falta}, {__LINE__, "pregunta.wri", falta},
+                          {__LINE__, "programa.wri", fifo}, {__LINE__, "pregunta.wri", grande}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.linea);
         EntornoPrueba propio;
         escribirEntrega();
         QFile::remove(rutaPrueba(c.falta));
+        if (c.como == fifo) {
+            ASSERT_EQ(mkfifo(QFile::encodeName(rutaPrueba(c.falta)).constData(), 0600), 0);
+        } else if (c.como == grande) {
+            QFile f(rutaPrueba(c.falta));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            ASSERT_TRUE(f.resize(qint64(65) << 20));   // sparse: no disk is used
+        }
         PrincipalEXE v(propio, carpetaPrueba(), preguntaUnaVariable("impar"));
         v.Form_Load();
         ASSERT_EQ(propio.avisos.size(), 1);
         EXPECT_TRUE(propio.avisos[0].contains(c.falta)) << propio.avisos[0].toStdString();
         EXPECT_EQ(propio.finales, std::vector<int>{1});
         EXPECT_FALSE(v.isVisible());
+        QFile::remove(rutaPrueba(c.falta));   // writing the next hand-off into a FIFO would block
     }
 }
 
