@@ -27,7 +27,7 @@ a list of pos(L), neg(L) and eq(T1, T2), with the clause's variables shared), `d
 (predicates of the program in use).
 */
 
-:- dynamic leido_predicado/2, leido_clausula/2, definido/2.
+:- dynamic leido_predicado/2, leido_clausula/2, definido/2, interno/2.
 
 %!  leido_predicado(?Nombre, ?Aridad) is nondet.
 %   A predicate of the program read last.
@@ -57,7 +57,8 @@ vaciar_programa :-
              functor(C, N, A),
              \+ predicate_property(vorn_programa:C, imported_from(_)) ),
            abolish(vorn_programa:N/A)),
-    retractall(definido(_, _)).
+    retractall(definido(_, _)),
+    retractall(interno(_, _)).
 
 %!  definir_predicado(+Nombre, +Aridad) is det.
 %   Declares the user predicate, so that calling it fails while it has no clauses.
@@ -66,6 +67,7 @@ definir_predicado(N, A) :-
     ->  true
     ;   assertz(definido(N, A)),
         nombre_interno(u, N, I),
+        (   interno(N, _) -> true ; assertz(interno(N, I)) ),   % 'u:p' for p, looked up again
         dynamic(vorn_programa:I/A)
     ).
 
@@ -96,13 +98,16 @@ nombre_interno(Clase, N, I) :-
 %   The internal goal of a user literal: p(X, Y) becomes 'u:p'(X, Y).
 literal_interno(L, I) :-
     (   atom(L)
-    ->  nombre_interno(u, L, I)
+    ->  nombre_usuario(L, I)
     ;   compound(L)
     ->  compound_name_arguments(L, N, Args),
-        nombre_interno(u, N, NI),
+        nombre_usuario(N, NI),
         compound_name_arguments(I, NI, Args)
     ;   domain_error(literal, L)
     ).
+
+nombre_usuario(N, I) :-
+    (   interno(N, I0) -> I = I0 ; nombre_interno(u, N, I) ).
 
 %!  literal_negado(+Interno, -Negado) is det.
 %   The derived negation of an internal goal: 'u:p'(X) becomes 'n:p'(X, Presupuesto), whose
