@@ -60,22 +60,6 @@ void prepararArchivos() {
     std::ofstream(carpeta / "vacia" / "vorn.pl", std::ios::binary);
 }
 
-// Runs the command to its end with its output thrown away; stops the benchmark if it fails.
-void correr(benchmark::State& estado, const std::vector<std::string>& orden) {
-    std::vector<char*> argv;
-    for (const auto& a : orden) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    pid_t hijo = fork();
-    if (hijo == 0) {
-        if (!std::freopen("/dev/null", "w", stdout) || !std::freopen("/dev/null", "w", stderr)) _exit(126);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    int s = 0;
-    waitpid(hijo, &s, 0);
-    if (!WIFEXITED(s) || WEXITSTATUS(s) != 0) estado.SkipWithError((orden[0] + " failed").c_str());
-}
-
 // The wall time of one run of the command, in seconds; negative when it fails.
 double tiempoDe(const std::vector<std::string>& orden) {
     std::vector<char*> argv;
@@ -92,6 +76,11 @@ double tiempoDe(const std::vector<std::string>& orden) {
     waitpid(hijo, &s, 0);
     const std::chrono::duration<double> t = std::chrono::steady_clock::now() - inicio;
     return WIFEXITED(s) && WEXITSTATUS(s) == 0 ? t.count() : -1;
+}
+
+// Runs the command to its end with its output thrown away; stops the benchmark if it fails.
+void correr(benchmark::State& estado, const std::vector<std::string>& orden) {
+    if (tiempoDe(orden) < 0) estado.SkipWithError((orden[0] + " failed").c_str());
 }
 
 const std::vector<std::string> swiplSolo{ZEB_SWIPL, "-q", "--no-signals", "--no-tty", "--no-packs",
