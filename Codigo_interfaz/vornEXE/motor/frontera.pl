@@ -42,7 +42,9 @@ Each collection runs within a budget of inferences, taken from what the collecti
 has left (presupuesto/1): a collection nested in another gets half of what is left, so an
 endless inner one runs out first and leaves the outer one whole. The collections under way
 are kept by their keys (the backtrackable global `motor_ancestros`), so that a goal met again
-inside its own collection is known for a loop (en_curso/1).
+inside its own collection is known for a loop (en_curso/1). How large the budget of a
+collection is depends on the goal's predicate (medida/4, see negacion).
+
 The negation of a frontier (negar_frontera/2):
 
 `!G` is the conjunction, over the answers ∃L (θ ∧ D) of G, of their negations, and each of
@@ -56,7 +58,7 @@ equation again. The conjunction is worked through one case at a time by backtrac
 every surviving combination is one answer of `!G`. The visible variables of G are all of its
 variables: in a clause they are the clause's own, quantified at the clause.
 
-The conjunction runs over the sure answers and the doubtful ones alike (see frontera), so each
+The conjunction runs over the sure answers and the doubtful ones alike (see above), so each
 answer it gives holds. When there are doubtful ones, what it leaves undecided lies within
 them: each of them is then given too, as a doubtful case, so that whoever collects the answers
 of a goal around this negation never takes the goal's frontier for whole.

@@ -13,14 +13,14 @@ size. A goal that needs more is taken to have infinitely many answers or an infi
 derivation, and its answers come from its negation derived from the completion (see
 intensional), one at a time and in a fair order.
 
-The budget depends on the goal's predicate. One that reaches no recursion (see resolucion)
-has a finite derivation tree: its collection gets the large budget, which only a very large
-frontier runs out of. One that reaches a recursion may have an endless frontier (`nat(X)`,
-`even(s(s(X)))` inside `even`): its collection gets a small budget, so that a goal whose
-frontier never ends costs little before its derived negation answers, and nested negations do
-not each pay a large budget again. The dynamic predicate `excedida/2` keeps, for the goal
-being answered, the goals (by the hash of a numbered copy) whose collection ran out of a
-budget, and the largest such budget; a goal of a recursive predicate that ran out once is not
+The budget depends on the goal's predicate (medida/4 in frontera). One that reaches no
+recursion (see resolucion) has a finite derivation tree: its collection gets the large budget,
+which only a very large frontier runs out of. One that reaches a recursion may have an endless
+frontier (`nat(X)`, `even(s(s(X)))` inside `even`): its collection gets a small budget, so that
+a goal whose frontier never ends costs little before its derived negation answers, and nested
+negations do not each pay a large budget again. The dynamic predicate `excedida/2` keeps, for
+the goal being answered, the goals (by the hash of a numbered copy) whose collection ran out of
+a budget, and the largest such budget; a goal of a recursive predicate that ran out once is not
 collected again for the rest of the goal, whatever the budget.
 */
 
