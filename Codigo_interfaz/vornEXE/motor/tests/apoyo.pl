@@ -36,10 +36,13 @@ modulo_de_linea(Linea, Modulo) :-
     Nombre \== '',
     atom_concat(Nombre, '.pl', Modulo).
 
-%   The test's own folder for vorn.pl, searched before the application folder.
+%   The test's own folder for vorn.pl, searched before the application folder. A folder of an
+%   earlier run that ended without cleaning up may hold the name: the next one is taken.
 carpeta_prueba(C) :-
+    between(1, 100, _),
     tmp_file(motor, C),
-    make_directory(C),
+    catch(make_directory(C), error(existence_error(directory, _), _), fail),
+    !,
     at_halt(borrar_carpeta(C)).
 
 borrar_carpeta(C) :-
@@ -50,7 +53,7 @@ borrar_carpeta(C) :-
 :- dynamic carpeta/1.
 
 %!  cargar_motor is det.
-%   Loads the thirteen modules as the executor does.
+%   Loads the engine's modules as the executor does.
 cargar_motor :-
     modulos_motor(Ms),
     forall(member(M, Ms), load_files(user:app(M), [])).
