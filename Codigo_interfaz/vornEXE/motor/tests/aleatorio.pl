@@ -11,6 +11,7 @@
           [ programa_aleatorio/4,     % +Tipo, +Semilla, -Clausulas, -Objetivos
             universo/2,               % +Tipo, -Terminos
             modelo/3,                 % +Clausulas, +Universo, -Modelo
+            modelo_tabulado/3,        % +Clausulas, +Universo, -Modelo
             juzgar/5,                 % +Clausulas, +Universo, +Modelo, +Objetivo, -Juicio
             comprobar_aleatorios/4,   % +Tipo, +Desde, +Cuantos, -Cuenta
             recoger/4                 % +Objetivo, +Maximo, -Respuestas, -Final
@@ -179,6 +180,46 @@ menor_modelo(Reglas, M0, M) :-
     ;   list_to_ord_set(Nuevos0, Nuevos),
         ord_union(M0, Nuevos, M1),
         menor_modelo(Reglas, M1, M)
+    ).
+
+%   The same model by the host's own tabling under the well-founded semantics: each ground
+%   rule a fact regla/3, an atom true when verdad/1 holds without delays, undefined when it
+%   holds with some (a loop through tnot/1), false when it fails. Two references computed so
+%   differently check each other.
+:- dynamic regla/3.
+:- table verdad/1.
+verdad(A) :-
+    regla(A, Pos, Neg),
+    positivos(Pos),
+    negativos(Neg).
+
+positivos([]).
+positivos([P|Ps]) :- verdad(P), positivos(Ps).
+
+negativos([]).
+negativos([N|Ns]) :- tnot(verdad(N)), negativos(Ns).
+
+modelo_tabulado(Clausulas, Universo, m(Ciertos, Posibles)) :-
+    list_to_ord_set(Universo, U),
+    retractall(regla(_, _, _)),
+    abolish_all_tables,
+    forall(( miembro_de(C, Clausulas), regla_base(C, U, r(H, Pos, Neg)) ),
+           assertz(regla(H, Pos, Neg))),
+    findall(A, ( regla(H, Pos, Neg), ( A = H ; miembro_de(A, Pos) ; miembro_de(A, Neg) ) ), As0),
+    sort(As0, As),
+    findall(A-V, ( miembro_de(A, As), valor_tabulado(A, V) ), Valores),
+    findall(A, miembro_de(A-cierto, Valores), Ciertos0),
+    findall(A, ( miembro_de(A-V, Valores), V \== falso ), Posibles0),
+    sort(Ciertos0, Ciertos),
+    sort(Posibles0, Posibles),
+    abolish_all_tables.
+
+miembro_de(X, L) :- member(X, L).
+
+valor_tabulado(A, V) :-
+    (   call_delays(verdad(A), Demoras)
+    ->  (   Demoras == true -> V = cierto ; V = indefinido )
+    ;   V = falso
     ).
 
 valor(m(Ciertos, Posibles), A, V) :-
