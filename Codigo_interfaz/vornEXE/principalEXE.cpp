@@ -16,7 +16,7 @@
 #include <QVBoxLayout>
 
 #include "archivos.h"
-#include "aspecto.h"
+#include "controles.h"
 #include "entornoEXE.h"
 #include "texto.h"
 #include "vbsp.h"

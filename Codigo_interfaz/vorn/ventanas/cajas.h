@@ -4,7 +4,7 @@
 
 #include <QTextEdit>
 
-#include "aspecto.h"
+#include "controles.h"
 #include "texto.h"
 
 // The characters an editor accepts from the keyboard besides Backspace and Enter: letters a-z and

@@ -7,7 +7,7 @@
             recursivo/1,              % +Objetivo
             sin_negaciones/1          % +Literales
           ]).
-:- use_module(terminos, [miembro/2, concatenar/3]).
+:- use_module(terminos, [concatenar/3, es_de/2]).
 :- autoload(library(error), [must_be/2, domain_error/2]).
 :- use_module(almacen, [ leido_predicado/2, leido_clausula/2, definir_predicado/2,
                          definido/2, anadir_clausula/2, cerrar_predicados/0,
@@ -179,12 +179,7 @@ nuevos([P|Ps], Vistos, Pendientes0, Pendientes) :-
 %   variable that occurs twice can take a value that contains itself; the clause checks that
 %   value first, unless it is atomic.
 finitas(Cabeza, Objetivo0, Objetivo) :-
-    term_variables(Cabeza, Vs),
-    length(Vs, K),
-    (   ocurrencias(Cabeza, 0, K)                % no variable occurs twice: the common case
-    ->  Repetidas = []
-    ;   repetidas(Cabeza, Repetidas)
-    ),
+    repetidas(Cabeza, Repetidas),
     (   Repetidas == []
     ->  Objetivo = Objetivo0
     ;   comprobaciones_finitas(Repetidas, Objetivo0, Objetivo)
@@ -200,60 +195,54 @@ comprobaciones_finitas([V|Vs], Objetivo0, (Finita, Objetivo)) :-
 
 finita(V, ( atomic(V) -> true ; acyclic_term(V) )).
 
-%   ocurrencias(+Termino, +N0, -N): N0 plus the number of places a variable stands in Termino.
-ocurrencias(T, N0, N) :-
-    (   var(T)
-    ->  N is N0 + 1
-    ;   compound(T)
-    ->  functor(T, _, A),
-        ocurrencias_args(A, T, N0, N)
-    ;   N = N0
-    ).
-
-ocurrencias_args(0, _, N, N) :- !.
-ocurrencias_args(I, T, N0, N) :-
-    arg(I, T, X),
-    ocurrencias(X, N0, N1),
-    I1 is I - 1,
-    ocurrencias_args(I1, T, N1, N).
-
+%   The variables that occur more than once in Termino, in the order of term_variables/2. When
+%   there are as many places as variables (the common case) none repeats; otherwise the places,
+%   sorted, hold each repeated variable side by side.
 repetidas(Termino, Repetidas) :-
     term_variables(Termino, Vs),
-    findall(I, ( ocurrencia(Termino, V), nth_var(Vs, V, 1, I) ), Is),
-    msort(Is, Ordenadas),
-    dobles(Ordenadas, Dobles),
-    variables_en(Dobles, Vs, Repetidas).
-
-enesimo(1, [X|_], X) :- !.
-enesimo(I, [_|Xs], X) :-
-    I1 is I - 1,
-    enesimo(I1, Xs, X).
-
-variables_en([], _, []).
-variables_en([I|Is], Vs, [V|Rs]) :-
-    enesimo(I, Vs, V),
-    variables_en(Is, Vs, Rs).
-
-ocurrencia(T, V) :-
-    (   var(T)
-    ->  V = T
-    ;   compound(T),
-        arg(_, T, A),
-        ocurrencia(A, V)
+    lugares(Termino, Lugares, []),
+    length(Vs, N),
+    (   length(Lugares, N)
+    ->  Repetidas = []
+    ;   msort(Lugares, Ordenados),
+        dobles(Ordenados, Dobles),
+        de_entre(Vs, Dobles, Repetidas)
     ).
 
-nth_var([W|Ws], V, I0, I) :-
-    (   W == V -> I = I0 ; I1 is I0 + 1, nth_var(Ws, V, I1, I) ).
+%   lugares(+Termino, -Lugares, ?Resto): every place a variable stands in Termino.
+lugares(T, Ls0, Ls) :-
+    (   var(T)
+    ->  Ls0 = [T|Ls]
+    ;   compound(T)
+    ->  functor(T, _, A),
+        lugares_args(A, T, Ls0, Ls)
+    ;   Ls0 = Ls
+    ).
+
+lugares_args(0, _, Ls, Ls) :- !.
+lugares_args(I, T, Ls0, Ls) :-
+    arg(I, T, X),
+    lugares(X, Ls0, Ls1),
+    I1 is I - 1,
+    lugares_args(I1, T, Ls1, Ls).
 
 dobles([], []).
-dobles([I, I|Is], [I|Ds]) :- !,
-    saltar(I, Is, Resto),
-    dobles(Resto, Ds).
-dobles([_|Is], Ds) :-
-    dobles(Is, Ds).
+dobles([V|Vs], Ds) :-
+    (   Vs = [W|_], W == V
+    ->  Ds = [V|Ds1],
+        saltar(V, Vs, Resto)
+    ;   Ds = Ds1,
+        Resto = Vs
+    ),
+    dobles(Resto, Ds1).
 
-saltar(I, [J|Js], Resto) :- I == J, !, saltar(I, Js, Resto).
-saltar(_, Js, Js).
+saltar(V, [W|Ws], Resto) :- V == W, !, saltar(V, Ws, Resto).
+saltar(_, Ws, Ws).
+
+de_entre([], _, []).
+de_entre([V|Vs], Dobles, Rs) :-
+    (   es_de(V, Dobles) -> Rs = [V|Rs1] ; Rs = Rs1 ),
+    de_entre(Vs, Dobles, Rs1).
 
 %!  clausula_resuelta(-Cabeza, -Literales) is nondet.
 %   Each usable clause of the program read last, its equations solved into its head and

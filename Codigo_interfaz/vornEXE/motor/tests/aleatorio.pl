@@ -203,18 +203,16 @@ modelo_tabulado(Clausulas, Universo, m(Ciertos, Posibles)) :-
     list_to_ord_set(Universo, U),
     retractall(regla(_, _, _)),
     abolish_all_tables,
-    forall(( miembro_de(C, Clausulas), regla_base(C, U, r(H, Pos, Neg)) ),
+    forall(( member(C, Clausulas), regla_base(C, U, r(H, Pos, Neg)) ),
            assertz(regla(H, Pos, Neg))),
-    findall(A, ( regla(H, Pos, Neg), ( A = H ; miembro_de(A, Pos) ; miembro_de(A, Neg) ) ), As0),
+    findall(A, ( regla(H, Pos, Neg), ( A = H ; member(A, Pos) ; member(A, Neg) ) ), As0),
     sort(As0, As),
-    findall(A-V, ( miembro_de(A, As), valor_tabulado(A, V) ), Valores),
-    findall(A, miembro_de(A-cierto, Valores), Ciertos0),
-    findall(A, ( miembro_de(A-V, Valores), V \== falso ), Posibles0),
+    findall(A-V, ( member(A, As), valor_tabulado(A, V) ), Valores),
+    findall(A, member(A-cierto, Valores), Ciertos0),
+    findall(A, ( member(A-V, Valores), V \== falso ), Posibles0),
     sort(Ciertos0, Ciertos),
     sort(Posibles0, Posibles),
     abolish_all_tables.
-
-miembro_de(X, L) :- member(X, L).
 
 valor_tabulado(A, V) :-
     (   call_delays(verdad(A), Demoras)

@@ -1,5 +1,5 @@
 // The fonts, labels and buttons of every window.
-#include "aspecto.h"
+#include "controles.h"
 
 QFont fuenteCaja() {
     QFont fuente(QStringLiteral("Courier New"));
