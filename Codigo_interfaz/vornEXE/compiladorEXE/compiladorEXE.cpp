@@ -1,4 +1,4 @@
-// The answer reader: grammar of resp/3 and ec_inec/3, display names and the display text.
+// The answer reader: grammar of resp/3, resp/4 and ec_inec/3, display names and the display text.
 #include "compiladorEXE.h"
 
 #include <algorithm>
@@ -17,6 +17,7 @@ constexpr int errCorcheteAbrir = 529;
 constexpr int errParentesisAbrir = 530;
 constexpr int errResp = 531;
 constexpr int errFinLista = 532;
+constexpr int errIndefinida = 533;
 }  // namespace
 
 CompiladorEXE::CompiladorEXE() = default;
@@ -42,7 +43,9 @@ Texto CompiladorEXE::nombreRenombre(const Texto& variable) {
     return nombre;
 }
 
-// respuesta -> "true" | "resp" "(" variables "," valores "," restricciones ")" fin
+// respuesta -> "true" | "undefined"
+//            | "resp" "(" variables "," valores "," restricciones ["," "undefined"] ")" fin
+// An undefined answer is shown as its true form would be, marked before the final ";".
 Texto CompiladorEXE::leerRespuesta(const Texto& respuesta) {
     renombres.clear();
     primerRenombre.clear();
@@ -51,6 +54,7 @@ Texto CompiladorEXE::leerRespuesta(const Texto& respuesta) {
     nombresUsados = 0;
     iniciarFuente(respuesta);
     if (respuesta == U"true") return U"true;";
+    if (respuesta == U"undefined") return U"undefined;";
 
     siguienteToken();
     if (token != funcion || textoFuncion != U"resp") esperado(errResp, U"Function resp/3");
@@ -96,6 +100,13 @@ Texto CompiladorEXE::leerRespuesta(const Texto& respuesta) {
     } else {
         esperado(errCorcheteAbrir, U"'['");
     }
+    bool indefinida = false;
+    if (token == coma) {
+        siguienteToken();
+        if (token != funcion || textoFuncion != U"undefined") esperado(errIndefinida, U"Atom undefined");
+        siguienteToken();
+        indefinida = true;
+    }
     esperar(parentesisCerrar, errParentesis, U"')'");
     if (token != finProgpreg) esperado(errFinRespuesta, U"End of answer");
 
@@ -112,6 +123,7 @@ Texto CompiladorEXE::leerRespuesta(const Texto& respuesta) {
         salida += U", ";
         salida += restricciones;
     }
+    if (indefinida) salida += U" (undefined)";
     salida += U';';
     return salida;
 }

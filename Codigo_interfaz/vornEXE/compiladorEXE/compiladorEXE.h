@@ -1,5 +1,6 @@
 // The answer reader of vornEXE: parses the engine's answer terms (resp/3 with ec_inec/3
-// constraints, or "true") and renders them for display. Standard C++ only.
+// constraints, or "true"; resp/4 ending in "undefined", or "undefined", for an undefined
+// answer) and renders them for display. Standard C++ only.
 #pragma once
 
 #include <cstddef>
@@ -31,7 +32,8 @@ class CompiladorEXE : public LectorTerminos<false, ErrorRespuesta> {
 public:
     CompiladorEXE();
 
-    // The display text of one answer, e.g. "X = f(_A), _A \u2260 b;". Raises ErrorRespuesta.
+    // The display text of one answer, e.g. "X = f(_A), _A \u2260 b;" or "X = a (undefined);".
+    // Raises ErrorRespuesta.
     Texto leerRespuesta(const Texto& respuesta);
     Texto leerTerminoRespuesta();
     Texto leerEcInec();

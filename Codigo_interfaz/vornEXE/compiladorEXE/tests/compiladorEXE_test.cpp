@@ -26,6 +26,18 @@ TEST(CompiladorEXE, MuestraRespuestas) {
         {__LINE__, U"resp([X,Y],[a],[])", U"X = a;"},                       // a variable without value
         {__LINE__, U"resp([X],[a,b],[])", U"X = a;"},
         {__LINE__, U"resp( [X] ,\r\n[g( 1 )] , \t[] )\r\n \t", U"X = g(1);"},
+        // Undefined answers: the true form's display, marked before the ";".
+        {__LINE__, U"undefined", U"undefined;"},
+        {__LINE__, U"resp([X],[a],[],undefined)", U"X = a (undefined);"},
+        {__LINE__, U"resp([X],[_G1],[ec_inec(_G1,[],a)],undefined)", U"X = _A, _A \u2260 a (undefined);"},
+        {__LINE__, U"resp([X,Y],[f(_G1,[a,b|_G2]),_G1],[ec_inec(_G1,[_G3],g(_G3)),ec_inec(_G2,[],[])],undefined)",
+         U"X = f(_A,[a,b|_B]), Y = _A, _A \u2260 g(*C), _B \u2260 [] (undefined);"},
+        {__LINE__, U"resp([X],[_G1],[ec_inec(_G1,[_G1,_G2],f(_G1,_G2))],undefined)",
+         U"X = _A, _A \u2260 f(_A,*C) (undefined);"},
+        {__LINE__, U"resp([X,Y],[a],[ ],undefined)", U"X = a (undefined);"},
+        {__LINE__, U"resp( [X] ,[g( 1 )] , [] ,\r\n undefined )\r\n", U"X = g(1) (undefined);"},
+        {__LINE__, U"resp([X],[undefined],[])", U"X = undefined;"},   // a value, not the mark
+        {__LINE__, U"resp([X],[a],[ec_inec(X,[],undefined)])", U"X = a, _A \u2260 undefined;"},
     };
     CompiladorEXE r;
     for (const auto& c : casos) {
@@ -73,6 +85,22 @@ TEST(CompiladorEXE, Errores) {
         {__LINE__, U"resp([X],[a],[ec_inec(X,[],b)", 532, "Function ec-inec/3 expected. 'end' found."},
         {__LINE__, U"resp([X],[a\n],[])", 513, "The symbol is not correct"},
         {__LINE__, U"resp([X],[a=b],[])", 513, "The symbol is not correct"},
+        // The undefined forms: exactly "undefined" alone, or the atom as a fourth argument.
+        {__LINE__, U" undefined", 531, "Function resp/3 expected. 'function (not number)' found."},
+        {__LINE__, U"undefined ", 531, "Function resp/3 expected. 'function (not number)' found."},
+        {__LINE__, U"Undefined", 531, "Function resp/3 expected. 'variable' found."},
+        {__LINE__, U"undefined(x)", 531, "Function resp/3 expected. 'function (not number)' found."},
+        {__LINE__, U"resp([X],[a],[],true)", 533, "Atom undefined expected. 'function (not number)' found."},
+        {__LINE__, U"resp([X],[a],[],Undefined)", 533, "Atom undefined expected. 'variable' found."},
+        {__LINE__, U"resp([X],[a],[],0)", 533, "Atom undefined expected. 'function (number)' found."},
+        {__LINE__, U"resp([X],[a],[],[])", 533, "Atom undefined expected. '[]' found."},
+        {__LINE__, U"resp([X],[a],[],)", 533, "Atom undefined expected. ')' found."},
+        {__LINE__, U"resp([X],[a],[],", 533, "Atom undefined expected. 'end' found."},
+        {__LINE__, U"resp([X],[a],[],undefined,undefined)", 515, "')' expected. ',' found."},
+        {__LINE__, U"resp([X],[a],[],undefined(x))", 515, "')' expected. '(' found."},
+        {__LINE__, U"resp([X],[a],[],undefined", 515, "')' expected. 'end' found."},
+        {__LINE__, U"resp([X],[a],[],undefined) x", 526, "End of answer expected. 'function (not number)' found."},
+        {__LINE__, U"resp([X],[a],[ec_inec(X,[],b)],[undefined])", 533, "Atom undefined expected. '[' found."},
     };
     CompiladorEXE r;
     for (const auto& c : casos) {
