@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t lar
         const Texto display = lector.leerRespuesta(texto);
         if (display.empty() || display.back() != U';') std::abort();
     } catch (const ErrorRespuesta& e) {
-        if (e.numero < baseErrorRespuesta + 513 || e.numero > baseErrorRespuesta + 532) std::abort();
+        if (e.numero < baseErrorRespuesta + 513 || e.numero > baseErrorRespuesta + 533) std::abort();
     }
     return 0;
 }
