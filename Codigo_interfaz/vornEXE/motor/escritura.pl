@@ -1,7 +1,8 @@
 :- module(escritura,
-          [ texto_respuesta/4         % +Nombres, +Valores, +Restricciones, -Texto
+          [ texto_respuesta/4,        % +Nombres, +Valores, +Restricciones, -Texto
+            texto_respuesta/5         % +Nombres, +Valores, +Restricciones, +Valor, -Texto
           ]).
-:- autoload(library(error), [must_be/2]).
+:- autoload(library(error), [must_be/2, domain_error/2]).
 :- use_module(terminos, [cargar_nativo/2, nodos_hasta/3, concatenar/3]).
 
 /** <module> Answer text
@@ -9,6 +10,11 @@
 Writes an answer as the atom that the executor's answer reader parses:
 
     resp([X,Y],[f(_G1,[a|_G2]),_G1],[ec_inec(_G1,[_G3],g(_G3))])
+
+or `true` for a goal without variables. An undefined answer carries the atom `undefined` as a
+fourth argument, or is `undefined` for a goal without variables:
+
+    resp([X],[_G1],[ec_inec(_G1,[],a)],undefined)
 
 Atoms come out as the user wrote them, compound terms as f(x,y) and never in operator syntax,
 lists in brackets, parenthesised sequences as (a,b), and free variables as _G1, _G2, ... in
@@ -18,6 +24,7 @@ order of first appearance, so every name the host knows as an operator (`mod`, `
 An answer is at most `motor_limite_respuesta` bytes of text (16 MB unless set): a larger one
 ends in error(resource_error(texto_respuesta), context(texto_respuesta/4, Bytes)) after no more
 work than writing that much, also when shared subterms make the text far larger than the term.
+The text of an undefined answer, mark included, ends in the same error.
 */
 
 :- create_prolog_flag(motor_limite_respuesta, 16777216, [type(integer), keep(true)]).
@@ -34,6 +41,30 @@ texto_respuesta(Nombres, Valores, Restricciones, Texto) :-
                            texto_respuesta_(Nombres, Valores, Restricciones, Texto),   % a deep
                            set_prolog_flag(occurs_check, Antes))   % term it costs its depth
     ).                                                  % at every step
+
+%!  texto_respuesta(+Nombres, +Valores, +Restricciones, +Valor, -Texto) is det.
+%   The text of an answer whose truth value Valor is `verdadera` or `indefinida`. A true one is
+%   the text of texto_respuesta/4; an undefined one is `undefined` where that is `true`, and
+%   otherwise that text with `,undefined` before its final `)`.
+texto_respuesta(Nombres, Valores, Restricciones, Valor, Texto) :-
+    must_be(atom, Valor),
+    (   Valor == verdadera
+    ->  texto_respuesta(Nombres, Valores, Restricciones, Texto)
+    ;   Valor == indefinida
+    ->  texto_respuesta(Nombres, Valores, Restricciones, Texto0),
+        texto_indefinida(Texto0, Texto)
+    ;   domain_error(valor_de_verdad, Valor)
+    ).
+
+texto_indefinida(true, undefined) :- !.
+texto_indefinida(Texto0, Texto) :-
+    sub_atom(Texto0, 0, _, 1, Abierto),         % all but the final ")"
+    atom_concat(Abierto, ',undefined)', Texto),
+    current_prolog_flag(motor_limite_respuesta, Limite),
+    (   atom_length(Texto, Largo), Largo =< Limite
+    ->  true
+    ;   demasiado_larga(Limite)
+    ).
 
 texto_respuesta_(Nombres, Valores, Restricciones, Texto) :-
     (   nombres(Nombres) -> true ; must_be(list(atom), Nombres) ),

@@ -1,6 +1,6 @@
 % The answer writers on large answers: a text past the size limit ends in its error after no
 % more work than that much text, however much sharing the term holds, and the time limit stops
-% a long write.
+% a long write. The text of an answer by its truth value: true or undefined.
 :- use_module(apoyo).
 :- use_module(plunit_tradicional).
 :- use_module(library(lists)).
@@ -20,6 +20,19 @@ con_limite(Bytes, Meta) :-
                        Meta,
                        set_prolog_flag(motor_limite_respuesta, Antes)).
 
+
+%   Answers with the texts of a true and of an undefined answer: without names, with fresh
+%   variables named in order, quantified ones, the atom undefined as a value, and terms that
+%   only the writer in Prolog writes (floats, strings).
+con_valor([], [], [], true, undefined).
+con_valor(['X'], [a], [], 'resp([X],[a],[])', 'resp([X],[a],[],undefined)').
+con_valor(['X'], [B], [ec(B,[],a)],
+          'resp([X],[_G1],[ec_inec(_G1,[],a)])', 'resp([X],[_G1],[ec_inec(_G1,[],a)],undefined)').
+con_valor(['X','Y'], [f(B,[a|C]),undefined], [ec(B,[D],g(D)),ec(C,[],[])],
+          'resp([X,Y],[f(_G1,[a|_G2]),undefined],[ec_inec(_G1,[_G3],g(_G3)),ec_inec(_G2,[],[])])',
+          'resp([X,Y],[f(_G1,[a|_G2]),undefined],[ec_inec(_G1,[_G3],g(_G3)),ec_inec(_G2,[],[])],undefined)').
+con_valor(['X'], [(1.5,S)], [], 'resp([X],[(1.5,s)],[])', 'resp([X],[(1.5,s)],[],undefined)') :-
+    atom_string(s, S).
 
 :- begin_tests(escritura).
 
@@ -52,5 +65,40 @@ test(hasta_el_limite) :-
 test(limite_de_tiempo_en_el_escritor_nativo, [throws(time_limit_exceeded)]) :-
     compartido(40, T),
     con_limite(1073741824, call_with_time_limit(0.05, escritura:texto_respuesta(['X'], [T], [], _))).
+
+%   texto_respuesta/5: a true answer as texto_respuesta/4 writes it, an undefined one marked.
+test(por_valor, [forall(con_valor(Ns, Vs, Rs, Verdadera, Indefinida))]) :-
+    copy_term(Vs-Rs, Antes),
+    escritura:texto_respuesta(Ns, Vs, Rs, Cuatro),
+    escritura:texto_respuesta(Ns, Vs, Rs, verdadera, T),
+    escritura:texto_respuesta(Ns, Vs, Rs, indefinida, I),
+    assertion(Cuatro == Verdadera),
+    assertion(T == Verdadera),
+    assertion(I == Indefinida),
+    assertion(Vs-Rs =@= Antes).                 % the answer is left as it was
+
+test(valor_desconocido, [error(domain_error(valor_de_verdad, undefined))]) :-
+    escritura:texto_respuesta(['X'], [a], [], undefined, _).
+
+test(valor_que_no_es_un_atomo, [error(type_error(atom, 1))]) :-
+    escritura:texto_respuesta(['X'], [a], [], 1, _).
+
+test(valor_sin_dar, [error(instantiation_error)]) :-
+    escritura:texto_respuesta(['X'], [a], [], _, _).
+
+%   The mark counts: an undefined answer that fits only without it is past the limit.
+test(limite_con_la_marca) :-
+    numlist(1, 2000, L),
+    escritura:texto_respuesta(['X'], [L], [], T),
+    atom_length(T, Largo),
+    Justo is Largo + 9,
+    con_limite(Justo, escritura:texto_respuesta(['X'], [L], [], verdadera, _)),
+    catch(( con_limite(Justo, escritura:texto_respuesta(['X'], [L], [], indefinida, _)),
+            Error = ninguno ),
+          Error, true),
+    assertion(Error = error(resource_error(texto_respuesta), context(texto_respuesta/4, Justo))),
+    Basta is Largo + 10,
+    con_limite(Basta, escritura:texto_respuesta(['X'], [L], [], indefinida, I)),
+    atom_length(I, Basta).
 
 :- end_tests(escritura).
