@@ -96,6 +96,12 @@ TEST(Vornrun, CompileModesPrintTheTranslatorsTexts) {
          "", 0, "X = f(_A,[a,b|_B]), Y = _A, _A \u2260 g(*C), _B \u2260 [];\n", ""},
         {__LINE__, {"--answer", "true"}, "", 0, "true;\n", ""},
         {__LINE__, {"--answer", "True"}, "", 1, "", "Error 0x80040213: Function resp/3 expected. 'variable' found."},
+        {__LINE__, {"--answer", "undefined"}, "", 0, "undefined;\n", ""},
+        {__LINE__, {"--answer", "resp([X],[a],[],undefined)"}, "", 0, "X = a (undefined);\n", ""},
+        {__LINE__, {"--answer", "resp([X],[_G1],[ec_inec(_G1,[],a)],undefined)"}, "", 0,
+         "X = _A, _A \u2260 a (undefined);\n", ""},
+        {__LINE__, {"--answer", "resp([X],[a],[],true)"}, "", 1, "",
+         "Error 0x80040215: Atom undefined expected. 'function (not number)' found."},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.linea);
