@@ -239,7 +239,7 @@ a_usuario(T, R) :-
     ;   T = vorn_programa:G
     ->  a_usuario(G, R)
     ;   T = Interno/Aridad, atom(Interno), integer(Aridad), interno(Interno, Clase, Nombre)
-    ->  (   Clase == u
+    ->  (   Clase \== n
         ->  R = Nombre/Aridad
         ;   A1 is Aridad - 1,
             atom_concat('!', Nombre, Negado),
@@ -250,7 +250,7 @@ a_usuario(T, R) :-
     ;   compound(T)
     ->  compound_name_arguments(T, F, Args0),
         (   atom(F), interno(F, Clase, Nombre)
-        ->  (   Clase == u
+        ->  (   Clase \== n
             ->  F1 = Nombre, Args1 = Args0
             ;   atom_concat('!', Nombre, F1),
                 append(Args1, [_], Args0)
@@ -270,11 +270,11 @@ a_usuario_([X|Xs], [Y|Ys]) :-
     a_usuario(X, Y),
     a_usuario_(Xs, Ys).
 
-%   'u:p' names the user's p; 'n:p' its derived negation.
+%   'u:p' names the user's p, 't:p' the clauses of a tabled p; 'n:p' its derived negation.
 interno(Interno, Clase, Nombre) :-
     sub_atom(Interno, 1, 1, _, ':'),
     sub_atom(Interno, 0, 1, _, Clase),
-    ( Clase == u ; Clase == n ),
+    ( Clase == u ; Clase == n ; Clase == t ),
     sub_atom(Interno, 2, _, 0, Nombre),
     Nombre \== ''.
 

@@ -2,12 +2,19 @@
           [ frontera/6,               % +Objetivo, +Visibles, +Clave, +Limite, +Tamano, -Respuestas
             coleccion/3,              % +Objetivo, +Visibles, -Respuestas
             negar_frontera/2,         % +Visibles, +Respuestas
+            negar_todas/2,            % +Visibles, +Respuestas
+            poner_todas/1,            % +Desigualdades
             clave/2,                  % +Objetivo, -Clave
             medida/4,                 % +Objetivo, -Limite, -Tamano, -Recuerdo
             tocada/1,                 % +Estado
             en_curso/1,               % +Clave
             dudosa/0,
             marcar_dudosa/0,
+            indefinida/0,
+            marcar_indefinida/0,
+            fase/1,                   % -Fase
+            cortes/1,                 % -Cuantos
+            contar_corte/0,
             sin_dudas/1,              % :Objetivo
             presupuesto/1             % -Inferencias
           ]).
@@ -15,7 +22,7 @@
 :- use_module(desigualdades, [restricciones_de/2, ultimo_id/1, poner_desigualdad/2]).
 :- use_module(ecuaciones, [igualar/1]).
 :- use_module(universales, [desigualdad_universal/3]).
-:- use_module(resolucion, [recursivo/1]).
+:- use_module(resolucion, [recursivo/1, tabulado/1]).
 
 /** <module> The frontier of a negated goal, and its negation
 
@@ -78,15 +85,55 @@ dudosa :-
 %!  marcar_dudosa is det.
 %   Makes the current branch doubtful until it is undone.
 marcar_dudosa :-
+    contar_corte,
     b_setval(motor_dudosa, si).
 
+%!  cortes(-Cuantos) is det.
+%   How many times, so far in the goal, a branch turned doubtful or a search was cut at its
+%   bound: a table whose loop saw one is not seen whole (see tabulacion).
+cortes(Cuantos) :-
+    (   nb_current(motor_cortes, Cuantos) -> true ; Cuantos = 0 ).
+
+%!  contar_corte is det.
+%   One more (see cortes/1).
+contar_corte :-
+    cortes(C),
+    C1 is C + 1,
+    nb_setval(motor_cortes, C1).
+
 %!  sin_dudas(:Objetivo) is nondet.
-%   Objetivo from a sure state, the state around it restored after each answer. Each answer
-%   of Objetivo leaves `motor_dudosa` as the answer made it.
+%   Objetivo from a sure and true state, the state around it restored after each answer. Each
+%   answer of Objetivo leaves `motor_dudosa` and `motor_indefinida` as the answer made them.
 :- meta_predicate sin_dudas(0).
 sin_dudas(Objetivo) :-
     b_setval(motor_dudosa, no),
+    b_setval(motor_indefinida, no),
     call(Objetivo).
+
+%!  indefinida is semidet.
+%   The current branch rests on something undefined in the well-founded model.
+indefinida :-
+    nb_current(motor_indefinida, si).
+
+%!  fase(-Fase) is det.
+%   How the current point reads what is undefined (see tabulacion): `ninguna` as undefined,
+%   `sobre` as true (it is computing what may hold), `bajo` as false (what surely holds).
+fase(Fase) :-
+    (   nb_current(motor_fase, Fase0) -> Fase = Fase0 ; Fase = ninguna ).
+
+%!  marcar_indefinida is semidet.
+%   The current branch rests on something undefined: so it is, or, while a loop through
+%   negation is being decided, it holds or fails (see fase/1).
+marcar_indefinida :-
+    fase(Fase),
+    (   Fase == ninguna
+    ->  b_setval(motor_indefinida, si)
+    ;   Fase == sobre
+    ).
+
+contraria(ninguna, ninguna).
+contraria(sobre, bajo).
+contraria(bajo, sobre).
 
 %!  presupuesto(-Inferencias) is det.
 %   The budget of a collection started now: the full one outside any collection, half of what
@@ -106,9 +153,12 @@ limite_inicial(1000000).
 %   - `trivial`: a sure answer binds no visible variable and adds nothing;
 %   - `excedida`: the Limite inferences ran out, or the answers, all together, took more than
 %     Tamano cells;
-%   - f(Seguras, Dudosas): the sure and the doubtful answers, each Valores-Desigualdades with
-%     Desigualdades a list of Ys-Ligaduras. A doubtful answer that a sure one without
-%     disequalities covers is left out.
+%   - `bucle(Profundidad)`: the goal's derivation reached a table whose call is still being
+%     solved around the collection, at that depth (a loop through this negation): its answers
+%     are not all known yet;
+%   - f(Seguras, Dudosas, Indefinidas): the sure, the doubtful and the undefined answers, each
+%     Valores-Desigualdades with Desigualdades a list of Ys-Ligaduras. A doubtful or undefined
+%     answer that a sure one without disequalities covers is left out.
 frontera(Objetivo, Visibles, Clave, Limite, Tamano, Respuestas) :-
     (   Limite < 50
     ->  Respuestas = excedida
@@ -116,27 +166,34 @@ frontera(Objetivo, Visibles, Clave, Limite, Tamano, Respuestas) :-
         Cuenta = c(Cero),             % built at run time, so nb_setarg/3 may change it
         Cero = 0,
         (   nb_current(motor_dudosa, Antes) -> true ; Antes = no ),
+        (   nb_current(motor_indefinida, AntesI) -> true ; AntesI = no ),
         (   nb_current(motor_pasada, Pasada) -> true ; Pasada = 1 ),
         Estado = c(No),               % built at run time, so nb_setarg/3 may change it
         No = no,
+        Marca = m(No2),               % the same: the depth a loop leaving the collection reached
+        No2 = no,
         statistics(inferences, Ahora),
         Tope is Ahora + Limite,
         call_with_inference_limit(
             catch(juntar(R, respuesta(Objetivo, Visibles, Inicio, Tamano, Cuenta,
-                                      b(Pasada, Estado)-Tope-Clave, R),
+                                      b(Pasada, Estado)-Tope-Clave-Marca, R),
                          Todas),
                   Bola,
                   fin_temprano(Bola, Todas)),
             Limite, Resultado),
         b_setval(motor_dudosa, Antes),
+        b_setval(motor_indefinida, AntesI),
         tocada(Estado),
         (   Resultado == inference_limit_exceeded
         ->  Respuestas = excedida
         ;   ( Todas == trivial ; Todas == excedida )
         ->  Respuestas = Todas
-        ;   repartir(Todas, Seguras, Dudosas0),
+        ;   arg(1, Marca, Hasta), Hasta \== no
+        ->  Respuestas = bucle(Hasta)
+        ;   repartir(Todas, Seguras, Dudosas0, Indefinidas0),
             sin_cubiertas(Dudosas0, Seguras, Dudosas),
-            Respuestas = f(Seguras, Dudosas)
+            sin_cubiertas(Indefinidas0, Seguras, Indefinidas),
+            Respuestas = f(Seguras, Dudosas, Indefinidas)
         )
     ).
 
@@ -182,13 +239,19 @@ respuesta(Objetivo, Visibles, Inicio, Tamano, Cuenta, Tope, Respuesta) :-
         )
     ).
 
-respuesta(Objetivo, Visibles, Inicio, Presupuesto-Tope-Clave, Respuesta) :-
+respuesta(Objetivo, Visibles, Inicio, Presupuesto-Tope-Clave-Marca, Respuesta) :-
     b_setval(motor_presupuesto, Presupuesto),   % a collection must end
     b_setval(motor_tope, Tope),
     (   nb_current(motor_ancestros, Claves) -> true ; Claves = [] ),
     b_setval(motor_ancestros, [Clave|Claves]),
+    (   nb_current(motor_pila_tablas, Pila) -> true ; Pila = [] ),
+    (   Pila = [e(K, _, _)|_] -> Profundidad is K + 1 ; Profundidad = 1 ),
+    b_setval(motor_pila_tablas, [e(Profundidad, m, Marca)|Pila]),
+    fase(Fase),
+    contraria(Fase, Dentro),
+    b_setval(motor_fase, Dentro),
     sin_dudas(vorn_programa:Objetivo),
-    (   dudosa -> Clase = dudosa ; Clase = segura ),
+    (   dudosa -> Clase = dudosa ; indefinida -> Clase = indefinida ; Clase = segura ),
     term_variables(Visibles, Ws),
     (   Ws == []
     ->  Ds = [], Nuevas = no
@@ -224,15 +287,18 @@ todas_libres([V|Vs]) :-
     var(V),
     todas_libres(Vs).
 
-repartir([], [], []).
-repartir([Clase-R|Rs], Seguras, Dudosas) :-
+repartir([], [], [], []).
+repartir([Clase-R|Rs], Seguras, Dudosas, Indefinidas) :-
     (   Clase == segura
-    ->  Seguras = [R|Seguras1], Dudosas = Dudosas1
-    ;   Seguras = Seguras1, Dudosas = [R|Dudosas1]
+    ->  Seguras = [R|Seguras1], Dudosas = Dudosas1, Indefinidas = Indefinidas1
+    ;   Clase == dudosa
+    ->  Seguras = Seguras1, Dudosas = [R|Dudosas1], Indefinidas = Indefinidas1
+    ;   Seguras = Seguras1, Dudosas = Dudosas1, Indefinidas = [R|Indefinidas1]
     ),
-    repartir(Rs, Seguras1, Dudosas1).
+    repartir(Rs, Seguras1, Dudosas1, Indefinidas1).
 
-%   A doubtful answer within a sure one that has no disequalities says nothing more.
+%   A doubtful or undefined answer within a sure one that has no disequalities says nothing
+%   more.
 sin_cubiertas([], _, []).
 sin_cubiertas([D|Ds], Seguras, Quedan) :-
     (   D = Valores-_,
@@ -262,10 +328,18 @@ coleccion(Objetivo, Visibles, Respuestas) :-
     ).
 
 %   The budget of a collection of Objetivo started now: inferences and cells of answers, and
-%   the budget to remember when it runs out (see excedida/2).
+%   the budget to remember when it runs out (see excedida/2). A tabled goal's frontier is its
+%   table, which is finite far more often than not: its budget doubles with each pass of the
+%   iterative deepening.
 medida(Objetivo, Limite, Tamano, Recuerdo) :-
     presupuesto(Limite0),
-    (   recursivo(Objetivo)
+    (   tabulado(Objetivo)
+    ->  (   nb_current(motor_pasada, Pasada) -> true ; Pasada = 1 ),
+        Veces is 1 << min(Pasada - 1, 20),
+        Limite is min(Limite0, 30000 * Veces),
+        Tamano is 20000 * Veces,
+        Recuerdo = Limite
+    ;   recursivo(Objetivo)
     ->  Limite is min(Limite0, 30000),
         Tamano = 20000,
         Recuerdo = 1000000000
@@ -288,18 +362,32 @@ tocada(c(Tocado)) :-
     ).
 
 %!  negar_frontera(+Visibles, +Respuestas) is nondet.
-%   The conjunction of the negations of a frontier (see frontera/4), then, when the frontier
-%   has doubtful answers, each of them as a doubtful case.
+%   The conjunction of the negations of a frontier (see frontera/6); then each undefined
+%   answer where no sure one holds, as an undefined case; then, when the frontier has doubtful
+%   answers, each of them as a doubtful case.
 negar_frontera(_, trivial) :- !,
     fail.
-negar_frontera(Visibles, f(Seguras, Dudosas)) :-
+negar_frontera(Visibles, f(Seguras, Dudosas, Indefinidas)) :-
     (   negar_todas(Visibles, Seguras),
-        negar_todas(Visibles, Dudosas)
+        negar_todas(Visibles, Dudosas),
+        negar_todas(Visibles, Indefinidas)
+    ;   miembro(Valores-Ds, Indefinidas),
+        igualar([Visibles = Valores]),
+        poner_todas(Ds),
+        negar_todas(Visibles, Seguras),
+        marcar_indefinida
     ;   miembro(Valores-_, Dudosas),
         igualar([Visibles = Valores]),
         marcar_dudosa
     ).
 
+poner_todas([]).
+poner_todas([Ys-Ligaduras|Ds]) :-
+    poner_desigualdad(Ys, Ligaduras),
+    poner_todas(Ds).
+
+%!  negar_todas(+Visibles, +Respuestas) is nondet.
+%   The conjunction of the negations of the answers.
 negar_todas(_, []).
 negar_todas(Visibles, [Valores-Ds|Rs]) :-
     negar_respuesta(Visibles, Valores, Ds),

@@ -10,7 +10,7 @@
 :- use_module(almacen, [literal_negado/2]).
 :- use_module(desigualdades, [restricciones_de/2]).
 :- use_module(frontera, [ coleccion/3, negar_frontera/2, presupuesto/1, marcar_dudosa/0,
-                          sin_dudas/1, dudosa/0 ]).
+                          sin_dudas/1, dudosa/0, contar_corte/0 ]).
 
 /** <module> Running the negated predicates derived from the completion
 
@@ -64,7 +64,7 @@ acotada(Objetivo) :-
 para_todo(Cuerpo, Visibles, Locales, Alternativas, Presupuesto) :-
     term_variables(Visibles, Vs),
     coleccion(Cuerpo, Vs, Respuestas),
-    (   Respuestas \== excedida
+    (   Respuestas \== excedida, Respuestas \= bucle(_)
     ->  negar_frontera(Vs, Respuestas)
     ;   (   nb_current(motor_presupuesto, Antes),
             b_setval(motor_presupuesto, Presupuesto),
@@ -94,6 +94,7 @@ intactas_([L|Ls], Vs, Vistas) :-
 paso(b(N0, E), b(N, E), Seguir) :-
     (   N0 =< 0
     ->  nb_setarg(1, E, si),
+        contar_corte,
         (   E = c(_)
         ->  marcar_dudosa,
             Seguir = no

@@ -2,7 +2,10 @@
           [ negar/1,                  % +Objetivo
             olvidar_excedidas/0
           ]).
-:- use_module(frontera, [frontera/6, negar_frontera/2, en_curso/1, clave/2, medida/4]).
+:- use_module(frontera, [ frontera/6, negar_frontera/2, en_curso/1, clave/2, medida/4,
+                          marcar_dudosa/0 ]).
+:- use_module(resolucion, [tabulado/1]).
+:- use_module(tabulacion, [negacion_tabulada/3]).
 :- use_module(intensional, [negar_intensional/1]).
 
 /** <module> Constructive negation
@@ -30,12 +33,22 @@ collected again for the rest of the goal, whatever the budget.
 %   when that is not enough (infinitely many answers, or an infinite derivation), the answers
 %   come from the goal's derived negation instead (see intensional).
 %   A goal met again inside its own collection would be collected again inside that one, and
-%   so on without end: it goes to its derived negation at once.
+%   so on without end: it goes to its derived negation at once. A tabled goal's frontier is its
+%   table (see tabulacion), whose loops end; when its budget runs out it is left doubtful, to
+%   be collected again with a larger budget in the next pass.
 negar(Objetivo) :-
     term_variables(Objetivo, Visibles),
     clave(Objetivo, Clave),
     medida(Objetivo, Limite, Tamano, Recuerdo),
-    (   ( en_curso(Clave) ; excedida_con(Clave, Limite) )
+    (   tabulado(Objetivo)
+    ->  negacion_tabulada(Objetivo, Visibles, Respuestas),
+        (   Respuestas == excedida
+        ->  recordar_pasada(Clave),
+            marcar_dudosa
+        ;   nueva_en_pasada(Clave),
+            negar_frontera(Visibles, Respuestas)
+        )
+    ;   ( en_curso(Clave) ; excedida_con(Clave, Limite) )
     ->  negar_intensional(Objetivo)
     ;   frontera(Objetivo, Visibles, Clave, Limite, Tamano, Respuestas),
         (   Respuestas == excedida
@@ -58,7 +71,29 @@ excedida_con(Clave, Limite) :-
 recordar_excedida(Clave, Limite) :-
     (   excedida_con(Clave, Limite) -> true ; assertz(excedida(Clave, Limite)) ).
 
+%   A tabled goal whose collection ran out of its budget in a pass of the iterative deepening
+%   is collected again with twice the budget in the next: its answers there are new, as those
+%   of a derived negation that reached the bound of its pass are (see intensional), and the
+%   pass must give them. The goals of the current goal, by the hash of a numbered copy, with the
+%   last pass that ran out.
+recordar_pasada(Clave) :-
+    (   nb_current(motor_pasada, Pasada) -> true ; Pasada = 1 ),
+    retractall(excedida_en(Clave, _)),
+    assertz(excedida_en(Clave, Pasada)).
+
+nueva_en_pasada(Clave) :-
+    (   excedida_en(Clave, Antes),
+        nb_current(motor_pasada, Pasada),
+        Pasada =:= Antes + 1,
+        nb_current(motor_presupuesto, b(_, E))
+    ->  (   E = c(_) -> nb_setarg(1, E, si) ; setarg(2, E, si) )
+    ;   true
+    ).
+
+:- dynamic excedida_en/2.
+
 %!  olvidar_excedidas is det.
 %   Forgets the goals whose collection ran out of budget; each new goal starts afresh.
 olvidar_excedidas :-
-    retractall(excedida(_, _)).
+    retractall(excedida(_, _)),
+    retractall(excedida_en(_, _)).

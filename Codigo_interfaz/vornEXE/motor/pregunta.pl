@@ -8,10 +8,13 @@
 :- use_module(ecuaciones, [igualar/1]).
 :- use_module(resolucion, [compilar_programa/0, resolver/1, sin_negaciones/1]).
 :- use_module(proyeccion, [proyectar/2]).
-:- use_module(escritura, [texto_respuesta/4]).
+:- use_module(escritura, [texto_respuesta/4, texto_respuesta/5]).
+:- use_module(frontera, [indefinida/0, negar_todas/2, poner_todas/1]).
+:- use_module(terminos, [miembro/2]).
 :- use_module(negacion, [olvidar_excedidas/0]).
 :- use_module(intensional, [por_profundidad/2]).
 :- use_module(derivacion, [derivar_negaciones/0]).
+:- use_module(tabulacion, [vaciar_tablas/0, suelta/2]).
 
 /** <module> The engine's entry points
 
@@ -66,7 +69,9 @@ empezar :-
     nb_setval(motor_pasada, 1),
     nb_setval(motor_tope, inf),
     nb_setval(motor_dudosa, no),
-    nb_setval(motor_ancestros, []).
+    nb_setval(motor_ancestros, []),
+    nb_setval(motor_cortes, 0),
+    vaciar_tablas.
 
 terminar :-
     sin_limite_de_inferencias,
@@ -113,9 +118,53 @@ atomos([Q|Qs]) :-
     atom(Q),
     atomos(Qs).
 
+%   True answers come as they are found. Undefined ones wait for the end of the search: each
+%   is then given where no true answer holds, so that what is shown as undefined is neither
+%   true nor false.
 responder(Literales, Vs, Ts, Ns, Qs, Respuesta) :-
     igualar([Vs = Ts]),
-    por_profundidad(resolver(Literales), Tope),
-    proyectar(Ns, Restricciones),
-    texto_respuesta(Qs, Ns, Restricciones, Respuesta),
-    (   Tope == si -> nueva(Respuesta) ; true ).
+    Ciertas = bolsa(Fin1, Fin1),      % built at run time, so nb_setarg/3 may change them
+    Fin1 = [],
+    Indefinidas = bolsa(Fin2, Fin2),  % (each its own: an argument may be a reference to
+    Fin2 = [],                        % the other's)
+    (   por_profundidad(resolver(Literales), Tope),
+        suelta(Ns, Suelta),
+        (   indefinida
+        ->  guardar(Indefinidas, Suelta),
+            fail
+        ;   guardar(Ciertas, Suelta)
+        ),
+        proyectar(Ns, Restricciones),
+        texto_respuesta(Qs, Ns, Restricciones, Respuesta),
+        (   Tope == si -> nueva(Respuesta) ; true )
+    ;   guardadas(Indefinidas, Lista),
+        Lista \== [],
+        guardadas(Ciertas, Seguras),
+        trie_new(Dadas),
+        miembro(Valores-Ds, Lista),
+        igualar([Ns = Valores]),
+        poner_todas(Ds),
+        negar_todas(Ns, Seguras),
+        proyectar(Ns, Restricciones),
+        texto_respuesta(Qs, Ns, Restricciones, indefinida, Respuesta),
+        trie_insert(Dadas, Respuesta, si)
+    ).
+
+%   A list that backtracking leaves alone: bolsa(Primera, Ultima) with cells c(Elemento, Resto).
+guardar(Bolsa, X) :-
+    arg(2, Bolsa, Ultima),
+    (   Ultima == []
+    ->  nb_setarg(1, Bolsa, c(X, [])),
+        arg(1, Bolsa, Nueva)
+    ;   nb_setarg(2, Ultima, c(X, [])),
+        arg(2, Ultima, Nueva)
+    ),
+    nb_linkarg(2, Bolsa, Nueva).
+
+guardadas(Bolsa, Lista) :-
+    arg(1, Bolsa, Primera),
+    de_celdas(Primera, Lista).
+
+de_celdas([], []).
+de_celdas(c(X, Resto), [X|Xs]) :-
+    de_celdas(Resto, Xs).

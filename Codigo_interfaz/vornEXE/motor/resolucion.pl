@@ -5,13 +5,14 @@
             objetivos/2,              % +Literales, -Objetivo
             resolver/1,               % +Literales
             recursivo/1,              % +Objetivo
+            tabulado/1,               % +Objetivo
             sin_negaciones/1          % +Literales
           ]).
-:- use_module(terminos, [concatenar/3, es_de/2]).
+:- use_module(terminos, [concatenar/3, es_de/2, miembro/2]).
 :- autoload(library(error), [must_be/2, domain_error/2]).
 :- use_module(almacen, [ leido_predicado/2, leido_clausula/2, definir_predicado/2,
                          definido/2, anadir_clausula/2, cerrar_predicados/0,
-                         literal_interno/2 ]).
+                         literal_interno/2, nombre_interno/3 ]).
 
 /** <module> Resolution over the store
 
@@ -27,6 +28,16 @@ Taking a program in also tells which predicates can have endless derivations: th
 reach a recursion (through positive or negated literals) in the graph of which predicate's
 clauses call which. The others have finite derivation trees, whatever the call, since their
 calls go down a graph without cycles: their negations are always collected whole.
+
+A predicate on a cycle of the graph (in a strongly connected component with an edge inside
+it) may meet a variant of a call still being solved, and is tabled (see tabulacion), unless
+every call inside its component goes down one argument that all of the component's
+predicates share: in each such literal that argument is a proper part of the head's. Then a
+call whose argument is a term meets only calls with smaller ones, and a call whose argument is
+free meets calls that differ only in their names of variables, but these recursions (`nat`,
+`app`, `lista`, `even(s(X)) :- !even(X)`) run as the host's own resolution, their answers
+streaming, and their negations are derived from the completion when they are endless. Tabled
+predicates keep their clauses under 't:p'; 'u:p' calls the table.
 */
 
 %!  compilar_programa is det.
@@ -37,8 +48,9 @@ compilar_programa :-
     findall(Llamadas, ( leido_clausula(Cabeza, Cuerpo),
                         compilar_clausula(Cabeza, Cuerpo, Llamadas) ),
             PorClausula),
-    cerrar_predicados,
-    clasificar(PorClausula).
+    clasificar(PorClausula),
+    forall(tabulado(I, A), tabular(I, A)),
+    cerrar_predicados.
 
 compilar_clausula(Cabeza, Cuerpo, Llamadas) :-
     (   resuelta(Cabeza, Cuerpo, Literales)
@@ -62,14 +74,32 @@ llamadas([L|Ls], P, Aristas) :-
     llamadas(Ls, P, Aristas2).
 
 %!  sin_negaciones(+Literales) is semidet.
-%   A goal's literals (user literals, `\+ L` for a negated one) reach no negation: the goal
-%   is plain resolution.
+%   A goal's literals (user literals, `\+ L` for a negated one) reach no negation and no
+%   table: the goal is plain resolution.
 sin_negaciones([]).
 sin_negaciones([L|Ls]) :-
     L \= (\+ _),
     functor(L, N, A),
-    \+ con_negacion(N, A),
+    \+ con_estado(N, A),
     sin_negaciones(Ls).
+
+%!  tabulado(+Objetivo) is semidet.
+%   The internal goal is a call of a tabled predicate.
+tabulado(G) :-
+    functor(G, N, A),
+    tabulado(N, A).
+
+%   The clauses of a tabled predicate move to 't:p'; 'u:p' calls its table.
+tabular(I, A) :-
+    nombre_interno(u, N, I),
+    nombre_interno(t, N, T),
+    functor(Cabeza, I, A),
+    Cabeza =.. [_|Args],
+    Tabulada =.. [T|Args],
+    forall(clause(vorn_programa:Cabeza, Cuerpo),
+           anadir_clausula(Tabulada, Cuerpo)),
+    retractall(vorn_programa:Cabeza),
+    anadir_clausula(Cabeza, tabulacion:tabulada(Tabulada)).
 
 %!  recursivo(+Objetivo) is semidet.
 %   The internal goal (a literal, a negation of one, or a conjunction of them) calls a
@@ -83,16 +113,20 @@ recursivo(G) :-
     recursiva(N, A).
 
 :- dynamic recursiva/2.     % internal name and arity of a predicate that reaches a recursion
-:- dynamic con_negacion/2.  % name and arity of a predicate that reaches a negated literal
+:- dynamic con_estado/2.    % name and arity of a predicate that reaches a negation or a table
+:- dynamic tabulado/2.      % internal name and arity of a tabled predicate
 
 %   The predicates that reach a cycle are what is left of the graph once every predicate whose
 %   callees are all gone is taken away, over and over (each one once, from those that call
-%   nothing); those that reach a negated literal are those from which the node `negacion` can
-%   be reached. The graph lives in tries (callers of each node, callees left of each node), so
-%   that a program of any size is classified in time linear in its clauses.
+%   nothing); the cycles are the strongly connected components among those; the predicates
+%   that reach a negated literal or a table are those from which the node `negacion` or a
+%   tabled predicate can be reached. The graph lives in tries (callers of each node, callees
+%   left of each node), so that a program of any size is classified in time linear in its
+%   clauses.
 clasificar(PorClausula) :-
     retractall(recursiva(_, _)),
-    retractall(con_negacion(_, _)),
+    retractall(con_estado(_, _)),
+    retractall(tabulado(_, _)),
     aplanar(PorClausula, Aristas0),
     sort(Aristas0, Aristas),
     trie_new(Grado),
@@ -105,14 +139,145 @@ clasificar(PorClausula) :-
     agrupar(Inversas, Llamantes),
     findall(P, trie_gen(Grado, P, 0), Hojas),
     quitar(Hojas, Llamantes, Grado),
-    forall(( trie_gen(Grado, N/A, K), K > 0 ),
+    findall(N/A, ( trie_gen(Grado, N/A, K), K > 0 ), Ciclicos),
+    forall(miembro(N/A, Ciclicos),
            ( literal_interno(N, I), assertz(recursiva(I, A)) )),
+    tabulados(Ciclicos, Aristas, Llamantes, Tabulados),
+    forall(miembro(N/A, Tabulados),
+           ( literal_interno(N, I), assertz(tabulado(I, A)) )),
     trie_new(Vistos),
-    alcanzan([negacion], Llamantes, Vistos),
-    forall(trie_gen(Vistos, N/A, _), assertz(con_negacion(N, A))),
+    forall(miembro(P, Tabulados), trie_insert(Vistos, P, si)),
+    alcanzan([negacion|Tabulados], Llamantes, Vistos),
+    forall(trie_gen(Vistos, N/A, _), assertz(con_estado(N, A))),
     trie_destroy(Grado),
     trie_destroy(Llamantes),
     trie_destroy(Vistos).
+
+%   The tabled predicates among those that reach a cycle (Nodos): the strongly connected
+%   components of the graph between them (Kosaraju: a walk along the callees gives the order,
+%   a walk along the callers in the reverse of it gives the components), those with an edge
+%   inside, less those whose calls all go down a shared argument.
+tabulados([], _, _, []) :- !.
+tabulados(Nodos, Aristas, Llamantes, Tabulados) :-
+    trie_new(EnGrafo),
+    forall(miembro(P, Nodos), trie_insert(EnGrafo, P, si)),
+    trie_new(Sucesores),
+    trie_new(Bucles),
+    sucesores(Aristas, EnGrafo, Sucesores, Bucles),
+    trie_new(Vistos),
+    orden(Nodos, Sucesores, Vistos, [], Orden),
+    trie_new(Asignados),
+    componentes(Orden, Llamantes, EnGrafo, Asignados, Componentes),
+    findall(P, ( miembro(C, Componentes),
+                 con_ciclo(C, Bucles),
+                 \+ desciende(C),
+                 miembro(P, C) ),
+            Tabulados),
+    forall(miembro(T, [EnGrafo, Sucesores, Bucles, Vistos, Asignados]), trie_destroy(T)).
+
+%   The callees of each node of the graph, and the nodes that call themselves.
+sucesores([], _, _, _).
+sucesores([P-Q|Rs], EnGrafo, Sucesores, Bucles) :-
+    (   trie_lookup(EnGrafo, P, _), trie_lookup(EnGrafo, Q, _)
+    ->  (   trie_lookup(Sucesores, P, Qs)
+        ->  trie_update(Sucesores, P, [Q|Qs])
+        ;   trie_insert(Sucesores, P, [Q])
+        ),
+        (   P == Q -> ignore(trie_insert(Bucles, P, si)) ; true )
+    ;   true
+    ),
+    sucesores(Rs, EnGrafo, Sucesores, Bucles).
+
+%   Orden: the nodes by the end of their walk, the last ended first.
+orden([], _, _, Orden, Orden).
+orden([P|Ps], Sucesores, Vistos, Orden0, Orden) :-
+    (   trie_insert(Vistos, P, si)
+    ->  (   trie_lookup(Sucesores, P, Qs) -> true ; Qs = [] ),
+        orden(Qs, Sucesores, Vistos, Orden0, Orden1),
+        orden(Ps, Sucesores, Vistos, [P|Orden1], Orden)
+    ;   orden(Ps, Sucesores, Vistos, Orden0, Orden)
+    ).
+
+componentes([], _, _, _, []).
+componentes([P|Ps], Llamantes, EnGrafo, Asignados, Componentes) :-
+    (   trie_insert(Asignados, P, si)
+    ->  (   trie_lookup(Llamantes, P, Qs) -> true ; Qs = [] ),
+        componente(Qs, Llamantes, EnGrafo, Asignados, [P], C),
+        Componentes = [C|Componentes1]
+    ;   Componentes = Componentes1
+    ),
+    componentes(Ps, Llamantes, EnGrafo, Asignados, Componentes1).
+
+componente([], _, _, _, C, C).
+componente([Q|Qs], Llamantes, EnGrafo, Asignados, C0, C) :-
+    (   trie_lookup(EnGrafo, Q, _),
+        trie_insert(Asignados, Q, si)
+    ->  (   trie_lookup(Llamantes, Q, Rs) -> true ; Rs = [] ),
+        componente(Rs, Llamantes, EnGrafo, Asignados, [Q|C0], C1),
+        componente(Qs, Llamantes, EnGrafo, Asignados, C1, C)
+    ;   componente(Qs, Llamantes, EnGrafo, Asignados, C0, C)
+    ).
+
+con_ciclo([P], Bucles) :- !,
+    trie_lookup(Bucles, P, _).
+con_ciclo(_, _).
+
+%   Every call inside the component goes down one argument position that all its predicates
+%   have: the literal's argument there is a proper part of the head's.
+desciende(Componente) :-
+    findall(A, miembro(_/A, Componente), Aridades),
+    min_list_(Aridades, Menor),
+    Menor > 0,
+    numlist_(1, Menor, Todas),
+    descenso(Componente, Componente, Todas, Quedan),
+    Quedan \== [].
+
+descenso([], _, Quedan, Quedan).
+descenso([N/A|Ps], Componente, Quedan0, Quedan) :-
+    functor(Cabeza, N, A),
+    findall(Cabeza-Literales, clausula_resuelta(Cabeza, Literales), Clausulas),
+    descenso_clausulas(Clausulas, Componente, Quedan0, Quedan1),
+    descenso(Ps, Componente, Quedan1, Quedan).
+
+descenso_clausulas([], _, Quedan, Quedan).
+descenso_clausulas([Cabeza-Literales|Cs], Componente, Quedan0, Quedan) :-
+    descenso_literales(Literales, Cabeza, Componente, Quedan0, Quedan1),
+    descenso_clausulas(Cs, Componente, Quedan1, Quedan).
+
+descenso_literales([], _, _, Quedan, Quedan).
+descenso_literales([L|Ls], Cabeza, Componente, Quedan0, Quedan) :-
+    arg(1, L, Llamado),
+    functor(Llamado, M, B),
+    (   memberchk(M/B, Componente)
+    ->  bajan(Quedan0, Llamado, Cabeza, Quedan1)
+    ;   Quedan1 = Quedan0
+    ),
+    descenso_literales(Ls, Cabeza, Componente, Quedan1, Quedan).
+
+bajan([], _, _, []).
+bajan([I|Is], Llamado, Cabeza, Quedan) :-
+    arg(I, Llamado, X),
+    arg(I, Cabeza, T),
+    (   parte_propia(X, T) -> Quedan = [I|Quedan1] ; Quedan = Quedan1 ),
+    bajan(Is, Llamado, Cabeza, Quedan1).
+
+parte_propia(X, T) :-
+    compound(T),
+    arg(_, T, A),
+    (   A == X -> true ; parte_propia(X, A) ), !.
+
+min_list_([A|As], M) :-
+    foldl_min(As, A, M).
+
+foldl_min([], M, M).
+foldl_min([A|As], M0, M) :-
+    M1 is min(A, M0),
+    foldl_min(As, M1, M).
+
+numlist_(I, N, []) :- I > N, !.
+numlist_(I, N, [I|Is]) :-
+    I1 is I + 1,
+    numlist_(I1, N, Is).
 
 aplanar([], []).
 aplanar([L|Ls], Todas) :-

@@ -21,13 +21,14 @@ namespace {
 
 // The translation of a small program, as vorn writes it: lines end in CR.
 const std::string programaCompilado =
-    ":- dynamic par/1, impar/1, color/1, crece/1, luego/1, todo/1.\r\r"
+    ":- dynamic par/1, impar/1, color/1, crece/1, hondo/1, luego/1, todo/1.\r\r"
     "par(A) :- \r         A = 0.\r"
     "impar(B) :- \r         \\+ par(C),\r         B = A,\r         C = A.\r"
     "color(A) :- \r         A = rojo.\r"
     "color(A) :- \r         A = verde.\r"
     "color(A) :- \r         A = azul.\r"
     "crece(B) :- \r         crece(C),\r         B = A,\r         C = f(A).\r"
+    "hondo(B) :- \r         hondo(C),\r         hondo(D),\r         B = f(A),\r         C = A,\r         D = A.\r"
     "luego(A) :- \r         A = a.\r"
     "luego(B) :- \r         crece(C),\r         B = A,\r         C = A.\r"
     "todo(B) :- \r         B = A.\r";
@@ -392,10 +393,10 @@ TEST_F(VentanaEXE, MientrasElMotorTrabajaSoloSalirActua) {
 // A runaway recursion in the user's words.
 TEST_F(VentanaEXE, UnaRecursionSinFinSeNombraComoLaEscribioElUsuario) {
     PrologFijarLimiteTiempo(60);
-    PrincipalEXE& v = abrir(preguntaUnaVariable("crece"));
+    PrincipalEXE& v = abrir(preguntaUnaVariable("hondo"));
     pulsar(v, v.buscarRespuesta);
     EXPECT_EQ(entorno.avisos, QStringList{"Error getting the answer:  Stack limit (256 MB) exceeded: "
-                                          "the goal recurses without end (in crece/1)"});
+                                          "the goal recurses without end (in hondo/1)"});
     PrologFijarLimiteTiempo(limiteTiempoSegundos);
 }
 

@@ -175,7 +175,8 @@ TEST(Vornrun, RunsGoalsAsTheExecutorDoes) {
 }
 
 TEST(Vornrun, RunawayGoalEndsWithExit3AndSaysWhy) {
-    Salida s = correr({"--time-limit", "0.5", "bucle.txt", "--goal", "bucle(a)."});
+    // Endless candidates, none of them an answer.
+    Salida s = correr({"--time-limit", "0.5", "bucle.txt", "--goal", "nat(X), !nat(X)."});
     EXPECT_EQ(s.estado, 3);
     EXPECT_EQ(s.out, "");
     EXPECT_TRUE(contiene(s.err, "Time limit exceeded (0.5 s)") || contiene(s.err, "Stack limit")) << s.err;
@@ -296,8 +297,8 @@ TEST(Vornrun, DeepAndLongDataLoadAndAnswer) {
 // Engine errors in the user's words: the predicate as written, none of the engine's own names.
 TEST(Vornrun, ARunawayRecursionIsNamedInTheUsersTerms) {
     const fs::path programa = fs::temp_directory_path() / ("vornrun_crece_" + std::to_string(getpid()) + ".txt");
-    std::ofstream(programa, std::ios::binary) << "crece(X) :- crece(f(X)).\n";
-    Salida s = correr({"--time-limit", "60", programa.string(), "--goal", "crece(a)."});
+    std::ofstream(programa, std::ios::binary) << "crece(f(X)) :- crece(X), crece(X).\n";
+    Salida s = correr({"--time-limit", "60", programa.string(), "--goal", "crece(Y)."});
     fs::remove(programa);
     EXPECT_EQ(s.estado, 3);
     EXPECT_TRUE(contiene(s.err, "\nStack limit (256 MB) exceeded: the goal recurses without end (in crece/1)\n"))

@@ -384,13 +384,12 @@ TEST_F(Sesion, AnExceptionSaysWhereTheAnswerBrokeOff) {
 TEST_F(Sesion, RunawayGoalsEndAtTheTimeLimit) {
     Limite limite(0.3);
     struct Caso { int linea; const char* programa; const char* pregunta; };
+    const char* nat = ":- dynamic nat/1.\r\rnat(A) :- \r         A = 0.\r"
+                      "nat(B) :- \r         nat(C),\r         B = s(A),\r         C = A.\r";
     const Caso casos[] = {
-        {__LINE__, ":- dynamic p/0.\r\rp :- \r         p.\r", "pregunta_VB(([p],resp([],[],[])),([],[]),A)"},
-        {__LINE__, ":- dynamic q/1.\r\rq(A) :- \r         q(B),\r         A = B.\r",
-         "pregunta_VB(([\\+ q(C)],resp([C],[a],[])),([],[]),A)"},
-        // The completion decides nothing.
-        {__LINE__, ":- dynamic p/1.\r\rp(B) :- \r         p(C),\r         B = A,\r         C = A.\r",
-         "pregunta_VB(([\\+ p(C)],resp([C],[a],[])),([],[]),A)"},
+        // Endless candidates, none of them an answer.
+        {__LINE__, nat, "pregunta_VB(([nat(C), \\+ nat(C)],resp([C],[B],[])),([B],['X']),A)"},
+        {__LINE__, nat, "pregunta_VB(([\\+ nat(C), nat(C)],resp([C],[B],[])),([B],['X']),A)"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.linea);

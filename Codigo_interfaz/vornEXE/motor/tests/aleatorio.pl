@@ -3,7 +3,8 @@
 % heads; stratified, or with loops through negation and endless derivations), the program's
 % well-founded model over a bounded universe of ground instances (the alternating fixpoint of
 % its ground instances), and a judge of the engine's answers against it:
-%   - every instance of every answer is true in the model;
+%   - every instance of every true answer is true in the model, and every instance of every
+%     undefined answer is undefined in it;
 %   - when the engine says "no", every instance that is not false is covered by an answer: an
 %     undefined one as much as a true one, since "no" says that every other instance is false.
 % A goal that runs into the time limit is judged on the answers it gave before.
@@ -235,7 +236,7 @@ literal_falso(M, A) :- valor(M, A, falso).
 % ---------------------------------------------------------------- the judge
 
 %   Juicio: ok(Respuestas, Final) with Final `no`, `tiempo` (time limit) or `maximo`; or
-%   fallo(Que, Instancia) when an instance of an answer is not true, or an instance that is
+%   fallo(Que, Instancia) when an instance of an answer has not the answer's value, or one that is
 %   not false (true or undefined) is not covered after "no"; or error(E) for any other exception.
 juzgar(Clausulas, Universo, M, Objetivo, Juicio) :-
     con_programa(Clausulas),
@@ -246,7 +247,7 @@ juzgar(Clausulas, Universo, M, Objetivo, Juicio) :-
         (   tupla(Universo, Objetivo, Vs, Tupla),
             member(R, Respuestas),
             cubre(R, Tupla),
-            \+ instancia_cierta(M, Objetivo, Vs, Tupla)
+            \+ instancia_como(R, M, Objetivo, Vs, Tupla)
         ->  Juicio = fallo(respuesta_falsa(R), Tupla)
         ;   Final == no,
             tupla(Universo, Objetivo, Vs, Tupla),
@@ -269,6 +270,18 @@ instancia_cierta(M, Objetivo, Vs, Tupla) :-
     copy_term(Vs-Objetivo, Tupla-O),
     forall(member(L, O), literal_cierto(M, L)).
 
+%   The instance has the value that the answer gives it: true, or undefined (neither true nor
+%   false).
+instancia_como(R, M, Objetivo, Vs, Tupla) :-
+    (   indefinida(R)
+    ->  \+ instancia_cierta(M, Objetivo, Vs, Tupla),
+        \+ instancia_falsa(M, Objetivo, Vs, Tupla)
+    ;   instancia_cierta(M, Objetivo, Vs, Tupla)
+    ).
+
+indefinida(undefined).
+indefinida(u(_, _)).
+
 %   Some literal of the instance is false: "no" may leave out only such instances, not the
 %   undefined ones.
 instancia_falsa(M, Objetivo, Vs, Tupla) :-
@@ -279,6 +292,9 @@ instancia_falsa(M, Objetivo, Vs, Tupla) :-
 
 %   The instance is one of the answer's: its values match and every disequality holds.
 cubre(true, []).
+cubre(undefined, []).
+cubre(u(Valores, Restricciones), Tupla) :-
+    cubre(r(Valores, Restricciones), Tupla).
 cubre(r(Valores, Restricciones), Tupla) :-
     \+ \+ ( copy_term(Valores-Restricciones, Tupla-Rs),
              forall(member(ec(X, _, T), Rs), X \= T) ).

@@ -171,11 +171,17 @@ literal_pregunta(L, L1, E0, E) :- normal_literal(L, L1, E0, E).
 
 %!  leer_respuesta(+Atomo, -Termino) is det.
 %   An answer text as a term: true, or r(Valores, Restricciones) with ec(V, Ys, T), the
-%   variables of the text as variables.
+%   variables of the text as variables; an undefined one is `undefined` or u(Valores,
+%   Restricciones).
 leer_respuesta(true, true) :- !.
-leer_respuesta(A, r(Vs, Cs)) :-
+leer_respuesta(undefined, undefined) :- !.
+leer_respuesta(A, R) :-
     term_string(T, A),
-    T = resp(_, Vs, Cs0),
+    (   T = resp(_, Vs, Cs0)
+    ->  R = r(Vs, Cs)
+    ;   T = resp(_, Vs, Cs0, undefined)
+    ->  R = u(Vs, Cs)
+    ),
     maplist([ec_inec(V, Ys, X), ec(V, Ys, X)]>>true, Cs0, Cs).
 
 %!  mismas_respuestas(+Obtenidas, +Esperadas) is semidet.
@@ -191,7 +197,10 @@ emparejar([O|Os], Es) :-
     emparejar(Os, Es1).
 
 misma(true, true) :- !.
-misma(r(V1, C1), r(V2, C2)) :-
+misma(undefined, undefined) :- !.
+misma(R1, R2) :-
+    R1 =.. [F, V1, C1],
+    R2 =.. [F, V2, C2],
     length(C1, N), length(C2, N),
     permutation(C2, P0),
     maplist(orientar, P0, P),

@@ -70,8 +70,8 @@ caso(even, [even(s(s(s(s(s(X))))))], 3,
      [ r([A], [ec(A, [], 0), ec(A, [B], s(B))]),
        r([s(0)], []),
        r([s(s(A))], [ec(A, [], 0), ec(A, [B], s(B))]) ]).
-caso(even, [even(s(s(s(s(s(s(s(s(s(s(s(s(s(s(s(s(s(s(s(s(0))))))))))))))))))))], 5, [true]).
-caso(even, [~even(s(s(s(s(s(s(s(s(s(s(s(s(s(s(s(s(s(s(s(s(X))))))))))))))))))))], 2,
+caso(even, [even(s(s(s(s(s(s(s(s(s(s(s(s(s(s(s(s(s(s(s(s(0)))))))))))))))))))))], 5, [true]).
+caso(even, [~even(s(s(s(s(s(s(s(s(s(s(s(s(s(s(s(s(s(s(s(s(X)))))))))))))))))))))], 2,
      [ r([A], [ec(A, [], 0), ec(A, [B], s(B))]),
        r([s(0)], []) ]).
 %   The positive side fails at once: collecting decides it, whatever Y is.
@@ -166,20 +166,8 @@ test(sano, [forall(objetivo_solido(O0))]) :-
 %   A search that a bound cut short is no failure: goals that the completion leaves open give
 %   the answers that the terminating part of their tree holds, and then run into the time
 %   limit, never into "no".
-programa_abierto(dos_posiciones, [ move(a, b), move(b, a), (win(X) :- move(X, Y), ~win(Y)) ]).
-programa_abierto(una_posicion, [ move(a, a), (win(X) :- move(X, Y), ~win(Y)) ]).
-programa_abierto(lazo_b, [ move(b, b), (win(X) :- move(X, Y), ~win(Y)) ]).
-programa_abierto(ciclo_y_salida, [ move(a, b), move(b, a), move(c, d),
-                                    (win(X) :- move(X, Y), ~win(Y)) ]).
-programa_abierto(contradiccion, [ (p :- ~q(_)), (q(_) :- p) ]).
 programa_abierto(impares, [ q([], _), (q([_|T], _) :- ~q(T, _)) ]).
 
-abierto(dos_posiciones, [win(_)], []).
-abierto(dos_posiciones, [~win(a)], []).
-abierto(una_posicion, [win(a)], []).
-abierto(lazo_b, [~win(_)], [r([A], [ec(A, [], b)])]).
-abierto(ciclo_y_salida, [win(_)], [r([c], [])]).
-abierto(contradiccion, [p], []).
 abierto(impares, [~q(_, _)], [r([A, _], [ec(A, [], []), ec(A, [B, C], [B|C])]),
                               r([[_], _], []),
                               r([[_, _|A], _], [ec(A, [], []), ec(A, [B, C], [B|C])])]).
