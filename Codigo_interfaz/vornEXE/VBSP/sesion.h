@@ -42,7 +42,7 @@ public:
     SesionMotor(std::string carpetaAplicacion, std::string carpetaPrograma,
                 std::optional<double> limiteSegundos = std::nullopt);
 
-    // PrologInit, the thirteen modules in their order and vorn.pl; stops at the first failure.
+    // PrologInit, the engine's modules in their order and vorn.pl; stops at the first failure.
     // Called again, it loads every file anew in the same engine.
     CargaMotor cargarMotor();
     // borrar_programa, then cargar_programa: the engine takes in the vorn.pl it read last.

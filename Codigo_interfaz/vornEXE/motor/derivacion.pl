@@ -6,7 +6,7 @@
 :- use_module(terminos, [quitar_vars/3, es_de/2, concatenar/3, miembro/2]).
 :- use_module(almacen, [definido/2, nombre_interno/3, literal_interno/2, literal_negado/2,
                         anadir_clausula/2]).
-:- use_module(resolucion, [clausula_resuelta/2, objetivos/2, objetivo/2]).
+:- use_module(resolucion, [clausula_resuelta/2, objetivos/2, objetivo/2, tabulado/1]).
 
 /** <module> Building the negated predicates from the completion
 
@@ -133,13 +133,18 @@ negaciones_sueltas([L|Ls], B, ( G ; Gs )) :-
     negacion_literal(L, B, G),
     negaciones_sueltas(Ls, B, Gs).
 
+%   The negation of a tabled literal is its table's (see tabulacion), whose loops end; that of
+%   any other is its derived negation, within the budget B.
 negacion_literal(pos(L), B, G) :-
     functor(L, N, A),
     (   definido(N, A)
     ->  literal_interno(L, I),
-        literal_negado(I, G),
-        functor(G, _, A1),
-        arg(A1, G, B)
+        (   tabulado(I)
+        ->  G = negacion:negar(I)
+        ;   literal_negado(I, G),
+            functor(G, _, A1),
+            arg(A1, G, B)
+        )
     ;   G = true
     ).
 negacion_literal(neg(L), _, G) :-

@@ -1,4 +1,4 @@
-% The engine as the executor drives it: the thirteen modules and vorn.pl loaded from the
+% The engine as the executor drives it: the engine's modules and vorn.pl loaded from the
 % application folder, borrar_programa, cargar_programa, then the compiled goal as a query.
 :- use_module(apoyo).
 :- use_module(leer_nativo).
