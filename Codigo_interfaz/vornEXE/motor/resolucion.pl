@@ -31,9 +31,10 @@ calls go down a graph without cycles: their negations are always collected whole
 
 A predicate on a cycle of the graph (in a strongly connected component with an edge inside
 it) may meet a variant of a call still being solved, and is tabled (see tabulacion), unless
-every call inside its component goes down one argument that all of the component's
-predicates share: in each such literal that argument is a proper part of the head's. Then a
-call whose argument is a term meets only calls with smaller ones, and a call whose argument is
+every cycle of calls inside its component goes down one argument that all of the component's
+predicates share: in each such literal that argument is a proper part of the head's or the
+head's own, and on every cycle at least one is a proper part. Then a call whose argument is a
+term meets only calls with smaller ones, and a call whose argument is
 free meets calls that differ only in their names of variables, but these recursions (`nat`,
 `app`, `lista`, `even(s(X)) :- !even(X)`) run as the host's own resolution, their answers
 streaming, and their negations are derived from the completion when they are endless. Tabled
@@ -222,49 +223,71 @@ con_ciclo([P], Bucles) :- !,
     trie_lookup(Bucles, P, _).
 con_ciclo(_, _).
 
-%   Every call inside the component goes down one argument position that all its predicates
-%   have: the literal's argument there is a proper part of the head's.
+%   Every cycle of calls inside the component goes down one argument position that all its
+%   predicates have: in each such literal the argument there is either a proper part of the
+%   head's or the head's own, and the literals that pass it on unchanged make no cycle.
 desciende(Componente) :-
     findall(A, miembro(_/A, Componente), Aridades),
     min_list_(Aridades, Menor),
     Menor > 0,
     numlist_(1, Menor, Todas),
-    descenso(Componente, Componente, Todas, Quedan),
-    Quedan \== [].
+    findall(I-[], miembro(I, Todas), Candidatas),
+    descenso(Componente, Componente, Candidatas, Quedan),
+    miembro(_-Iguales, Quedan),
+    sin_ciclos(Iguales), !.
 
 descenso([], _, Quedan, Quedan).
 descenso([N/A|Ps], Componente, Quedan0, Quedan) :-
     functor(Cabeza, N, A),
     findall(Cabeza-Literales, clausula_resuelta(Cabeza, Literales), Clausulas),
-    descenso_clausulas(Clausulas, Componente, Quedan0, Quedan1),
+    descenso_clausulas(Clausulas, N/A, Componente, Quedan0, Quedan1),
     descenso(Ps, Componente, Quedan1, Quedan).
 
-descenso_clausulas([], _, Quedan, Quedan).
-descenso_clausulas([Cabeza-Literales|Cs], Componente, Quedan0, Quedan) :-
-    descenso_literales(Literales, Cabeza, Componente, Quedan0, Quedan1),
-    descenso_clausulas(Cs, Componente, Quedan1, Quedan).
+descenso_clausulas([], _, _, Quedan, Quedan).
+descenso_clausulas([Cabeza-Literales|Cs], P, Componente, Quedan0, Quedan) :-
+    descenso_literales(Literales, Cabeza, P, Componente, Quedan0, Quedan1),
+    descenso_clausulas(Cs, P, Componente, Quedan1, Quedan).
 
-descenso_literales([], _, _, Quedan, Quedan).
-descenso_literales([L|Ls], Cabeza, Componente, Quedan0, Quedan) :-
+descenso_literales([], _, _, _, Quedan, Quedan).
+descenso_literales([L|Ls], Cabeza, P, Componente, Quedan0, Quedan) :-
     arg(1, L, Llamado),
     functor(Llamado, M, B),
     (   memberchk(M/B, Componente)
-    ->  bajan(Quedan0, Llamado, Cabeza, Quedan1)
+    ->  bajan(Quedan0, Llamado, Cabeza, P-(M/B), Quedan1)
     ;   Quedan1 = Quedan0
     ),
-    descenso_literales(Ls, Cabeza, Componente, Quedan1, Quedan).
+    descenso_literales(Ls, Cabeza, P, Componente, Quedan1, Quedan).
 
-bajan([], _, _, []).
-bajan([I|Is], Llamado, Cabeza, Quedan) :-
+bajan([], _, _, _, []).
+bajan([I-Iguales|Is], Llamado, Cabeza, Arista, Quedan) :-
     arg(I, Llamado, X),
     arg(I, Cabeza, T),
-    (   parte_propia(X, T) -> Quedan = [I|Quedan1] ; Quedan = Quedan1 ),
-    bajan(Is, Llamado, Cabeza, Quedan1).
+    (   parte_propia(X, T)
+    ->  Quedan = [I-Iguales|Quedan1]
+    ;   X == T
+    ->  Quedan = [I-[Arista|Iguales]|Quedan1]
+    ;   Quedan = Quedan1
+    ),
+    bajan(Is, Llamado, Cabeza, Arista, Quedan1).
 
 parte_propia(X, T) :-
     compound(T),
     arg(_, T, A),
     (   A == X -> true ; parte_propia(X, A) ), !.
+
+%   The edges make no cycle: taking away, over and over, those into a node that calls nothing
+%   leaves none.
+sin_ciclos([]) :- !.
+sin_ciclos(Aristas) :-
+    miembro(_-Q, Aristas),
+    \+ miembro(Q-_, Aristas), !,
+    quitar_hacia(Aristas, Q, Quedan),
+    sin_ciclos(Quedan).
+
+quitar_hacia([], _, []).
+quitar_hacia([P-Q|As], R, Quedan) :-
+    (   Q == R -> Quedan = Quedan1 ; Quedan = [P-Q|Quedan1] ),
+    quitar_hacia(As, R, Quedan1).
 
 min_list_([A|As], M) :-
     foldl_min(As, A, M).
