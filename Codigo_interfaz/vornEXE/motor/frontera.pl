@@ -330,14 +330,19 @@ coleccion(Objetivo, Visibles, Respuestas) :-
 %   The budget of a collection of Objetivo started now: inferences and cells of answers, and
 %   the budget to remember when it runs out (see excedida/2). A tabled goal's frontier is its
 %   table, which is finite far more often than not: its budget doubles with each pass of the
-%   iterative deepening.
+%   iterative deepening. The goal's own negation of a tabled goal has no budget at all: nothing
+%   waits for it, and the time limit ends a table that never ends.
 medida(Objetivo, Limite, Tamano, Recuerdo) :-
     presupuesto(Limite0),
     (   tabulado(Objetivo)
     ->  (   nb_current(motor_pasada, Pasada) -> true ; Pasada = 1 ),
-        Veces is 1 << min(Pasada - 1, 20),
-        Limite is min(Limite0, 30000 * Veces),
-        Tamano is 20000 * Veces,
+        Veces is 1 << min(Pasada - 1, 30),
+        (   nb_current(motor_tope, Tope), integer(Tope)     % inside a collection: its share
+        ->  Limite is min(Limite0, 30000 * Veces),
+            Tamano is 20000 * Veces
+        ;   Limite = 1000000000000000,                       % the goal's own: no cap but time
+            Tamano = inf
+        ),
         Recuerdo = Limite
     ;   recursivo(Objetivo)
     ->  Limite is min(Limite0, 30000),

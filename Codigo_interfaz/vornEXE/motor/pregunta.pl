@@ -120,25 +120,33 @@ atomos([Q|Qs]) :-
 
 %   True answers come as they are found. Undefined ones wait for the end of the search: each
 %   is then given where no true answer holds, so that what is shown as undefined is neither
-%   true nor false.
+%   true nor false. The true answers for that are found again then (the tables are done by
+%   then): a goal without undefined answers pays nothing for it.
 responder(Literales, Vs, Ts, Ns, Qs, Respuesta) :-
     igualar([Vs = Ts]),
-    Ciertas = bolsa(Fin1, Fin1),      % built at run time, so nb_setarg/3 may change them
-    Fin1 = [],
-    Indefinidas = bolsa(Fin2, Fin2),  % (each its own: an argument may be a reference to
-    Fin2 = [],                        % the other's)
+    Indefinidas = bolsa(Fin, Fin),    % built at run time, so nb_setarg/3 may change it
+    Fin = [],
     (   por_profundidad(resolver(Literales), Tope),
-        suelta(Ns, Suelta),
         (   indefinida
-        ->  guardar(Indefinidas, Suelta),
+        ->  suelta(Ns, Suelta),
+            guardar(Indefinidas, Suelta),
             fail
-        ;   guardar(Ciertas, Suelta)
+        ;   true
         ),
         proyectar(Ns, Restricciones),
         texto_respuesta(Qs, Ns, Restricciones, Respuesta),
         (   Tope == si -> nueva(Respuesta) ; true )
     ;   guardadas(Indefinidas, Lista),
         Lista \== [],
+        Ciertas = bolsa(Fin2, Fin2),
+        Fin2 = [],
+        (   por_profundidad(resolver(Literales), _),
+            \+ indefinida,
+            suelta(Ns, Suelta),
+            guardar(Ciertas, Suelta),
+            fail
+        ;   true
+        ),
         guardadas(Ciertas, Seguras),
         trie_new(Dadas),
         miembro(Valores-Ds, Lista),

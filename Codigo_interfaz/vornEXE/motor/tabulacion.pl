@@ -16,10 +16,14 @@
 A predicate on a cycle of the call graph whose recursive calls do not all go down a common
 argument (see resolucion) is tabled: its clauses live under 't:p', and 'u:p' calls tabulada/1.
 A call that repeats a variant of a call still being solved then no longer runs its clauses
-again: it reads the answers found so far. The first call of a variant (the pioneer) runs its
-clauses to the end, over and over, until a round adds nothing that a repeated call could have
-missed: linear tabling (Zhou et al.; Guo and Gupta's DRA), with local scheduling (a table gives
-its answers once it is done). Each answer comes once; a goal that only supports itself has no
+again: it waits for that call's answers. The first call of a variant (the pioneer) runs its
+clauses; a repeated call met on the way keeps the rest of its clause, up to the pioneer it
+runs under, as a delimited continuation (reset/3 and shift/1), with the table it waits for.
+When the clauses are done and no call under way around the pioneer is in its loop, the
+pioneer is the leader of the loop: it gives every answer of every table of the loop to every
+call waiting on that table, each answer once, going on with each, until no new answer comes
+(SLG resolution, Chen and Warren, with local scheduling: a table gives its answers to its
+callers once it is done). Each answer comes once; a goal that only supports itself has no
 answer; left recursion ends.
 
 Answers are constrained: the call's bindings and the disequalities on its variables, as data
@@ -44,10 +48,11 @@ its phase.
 
 The state lives in the globals of the goal being answered (vaciar_tablas/0 starts it afresh):
 - `motor_tablas`: m(Claves, Tablas, Cuantas, Pila, Tope). Claves is a trie from the phase and
-  the variant of a call to the number of its table; Tablas is a vector of table records (grown by doubling,
-  each record placed once with nb_setarg/3 and linked from then on, so a record is one term for
-  as long as the goal runs); Pila and Tope are the completion stack, numbers of tables not
-  complete, in the order their pioneers started.
+  the variant of a call to the number of its table; Tablas is a vector of table records, Pila
+  and Tope the completion stack: numbers of tables not complete, in the order their pioneers
+  started. Both vectors are made of pieces of 1024 entries, and a record is placed once, with
+  nb_setarg/3: a record is one term for as long as the goal runs, and no limit or error that
+  cuts a step short can leave either vector half made.
 - `motor_pila_tablas` (backtrackable): the calls under way around the current point, newest
   first: e(Profundidad, p, Registro) for a pioneer, e(Profundidad, m, Marca) for a collection
   (pushed by frontera), so that a loop that passes through a negation is seen by it;
@@ -56,20 +61,21 @@ The state lives in the globals of the goal being answered (vaciar_tablas/0 start
   kind (`desconocidas` before the first); `motor_pasada_lazo` (backtrackable) the number of the
   pass under way, and `motor_pasadas_lazo` the last number given.
 
-A table record is tabla(Estado, Primera, Ultima, Vistas, Agotada, Lider, Vuelta, Profundidad,
-Posicion, Guia, VueltaGuia, Numero, Nodo, Lazo):
+A table record is tabla(Estado, Primera, Ultima, Vistas, Mejorada, Lider, _, Profundidad,
+Posicion, Guia, Esperas, Numero, Nodo, Lazo):
 - Estado: `evaluando` while its pioneer runs (it is then on the pila), `evaluada` when the
-  pioneer's round ended inside the loop of an older call (its answers are all this round has),
+  pioneer ended inside the loop of an older call (whose leader will go on with it),
   `completa`, or `borrada` (given up: a later call starts it again);
 - Primera, Ultima: the answers, a list of cells c(Respuesta, Siguiente) ended by `fin`, that
   grows at the end while it is read;
 - Vistas: a trie from each answer to its class, so that none is kept twice;
-- Agotada: `si` once a repeated call has read every answer there was, `tardia` when an answer
-  came after that in the same round (the repeated call may have missed it, and the leader's
-  round must be run again), `no` otherwise;
+- Mejorada: `mejorada` once an answer came again with a better class (see anadir/2);
 - Lider: the depth of the oldest call under way that this one's answers depend on;
-- Vuelta: its round; Guia and VueltaGuia: for an `evaluada` table, the table of the call its
-  loop reached and that one's round, so that the table is read again only in that round;
+- Guia: for an `evaluada` table, the table of the call its loop reached;
+- Esperas: the calls waiting on it, a list of cells of e(w(Resto, Llamada, Destino, Clave,
+  Profundidad, Dudosa, Indefinida), Dada): the continuation, the call it waits with, the table
+  and the call of the clause it belongs to, that pioneer's depth, the state of its branch, and
+  the cell of the last answer given to it;
 - Posicion: its place on the completion stack; Numero; Nodo: its call's node in Claves;
 - Lazo: `si` when a loop through negation reaches it (the loop's leader decides it).
 
@@ -120,17 +126,10 @@ contexto(Fase-Pasada) :-
 
 llamar(completa, Tabla, _, Llamada) :-
     leer(Tabla, Llamada).
-llamar(evaluando, Tabla, _, Llamada) :-          % a loop: what its pioneer has found so far
-    arg(8, Tabla, Profundidad),
-    depende_de(Profundidad),
-    arg(2, Tabla, Primera),
-    leer_viva(Primera, Tabla, Llamada).
-llamar(evaluada, Tabla, Clave, Llamada) :-
-    (   vigente(Tabla, Profundidad)
-    ->  depende_de(Profundidad),
-        leer(Tabla, Llamada)
-    ;   pionera(Tabla, Clave, Llamada)
-    ).
+llamar(evaluando, Tabla, _, Llamada) :-          % a loop: the call waits for its answers
+    consumir(Tabla, Llamada).
+llamar(evaluada, Tabla, _, Llamada) :-           % in the loop of a call still under way
+    consumir(Tabla, Llamada).
 llamar(borrada, Tabla, Clave, Llamada) :-       % given up: it starts again, from nothing
     trie_new(Vistas),
     nb_setarg(4, Tabla, Vistas),
@@ -138,18 +137,17 @@ llamar(borrada, Tabla, Clave, Llamada) :-       % given up: it starts again, fro
     nb_setarg(2, Tabla, c(inicio, fin)),
     pionera(Tabla, Clave, Llamada).
 
-%   An `evaluada` table is this round's while the call its loop reached is in the same round;
-%   Profundidad is the depth of the call under way that it then depends on.
-vigente(Tabla, Profundidad) :-
-    arg(10, Tabla, Guia),
-    arg(11, Tabla, VueltaGuia),
-    tabla(Guia, G),
-    arg(7, G, VueltaGuia),
-    arg(1, G, Estado),
+%   The depth of the call under way that a table not done depends on: its pioneer's while it
+%   runs, else that of the table its loop reached, and so on.
+profundidad_de(Tabla, Profundidad) :-
+    arg(1, Tabla, Estado),
     (   Estado == evaluando
-    ->  arg(8, G, Profundidad)
-    ;   Estado == evaluada
-    ->  vigente(G, Profundidad)
+    ->  arg(8, Tabla, Profundidad)
+    ;   Estado == evaluada,
+        arg(10, Tabla, Guia),
+        tabla(Guia, G),
+        G \== Tabla,
+        profundidad_de(G, Profundidad)
     ).
 
 tabla(Numero, Tabla) :-
@@ -218,8 +216,18 @@ leer_(Celda, Tabla, Llamada) :-
     arg(2, Celda, Siguiente),
     Siguiente \== fin,
     (   arg(1, Siguiente, Respuesta),
+        vigente(Tabla, Respuesta),
         dar(Respuesta, Tabla, Llamada)
     ;   leer_(Siguiente, Tabla, Llamada)
+    ).
+
+%   The copy of an answer with its best class (see anadir/2).
+vigente(Tabla, r(Clase, Copia)) :-
+    (   arg(5, Tabla, mejorada)
+    ->  arg(4, Tabla, Vistas),
+        trie_lookup(Vistas, Copia, Mejor),
+        Mejor == Clase
+    ;   true
     ).
 
 %   The answers of a table whose pioneer is still running, including those found while they
@@ -227,8 +235,7 @@ leer_(Celda, Tabla, Llamada) :-
 leer_viva(Celda, Tabla, Llamada) :-
     arg(2, Celda, Siguiente),
     (   Siguiente == fin
-    ->  (   arg(5, Tabla, no) -> nb_setarg(5, Tabla, si) ; true ),
-        fail
+    ->  fail
     ;   (   arg(1, Siguiente, Respuesta),
             dar(Respuesta, Tabla, Llamada)
         ;   leer_viva(Siguiente, Tabla, Llamada)
@@ -288,8 +295,31 @@ registro(M, Numero, Nodo, Tabla) :-
                          no)),
     elemento(M, 2, Numero, Tabla).
 
-%   The first call of a variant, or one of a table of an earlier round: runs the rounds, then
-%   gives the answers.
+%   A repeated call of a table not done. Where no collection stands between it and the pioneer
+%   it runs under, it waits: the rest of its clause, up to that pioneer, is kept with the
+%   table (a delimited continuation), and the loop's leader gives it every answer the table
+%   has or will have. Inside a collection whose goal reached the table from outside, the wait
+%   would outlive the collection: it reads what the table has so far, and the collection knows
+%   it saw a part of a loop (a negation whose loop passes through itself, see negacion_tabulada).
+consumir(Tabla, Llamada) :-
+    (   profundidad_de(Tabla, Profundidad)
+    ->  true
+    ;   arg(8, Tabla, Profundidad)
+    ),
+    depende_de(Profundidad),
+    nb_getval(motor_pila_tablas, Pila),
+    (   Pila = [e(Arriba, p, _)|_]
+    ->  (   nb_current(motor_dudosa, Dudosa) -> true ; Dudosa = no ),
+        (   nb_current(motor_indefinida, Indefinida) -> true ; Indefinida = no ),
+        arg(12, Tabla, Numero),
+        shift(espera(Numero, Llamada, Arriba, Dudosa, Indefinida))
+    ;   arg(2, Tabla, Primera),
+        leer_viva(Primera, Tabla, Llamada)
+    ).
+
+%   The first call of a variant, or one of a table given up: its clauses, then, when no call
+%   under way around it is in its loop, the loop's answers to every waiting call until none
+%   comes; then its answers.
 pionera(Tabla, Clave, Llamada) :-
     nb_getval(motor_pila_tablas, Pila),
     (   Pila = [e(K, _, _)|_] -> Profundidad is K + 1 ; Profundidad = 1 ),
@@ -298,19 +328,23 @@ pionera(Tabla, Clave, Llamada) :-
     cortes(Cortes),
     catch(( empezar_tabla(Tabla, Profundidad),
             b_setval(motor_pila_tablas, [e(Profundidad, p, Tabla)|Pila]),
-            rondas(Tabla, Clave, Pila, Cortes)
+            evaluar(Tabla, Clave, Pila, Cortes)
           ),
           Bola,
           abandonar(Tabla, Bola)),
     b_setval(motor_dudosa, Antes),
     b_setval(motor_indefinida, AntesI),
     b_setval(motor_pila_tablas, Pila),
-    leer(Tabla, Llamada).
+    (   arg(1, Tabla, evaluada)
+    ->  consumir(Tabla, Llamada)
+    ;   leer(Tabla, Llamada)
+    ).
 
 %   Pushed on the completion stack: its place is set before the top moves, so that a pioneer
 %   cut short at any step gives up no table below it.
 empezar_tabla(Tabla, Profundidad) :-
     nb_setarg(9, Tabla, 0),
+    nb_setarg(11, Tabla, c(inicio, fin)),
     nb_setarg(1, Tabla, evaluando),
     nb_setarg(6, Tabla, Profundidad),
     nb_setarg(8, Tabla, Profundidad),
@@ -322,22 +356,22 @@ empezar_tabla(Tabla, Profundidad) :-
     nb_setarg(9, Tabla, Tope),
     nb_setarg(5, M, Tope).
 
-rondas(Tabla, Clave, Pila, Cortes) :-
-    nuevo_intento(Tabla),
-    ronda(Tabla, Clave),
+evaluar(Tabla, Clave, Pila, Cortes) :-
+    (   b_setval(motor_dudosa, no),
+        b_setval(motor_indefinida, no),
+        seguir(vorn_programa:Clave, Tabla, Clave),
+        fail
+    ;   true
+    ),
+    completar(Tabla),
     arg(6, Tabla, Lider),
     arg(8, Tabla, Profundidad),
     (   Lider < Profundidad
     ->  guia(Pila, Lider, Guia),
         arg(12, Guia, NumeroGuia),
-        arg(7, Guia, VueltaGuia),
         nb_setarg(10, Tabla, NumeroGuia),
-        nb_setarg(11, Tabla, VueltaGuia),
         (   arg(14, Tabla, si) -> nb_setarg(14, Guia, si) ; true ),
         nb_setarg(1, Tabla, evaluada)
-    ;   tardia(Tabla)
-    ->  otra_vuelta(Tabla),
-        rondas(Tabla, Clave, Pila, Cortes)
     ;   arg(14, Tabla, si)
     ->  decidir_lazo(Tabla, Cortes)
     ;   cortes(Cortes1),
@@ -345,24 +379,123 @@ rondas(Tabla, Clave, Pila, Cortes) :-
         cerrar(Tabla, Final)
     ).
 
-otra_vuelta(Tabla) :-
-    arg(7, Tabla, Vuelta),
-    Vuelta1 is Vuelta + 1,
-    nb_setarg(7, Tabla, Vuelta1).
+%   Runs Objetivo, part of a clause of table Destino whose call is Clave: an end reached is an
+%   answer of Destino; a wait met is kept with the table waited for.
+seguir(Objetivo, Destino, Clave) :-
+    reset(Objetivo, Bola, Resto),
+    (   Resto == 0
+    ->  respuesta_de_la_llamada(Destino, Clave)
+    ;   Bola = espera(Numero, Llamada, Profundidad, Dudosa, Indefinida),
+        tabla(Numero, Esperada),
+        arg(12, Destino, NumeroDestino),
+        esperar(Esperada, w(Resto, Llamada, NumeroDestino, Clave, Profundidad, Dudosa, Indefinida))
+    ).
 
-%   A leader's round starts with none of the tables of its loop read whole or given an answer
-%   after that: the tables from it to the top of the completion stack.
-nuevo_intento(Tabla) :-
-    de_su_lazo(Tabla, T),
-    nb_setarg(5, T, no),
-    fail.
-nuevo_intento(_).
+respuesta_de_la_llamada(Tabla, Clave) :-
+    (   dudosa -> Clase = dudosa ; indefinida -> Clase = indefinida ; Clase = segura ),
+    term_variables(Clave, Ws),
+    (   Ws == []
+    ->  Ds = []
+    ;   restricciones_de(Ws, Registros),
+        de_la_llamada(Registros, Ws, Ds)
+    ),
+    anadir(Tabla, r(Clase, Clave-Ds)).
 
-%   Some table of its loop had an answer added after a repeated call had read it whole.
-tardia(Tabla) :-
-    de_su_lazo(Tabla, T),
-    arg(5, T, tardia), !.
+%   A waiting call, kept (a copy) at the end of the table's list of them with the last answer
+%   it was given: none yet.
+esperar(Tabla, Espera) :-
+    arg(11, Tabla, Primera),
+    ultima_celda(Primera, Ultima),
+    nb_setarg(2, Ultima, c(e(Espera, sin), fin)),
+    arg(2, Ultima, Nueva),
+    arg(1, Nueva, E),
+    arg(2, Tabla, Respuestas),
+    nb_linkarg(2, E, Respuestas).
 
+ultima_celda(Celda, Ultima) :-
+    arg(2, Celda, Siguiente),
+    (   Siguiente == fin -> Ultima = Celda ; ultima_celda(Siguiente, Ultima) ).
+
+%   Every table from the leader up the completion stack gives each call waiting on it every
+%   answer it has not given it yet, until a pass over them gives none; it stops at once when
+%   a call met on the way shows that the loop reaches below the leader.
+completar(Tabla) :-
+    arg(9, Tabla, Desde),
+    Hecho = h(Nada),                  % built at run time, so nb_setarg/3 may change it
+    Nada = si,
+    (   arg(6, Tabla, Lider),
+        arg(8, Tabla, Profundidad),
+        Lider < Profundidad
+    ->  true
+    ;   nb_getval(motor_tablas, M),
+        arg(5, M, Tope),
+        forall(( between(Desde, Tope, I),
+                 elemento(M, 4, I, Numero),
+                 elemento(M, 2, Numero, T),
+                 arg(9, T, I) ),
+               dar_esperas(T, Hecho)),
+        (   arg(1, Hecho, no) -> completar(Tabla) ; true )
+    ).
+
+dar_esperas(T, Hecho) :-
+    arg(11, T, Primera),
+    dar_esperas_(Primera, T, Hecho).
+
+dar_esperas_(Celda, T, Hecho) :-
+    arg(2, Celda, Siguiente),
+    (   Siguiente == fin
+    ->  true
+    ;   arg(1, Siguiente, E),
+        dar_nuevas(E, T, Hecho),
+        dar_esperas_(Siguiente, T, Hecho)
+    ).
+
+%   e(Espera, Dada): Dada is the cell of the last answer given, its successors are new.
+dar_nuevas(E, T, Hecho) :-
+    arg(2, E, Dada),
+    arg(2, Dada, Siguiente),
+    (   Siguiente == fin
+    ->  true
+    ;   arg(1, E, Espera),
+        arg(3, Espera, NumeroDestino),
+        tabla(NumeroDestino, Destino),
+        nb_getval(motor_pila_tablas, Debajo),
+        nb_setarg(1, Hecho, no),
+        dar_desde(Siguiente, E, Espera, Destino, Debajo, T)
+    ).
+
+dar_desde(Celda, E, Espera, Destino, Debajo, T) :-
+    nb_linkarg(2, E, Celda),
+    arg(1, Celda, Respuesta),
+    (   vigente(T, Respuesta),
+        reanudar(Espera, Respuesta, Destino, Debajo, T),
+        fail
+    ;   true
+    ),
+    arg(2, Celda, Siguiente),
+    (   Siguiente == fin
+    ->  true
+    ;   dar_desde(Siguiente, E, Espera, Destino, Debajo, T)
+    ).
+
+%   A waiting call goes on where it stopped, as part of a clause of its pioneer: that pioneer
+%   stands at its depth above the calls under way now (the leader's, which its loop reaches).
+reanudar(w(Resto0, Llamada0, _, Clave0, Profundidad, Dudosa, Indefinida), Respuesta, Destino,
+         Debajo, T) :-
+    Respuesta = r(Clase, Respondida-Ds0),
+    copy_term(Resto0-Llamada0-Clave0, Resto-Llamada-Clave),
+    (   ground(Respondida), Ds0 == []
+    ->  Llamada = Respondida
+    ;   copy_term(Respondida-Ds0, Llamada-Ds),
+        poner(Ds)
+    ),
+    b_setval(motor_pila_tablas, [e(Profundidad, p, Destino)|Debajo]),
+    b_setval(motor_dudosa, Dudosa),
+    b_setval(motor_indefinida, Indefinida),
+    (   Clase == segura -> true ; clase(Clase, T, Llamada) ),
+    seguir(Resto, Destino, Clave).
+
+%   The tables from a leader up the completion stack.
 de_su_lazo(Tabla, T) :-
     arg(9, Tabla, Desde),
     Desde > 0,
@@ -372,23 +505,6 @@ de_su_lazo(Tabla, T) :-
     elemento(M, 4, I, Numero),
     elemento(M, 2, Numero, T),
     arg(9, T, I).
-
-%   One round: every answer of the clauses, each new one kept.
-ronda(Tabla, Clave) :-
-    (   b_setval(motor_dudosa, no),
-        b_setval(motor_indefinida, no),
-        call(vorn_programa:Clave),
-        (   dudosa -> Clase = dudosa ; indefinida -> Clase = indefinida ; Clase = segura ),
-        term_variables(Clave, Ws),
-        (   Ws == []
-        ->  Ds = []
-        ;   restricciones_de(Ws, Registros),
-            de_la_llamada(Registros, Ws, Ds)
-        ),
-        anadir(Tabla, r(Clase, Clave-Ds)),
-        fail
-    ;   true
-    ).
 
 %!  suelta(+Termino, -Respuesta) is det.
 %   Termino and the disequalities on its variables, Valores-Ds as a frontier holds them: a copy
@@ -415,26 +531,29 @@ de_la_llamada([d(_, _, Ys, Ls)|Rs], Ws, Ds) :-
     de_la_llamada(Rs, Ws, Ds1).
 
 %   An answer is kept once, with the best of the classes it came with: a sure one over an
-%   undefined one over a doubtful one. A better class for an answer already read may change
-%   what was built from it: the round runs again.
+%   undefined one over a doubtful one. Given again with a better class, it is added again, so
+%   that the calls waiting on the table get it too; readers of the table then pass over the
+%   copy of the worse class (the table is `mejorada`).
 anadir(Tabla, r(Clase, Respuesta)) :-
-    copy_term_nat(Respuesta, Copia),
+    (   ground(Respuesta) -> Copia = Respuesta ; copy_term_nat(Respuesta, Copia) ),
     arg(4, Tabla, Vistas),
     (   trie_lookup(Vistas, Copia, Antes)
     ->  (   mejor(Clase, Antes)
         ->  trie_update(Vistas, Copia, Clase),
-            mejorar(Tabla, Copia, Clase),
-            nb_setarg(5, Tabla, tardia)
+            nb_setarg(5, Tabla, mejorada),
+            anadir_celda(Tabla, r(Clase, Copia))
         ;   true
         )
     ;   trie_insert(Vistas, Copia, Clase),
-        arg(3, Tabla, Ultima0),
-        (   Ultima0 == no -> arg(2, Tabla, Ultima) ; Ultima = Ultima0 ),
-        nb_setarg(2, Ultima, c(r(Clase, Copia), fin)),
-        arg(2, Ultima, Nueva),
-        nb_linkarg(3, Tabla, Nueva),
-        (   arg(5, Tabla, si) -> nb_setarg(5, Tabla, tardia) ; true )
+        anadir_celda(Tabla, r(Clase, Copia))
     ).
+
+anadir_celda(Tabla, R) :-
+    arg(3, Tabla, Ultima0),
+    (   Ultima0 == no -> arg(2, Tabla, Ultima) ; Ultima = Ultima0 ),
+    nb_setarg(2, Ultima, c(R, fin)),
+    arg(2, Ultima, Nueva),
+    nb_linkarg(3, Tabla, Nueva).
 
 mejor(Clase, Antes) :-
     rango(Clase, N),
@@ -445,13 +564,6 @@ rango(segura, 3).
 rango(indefinida, 2).
 rango(dudosa, 1).
 rango(posible, 0).
-
-mejorar(Tabla, Copia, Clase) :-
-    respuesta_de(Tabla, R),
-    arg(2, R, Otra),
-    Otra =@= Copia, !,
-    nb_setarg(1, R, Clase).
-mejorar(_, _, _).
 
 %!  negacion_tabulada(+Objetivo, +Visibles, -Respuestas) is det.
 %   The frontier of a negated call of a tabled predicate ('u:p'(...)), as frontera/6 gives it,
@@ -642,7 +754,8 @@ cerrar(Tabla, Final) :-
 
 terminar(T, Final) :-
     (   arg(1, T, E), E \== completa, E \== borrada
-    ->  nb_setarg(1, T, Final)
+    ->  nb_setarg(1, T, Final),
+        nb_setarg(11, T, c(inicio, fin))       % no call waits on it any more
     ;   true
     ).
 
