@@ -765,7 +765,10 @@ terminar(T, Final) :-
 %   the pioneers around this one find nothing left to give up.
 abandonar(Tabla, Bola) :-
     (   \+ dentro_de_la_meta(Bola)
-    ->  vaciar_tablas
+    ->  (   nb_getval(motor_tablas, M), arg(3, M, 0)
+        ->  true                        % a pioneer inside has already let them go
+        ;   vaciar_tablas
+        )
     ;   cerrar(Tabla, borrada)
     ),
     throw(Bola).
