@@ -12,10 +12,10 @@ main :-
     atom_number(Cuantos0, Cuantos),
     asserta(user:file_search_path(app, Carpeta)),
     cargar_motor,
-    (   sub_atom(Tipo, _, _, 0, bucles)
-    ->  set_prolog_flag(aleatorio_segundos, 0.3),
+    (   sub_atom(Tipo, _, _, 0, estratificado)
+    ->  set_prolog_flag(aleatorio_segundos, 0.6)
+    ;   set_prolog_flag(aleatorio_segundos, 0.3),
         set_prolog_flag(stack_limit, 64 000 000)
-    ;   set_prolog_flag(aleatorio_segundos, 0.6)
     ),
     comprobar_aleatorios(Tipo, Desde, Cuantos, Cuenta),
     format("~w ~w: ~q~n", [Tipo, Desde, Cuenta]),

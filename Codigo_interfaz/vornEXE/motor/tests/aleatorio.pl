@@ -1,8 +1,10 @@
 % Random programs judged by meaning. A generator of small programs (function-free ones with
 % body variables of their own, and ones over s/1 and lists whose bodies only take apart their
-% heads; stratified, or with loops through negation and endless derivations), the program's
+% heads; stratified, or with loops through negation and endless derivations; and programs with
+% positive loops on purpose: reachability, mutual recursion, self-loops, games), the program's
 % well-founded model over a bounded universe of ground instances (the alternating fixpoint of
-% its ground instances), and a judge of the engine's answers against it:
+% its ground instances, or the host's tabling with tnot/1 for the programs that loop on
+% purpose), and a judge of the engine's answers against it:
 %   - every instance of every true answer is true in the model, and every instance of every
 %     undefined answer is undefined in it;
 %   - when the engine says "no", every instance that is not false is covered by an answer: an
@@ -31,7 +33,14 @@
 
 %   Tipo: llano_estratificado, llano_bucles (function-free), terminos_estratificado,
 %   terminos_bucles (s/1 and lists, no body variables of their own). The predicates are p/1,
-%   q/1, r/2 and t/1, in this order of strata.
+%   q/1, r/2 and t/1, in this order of strata. The kinds that loop on purpose are below
+%   (circular/1).
+programa_aleatorio(Tipo, Semilla, Clausulas, Objetivos) :-
+    set_random(seed(Semilla)),
+    circular(Tipo),
+    !,
+    programa_circular(Tipo, Clausulas0, Objetivos),
+    random_permutation(Clausulas0, Clausulas).
 programa_aleatorio(Tipo, Semilla, Clausulas, Objetivos) :-
     set_random(seed(Semilla)),
     predicados(Tipo, Ps),
@@ -130,9 +139,147 @@ objetivos(Tipo, _, Objetivos) :-
     ;   Objetivos = [ [p(_)], [~p(_)], [~r(_, _)], [~t(s(_))], [q(X), ~p(X)], [~q([a|_])] ]
     ).
 
+% ---------------------------------------------------------------- programs that loop on purpose
+
+%   Kinds whose programs have positive loops, the ones people write: reachability over a random
+%   graph of arco/2 facts with cycles, by left, right or double recursion or by two of them in
+%   one definition (alcance; alcance_terminos has s/1 in its nodes and its heads, never in a
+%   recursive call); mutual recursion, self-loops beside base cases and goals that only support
+%   themselves (ciclos); a game over random moves with cycles, whose positions are won, lost or
+%   drawn, that is undefined (juegos). Negations of their tabled goals, with free variables,
+%   and inside other negations. The nodes are some of a..e (of a, s(a), b, s(b) with terms);
+%   f, in no program, stands for every other constant.
+circular(alcance).
+circular(alcance_terminos).
+circular(ciclos).
+circular(juegos).
+
+programa_circular(alcance, Clausulas, Objetivos) :-
+    grafo([a, b, c, d, e], Nodos, Arcos),
+    hechos(arco, Arcos, Hechos),
+    random_member(K, Nodos),
+    random_member(J, [a, b, c, d, e]),
+    recursion_al_azar(camino, arco, C1),
+    recursion_al_azar(ruta, arco, C2),
+    append([ Hechos, C1, C2,
+             [ (n(X) :- ~camino(K, X)),
+               (m(X) :- arco(X, Y), ~camino(Y, X)) ] ],
+           Clausulas),
+    Objetivos = [ [camino(J, _)], [camino(_, _)], [~camino(J, _)], [~camino(_, _)],
+                  [camino(X1, Y1), ~camino(Y1, X1)], [camino(X2, Y2), ~ruta(X2, Y2)],
+                  [~n(_)], [~m(_)] ].
+programa_circular(alcance_terminos, Clausulas, Objetivos) :-
+    grafo([a, s(a), b, s(b)], Nodos, Arcos),
+    hechos(arco, Arcos, Hechos),
+    random_member(K, Nodos),
+    random_member(J, [a, s(a), b]),
+    recursion_al_azar(camino, arco, C1),
+    append([ Hechos, C1,
+             [ (w(s(X)) :- camino(X, K)),
+               (v(X, s(Y)) :- camino(X, Y)),
+               (n(s(X)) :- ~camino(J, X)) ] ],
+           Clausulas),
+    Objetivos = [ [camino(s(_), _)], [~camino(J, s(_))], [~camino(_, _)], [w(_)], [~w(_)],
+                  [~v(_, _)], [w(s(X1)), ~camino(X1, J)], [~n(_)] ].
+programa_circular(ciclos, Clausulas, Objetivos) :-
+    grafo([a, b, c, d, e], Nodos, Arcos),
+    hechos(arco, Arcos, Hechos),
+    maplist([K]>>random_member(K, Nodos), [K1, K2, K3]),
+    %   p and q call each other; their base cases may be missing, and then so are their answers
+    subconjunto([ p(K1), (q(X) :- arco(X, K2)), (q(X) :- arco(X, Y), p(Y)) ], Bases),
+    %   s calls itself beside base cases; t only supports itself, in one of several ways
+    subconjunto([ s(K3), (s(X) :- arco(X, X)), (s(X) :- s(Y), arco(Y, X)) ], Propias),
+    random_member(Solas, [ [ (t(X) :- t(X)) ],
+                           [ (t(X) :- u(X)), (u(X) :- t(X)) ],
+                           [ (t(X) :- t(Y), arco(Y, X)) ],
+                           [ (t(X) :- arco(X, Y), t(Y)), (t(X) :- t(X), ~s(X)) ] ]),
+    %   sometimes a loop through negation crosses them
+    (   random(R), R < 0.4
+    ->  random_member(Lazo, [ (p(X) :- arco(X, Y), ~q(Y)),
+                              (s(X) :- arco(X, Y), ~s(Y)),
+                              (q(X) :- arco(X, Y), ~p(Y), s(Y)) ]),
+        Lazos = [Lazo]
+    ;   Lazos = []
+    ),
+    append([ Hechos, [ (p(X) :- q(X)), (q(X) :- p(X)), (s(X) :- s(X)) ], Bases, Propias,
+             Solas, Lazos,
+             [ (v(X) :- arco(X, Y), ~t(Y)),
+               (w(X) :- ~p(X), ~s(X)) ] ],
+           Clausulas),
+    Objetivos = [ [p(_)], [~q(_)], [s(_)], [~s(_)], [t(_)], [~t(_)], [~v(_)], [~w(_)],
+                  [p(X1), ~s(X1)] ].
+programa_circular(juegos, Clausulas, Objetivos) :-
+    grafo([a, b, c, d, e], Nodos, Arcos),
+    hechos(jugada, Arcos, Hechos),
+    random_member(K, Nodos),
+    append([ Hechos,
+             [ (gana(X) :- jugada(X, Y), ~gana(Y)),
+               (posicion(X) :- jugada(X, _)),
+               (posicion(X) :- jugada(_, X)),
+               (pierde(X) :- posicion(X), ~gana(X)),
+               (tablas(X) :- posicion(X), ~gana(X), ~pierde(X)),
+               (hacia_ganada(X) :- gana(X)),
+               (hacia_ganada(X) :- jugada(X, Y), hacia_ganada(Y)) ] ],
+           Clausulas),
+    Objetivos = [ [gana(_)], [~gana(_)], [~gana(K)], [pierde(_)], [tablas(_)],
+                  [jugada(_, Y1), ~gana(Y1)], [hacia_ganada(_)], [~hacia_ganada(_)],
+                  [jugada(K, X2), ~pierde(X2)] ].
+
+%   A random graph over the first three or more of the nodes, with at least one cycle: each
+%   ordered pair an arc with chance 1/4 (a node to itself 1/10), and the arcs of a cycle
+%   through one to three of them.
+grafo(Todos, Nodos, Arcos) :-
+    length(Todos, Cuantos),
+    random_between(3, Cuantos, N),
+    length(Nodos, N),
+    append(Nodos, _, Todos),
+    findall(X-Y, ( member(X, Nodos), member(Y, Nodos),
+                   ( X == Y -> P = 0.1 ; P = 0.25 ),
+                   random(R), R < P ),
+            Arcos0),
+    random_member(L, [1, 2, 2, 3, 3]),
+    random_permutation(Nodos, Orden),
+    length(Ciclo, L),
+    append(Ciclo, _, Orden),
+    Ciclo = [Primero|_],
+    append(Ciclo, [Primero], Vuelta),
+    findall(X-Y, nextto(X, Y, Vuelta), Arcos1),
+    append(Arcos0, Arcos1, Arcos2),
+    sort(Arcos2, Arcos).
+
+hechos(Nombre, Arcos, Hechos) :-
+    maplist([X-Y, H]>>(H =.. [Nombre, X, Y]), Arcos, Hechos).
+
+%   Reachability Nombre/2 over the arcs Arco/2, by one of its usual definitions.
+recursion_al_azar(Nombre, Arco, Clausulas) :-
+    random_member(Forma, [izquierda, derecha, ambas, doble]),
+    recursion(Forma, Nombre, Arco, Clausulas).
+
+recursion(Forma, N, A, [ (NXY :- AXY) | Recursivas ]) :-
+    atomo(N, X, Y, NXY), atomo(A, X, Y, AXY),
+    atomo(N, X, Z, NXZ), atomo(A, Z, Y, AZY),
+    atomo(A, X, Z, AXZ), atomo(N, Z, Y, NZY),
+    recursivas(Forma, (NXY :- NXZ, AZY), (NXY :- AXZ, NZY), (NXY :- NXZ, NZY), Recursivas).
+
+recursivas(izquierda, I, _, _, [I]).
+recursivas(derecha, _, D, _, [D]).
+recursivas(ambas, I, D, _, [I, D]).
+recursivas(doble, _, _, B, [B]).
+
+atomo(N, X, Y, A) :- A =.. [N, X, Y].
+
+%   Each element with chance 1/2.
+subconjunto([], []).
+subconjunto([X|Xs], Ys) :-
+    random(R),
+    (   R < 0.5 -> Ys = [X|Ys1] ; Ys = Ys1 ),
+    subconjunto(Xs, Ys1).
+
 % ---------------------------------------------------------------- the well-founded model
 
 universo(Tipo, [a, b, c, d, e]) :- llano(Tipo), !.
+universo(alcance_terminos, [a, b, f, s(a), s(b), s(f), s(s(a)), s(s(b))]) :- !.
+universo(Tipo, [a, b, c, d, e, f]) :- circular(Tipo), !.
 universo(_, [0, s(0), s(s(0)), s(s(s(0))), a, s(a), [], [a], [0], [a, a], [a|a], [0, a], c]).
 
 %   Modelo: m(Ciertos, Posibles), two ordsets of ground atoms; an atom is true when it is in
@@ -184,13 +331,19 @@ menor_modelo(Reglas, M0, M) :-
     ).
 
 %   The same model by the host's own tabling under the well-founded semantics: each ground
-%   rule a fact regla/3, an atom true when verdad/1 holds without delays, undefined when it
-%   holds with some (a loop through tnot/1), false when it fails. Two references computed so
-%   differently check each other.
-:- dynamic regla/3.
+%   rule a fact regla/4 (first the head's hash, so that a call finds its rules at once, not
+%   among every rule of its predicate), an atom true when verdad/1 holds without delays,
+%   undefined when it holds with some (a loop through tnot/1), false when it fails. Two
+%   references computed so differently check each other, and they need to: SWI-Prolog 9.0.4
+%   may keep an answer conditional on the negation of a call that became true later in the
+%   same component. With the moves a-b, a-c, a-d, b-a, c-c and gana(X) :- jugada(X, Y),
+%   ~gana(Y), gana(b) asked after gana(a) comes out undefined, though gana(a) is true (a-d
+%   leads to a dead end).
+:- dynamic regla/4.
 :- table verdad/1.
 verdad(A) :-
-    regla(A, Pos, Neg),
+    term_hash(A, Clave),
+    regla(Clave, A, Pos, Neg),
     positivos(Pos),
     negativos(Neg).
 
@@ -202,11 +355,11 @@ negativos([N|Ns]) :- tnot(verdad(N)), negativos(Ns).
 
 modelo_tabulado(Clausulas, Universo, m(Ciertos, Posibles)) :-
     list_to_ord_set(Universo, U),
-    retractall(regla(_, _, _)),
+    retractall(regla(_, _, _, _)),
     abolish_all_tables,
     forall(( member(C, Clausulas), regla_base(C, U, r(H, Pos, Neg)) ),
-           assertz(regla(H, Pos, Neg))),
-    findall(A, ( regla(H, Pos, Neg), ( A = H ; member(A, Pos) ; member(A, Neg) ) ), As0),
+           ( term_hash(H, Clave), assertz(regla(Clave, H, Pos, Neg)) )),
+    findall(A, ( regla(_, H, Pos, Neg), ( A = H ; member(A, Pos) ; member(A, Neg) ) ), As0),
     sort(As0, As),
     findall(A-V, ( member(A, As), valor_tabulado(A, V) ), Valores),
     findall(A, member(A-cierto, Valores), Ciertos0),
@@ -368,15 +521,33 @@ comprobar_aleatorios(Tipo, Desde, Cuantos, Cuenta) :-
     Cuenta = c(Cuantos, 0, 0, 0, 0, 0),
     forall(( between(Desde, Hasta, S),
              programa_aleatorio(Tipo, S, Cs, Os),
-             modelo(Cs, U, M),
+             modelo_del_tipo(Tipo, Cs, U, M),
              member(O, Os) ),
            (   catch(once(juzgar(Cs, U, M, O, J)), E, J = error(E)),
                contar(Cuenta, J),
                (   J = ok(_, _)
                ->  true
-               ;   format(user_error, "~n~w seed ~w: ~q~n  goal ~q~n  ~q~n", [Tipo, S, Cs, O, J])
+               ;   format(user_error, "~n~w seed ~w: ~q~n  goal ~q~n  ~q~n", [Tipo, S, Cs, O, J]),
+                   otro_modelo(Tipo, Cs, U, M)
                )
            )).
+
+%   The programs that loop on purpose are judged by the model of the host's tabling.
+modelo_del_tipo(Tipo, Clausulas, Universo, Modelo) :-
+    (   circular(Tipo)
+    ->  modelo_tabulado(Clausulas, Universo, Modelo)
+    ;   modelo(Clausulas, Universo, Modelo)
+    ).
+
+%   A failure judged by the host's tabling says so when the alternating fixpoint disagrees
+%   (see modelo_tabulado/3): then the judge may be the one that is wrong.
+otro_modelo(Tipo, Clausulas, Universo, Modelo) :-
+    (   circular(Tipo),
+        modelo(Clausulas, Universo, Otro),
+        Otro \== Modelo
+    ->  format(user_error, "  the alternating fixpoint gives another model: ~q~n", [Otro])
+    ;   true
+    ).
 
 contar(Cuenta, J) :-
     sumar(Cuenta, 2, 1),
