@@ -114,6 +114,11 @@ tabulada(Llamada) :-
         ;   registro(M, Numero, k(Contexto-Clave), Tabla),   % its making was cut short
             pionera(Tabla, Clave, Llamada)
         )
+    ;   Contexto \== ninguna-0,
+        trie_lookup(Claves, (ninguna-0)-Clave, Numero),
+        elemento(M, 2, Numero, Tabla),
+        arg(1, Tabla, completa)
+    ->  leer(Tabla, Llamada)                % the goal's own, done: each phase reads it its way
     ;   nueva_tabla(M, Contexto-Clave, Tabla),
         pionera(Tabla, Clave, Llamada)
     ).

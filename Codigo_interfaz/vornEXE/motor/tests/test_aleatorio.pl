@@ -18,23 +18,12 @@ tipo(alcance_terminos, 0.3).
 tipo(ciclos, 0.3).
 tipo(juegos, 0.3).
 
-%   Programs on which the engine still answers wrongly, left out of the run until it does not.
-pendiente(alcance, 4).
-pendiente(alcance, 11).
-pendiente(alcance, 13).
-pendiente(alcance, 24).
-pendiente(alcance_terminos, 15).
-
 test(sin_fallos, [ forall(tipo(Tipo, Segundos)),
                    setup(( set_prolog_flag(aleatorio_segundos, Segundos),
                            set_prolog_flag(stack_limit, 64 000 000) )),
                    Fallos == 0 ]) :-
-    findall(F, ( between(1, 60, Semilla),
-                 \+ pendiente(Tipo, Semilla),
-                 comprobar_aleatorios(Tipo, Semilla, 1, Cuenta),
-                 arg(6, Cuenta, F) ),
-            Fs),
-    sum_list(Fs, Fallos).
+    comprobar_aleatorios(Tipo, 1, 60, Cuenta),
+    arg(6, Cuenta, Fallos).
 
 %   The two models agree: the alternating fixpoint over the ground instances, and the host's
 %   own tabling with tnot/1, by which the programs that loop on purpose are judged.
@@ -48,10 +37,21 @@ test(dos_modelos, [ forall(tipo(Tipo, _)), Distintos == [] ]) :-
             Distintos).
 
 %   Programs on which the engine once answered wrongly: "no" over an undefined instance (1003),
-%   and collections whose answers crossed into each other's lists (51, 1415).
+%   and collections whose answers crossed into each other's lists (51, 1415); tables whose
+%   rounds missed answers of a loop (alcance, alcance_terminos), lost a true answer beside a
+%   loop through negation (ciclos), or said "no" over an undefined position of a game (juegos).
 caida(llano_bucles, 51).
 caida(llano_bucles, 1003).
 caida(llano_bucles, 1415).
+caida(alcance, 4).
+caida(alcance, 11).
+caida(alcance, 1014).
+caida(alcance, 1072).
+caida(alcance_terminos, 15).
+caida(alcance_terminos, 1069).
+caida(ciclos, 1068).
+caida(ciclos, 1326).
+caida(juegos, 1379).
 
 test(caidas, [ forall(caida(Tipo, Semilla)),
                setup(( set_prolog_flag(aleatorio_segundos, 0.3),
