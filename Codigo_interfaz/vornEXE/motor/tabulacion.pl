@@ -655,7 +655,8 @@ clave_de(Tabla, Clave) :-
     arg(13, Tabla, Nodo),
     (   Nodo = k(Clave0) -> Clave = Clave0 ; trie_term(Nodo, Clave) ).
 
-%   U from K, then K from U, until K stays the same (K only grows, U only shrinks).
+%   U from K, then K from U, until K stays the same (K only grows, U only shrinks). A loop whose
+%   K grows without end runs until the time limit.
 alternar(Lazo) :-
     pasada(Lazo, sobre),
     cuentas(Lazo, Antes),
@@ -666,12 +667,17 @@ alternar(Lazo) :-
     ;   alternar(Lazo)
     ).
 
-%   How many answers each call of the loop has in K, and which calls: the same twice when K
-%   did not change.
+%   The answers of K of each call of the loop, as ground data in a standard order: the same
+%   twice when K did not change. (Their number could stay while they change: a loop over
+%   terms may give each pass one answer, each time larger.)
 cuentas(Lazo, Cuentas) :-
-    findall(Clave-N, ( trie_gen(Lazo, Clave, l(K, _)),
-                       numbervars(Clave, 0, _),
-                       ( K == desconocidas -> N = -1 ; length(K, N) ) ),
+    findall(Clave-K1, ( trie_gen(Lazo, Clave, l(K, _)),
+                        numbervars(Clave, 0, _),
+                        (   K == desconocidas
+                        ->  K1 = desconocidas
+                        ;   findall(A, ( miembro_(A, K), numbervars(A, 0, _) ), K0),
+                            msort(K0, K1)
+                        ) ),
             Cuentas0),
     msort(Cuentas0, Cuentas).
 
