@@ -456,17 +456,23 @@ dar_esperas_(Celda, T, Hecho) :-
     ).
 
 %   e(Espera, Dada): Dada is the cell of the last answer given, its successors are new.
+%   A wait whose making was cut short before it pointed into the answers starts from the first;
+%   one for a clause of a table given up is passed over.
 dar_nuevas(E, T, Hecho) :-
-    arg(2, E, Dada),
+    arg(2, E, Dada0),
+    (   Dada0 == sin -> arg(2, T, Dada) ; Dada = Dada0 ),
     arg(2, Dada, Siguiente),
+    arg(1, E, Espera),
+    arg(3, Espera, NumeroDestino),
     (   Siguiente == fin
     ->  true
-    ;   arg(1, E, Espera),
-        arg(3, Espera, NumeroDestino),
-        tabla(NumeroDestino, Destino),
-        nb_getval(motor_pila_tablas, Debajo),
+    ;   tabla(NumeroDestino, Destino),
+        arg(1, Destino, Estado),
+        Estado \== borrada
+    ->  nb_getval(motor_pila_tablas, Debajo),
         nb_setarg(1, Hecho, no),
         dar_desde(Siguiente, E, Espera, Destino, Debajo, T)
+    ;   true
     ).
 
 dar_desde(Celda, E, Espera, Destino, Debajo, T) :-
