@@ -7,6 +7,7 @@
             respuestas/3,             % +Literales, +Maximo, -Respuestas
             respuesta_a_respuesta/2,  % +Literales, -Respuesta
             mismas_respuestas/2,      % +Obtenidas, +Esperadas
+            responde_como/4,          % +Nombre, +Clausulas, +Literales, +Esperadas
             leer_respuesta/2,         % +Atomo, -Termino
             modulos_motor/1           % -Archivos
           ]).
@@ -183,6 +184,19 @@ leer_respuesta(A, R) :-
     ->  R = u(Vs, Cs)
     ),
     maplist([ec_inec(V, Ys, X), ec(V, Ys, X)]>>true, Cs0, Cs).
+
+%!  responde_como(+Nombre, +Clausulas, +Literales, +Esperadas) is semidet.
+%   The program's goal gives the expected answers, all of them (at most 20), by meaning; when
+%   not, says what it gave.
+responde_como(Nombre, Clausulas, Objetivo, Esperadas) :-
+    con_programa(Clausulas),
+    respuestas(Objetivo, 20, Obtenidas),
+    (   mismas_respuestas(Obtenidas, Esperadas)
+    ->  true
+    ;   format(user_error, "~n~w ~q:~n  got      ~q~n  expected ~q~n",
+               [Nombre, Objetivo, Obtenidas, Esperadas]),
+        fail
+    ).
 
 %!  mismas_respuestas(+Obtenidas, +Esperadas) is semidet.
 %   The two answer lists are the same set up to variable renaming, constraints in any order.

@@ -95,13 +95,6 @@ caso(host, [año(X)], [r([ñu], [])]).
 
 test(tabla, [forall(caso(P, Objetivo, Esperadas))]) :-
     programa(P, Clausulas),
-    con_programa(Clausulas),
-    respuestas(Objetivo, 20, Obtenidas),
-    (   mismas_respuestas(Obtenidas, Esperadas)
-    ->  true
-    ;   format(user_error, "~n~w ~q:~n  got      ~q~n  expected ~q~n",
-               [P, Objetivo, Obtenidas, Esperadas]),
-        fail
-    ).
+    responde_como(P, Clausulas, Objetivo, Esperadas).
 
 :- end_tests(negacion).

@@ -94,14 +94,7 @@ caso(anidada, [~todos(X)], [r([A], [ec(A, [], a), ec(A, [], b), ec(A, [], c), ec
 
 test(tabla, [forall(caso(P, Objetivo, Esperadas))]) :-
     programa(P, Clausulas),
-    con_programa(Clausulas),
-    respuestas(Objetivo, 20, Obtenidas),
-    (   mismas_respuestas(Obtenidas, Esperadas)
-    ->  true
-    ;   format(user_error, "~n~w ~q:~n  got      ~q~n  expected ~q~n",
-               [P, Objetivo, Obtenidas, Esperadas]),
-        fail
-    ).
+    responde_como(P, Clausulas, Objetivo, Esperadas).
 
 %   Each answer comes once, then the search ends, with a table whose pioneer meets its own
 %   variant at once (left recursion) and one whose variants differ only in names.
