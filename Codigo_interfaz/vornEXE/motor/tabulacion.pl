@@ -313,13 +313,26 @@ consumir(Tabla, Llamada) :-
     ),
     depende_de(Profundidad),
     nb_getval(motor_pila_tablas, Pila),
+    arg(2, Tabla, Primera),
     (   Pila = [e(Arriba, p, _)|_]
+    ->  leer_y_esperar(Primera, Tabla, Llamada, Arriba)
+    ;   leer_viva(Primera, Tabla, Llamada)
+    ).
+
+%   The answers the table has are read at once, as it grows; at its end, the call waits for the
+%   ones to come, from there on.
+leer_y_esperar(Celda, Tabla, Llamada, Arriba) :-
+    arg(2, Celda, Siguiente),
+    (   Siguiente == fin
     ->  (   nb_current(motor_dudosa, Dudosa) -> true ; Dudosa = no ),
         (   nb_current(motor_indefinida, Indefinida) -> true ; Indefinida = no ),
         arg(12, Tabla, Numero),
-        shift(espera(Numero, Llamada, Arriba, Dudosa, Indefinida))
-    ;   arg(2, Tabla, Primera),
-        leer_viva(Primera, Tabla, Llamada)
+        shift(espera(Numero, Llamada, Arriba, Dudosa, Indefinida, Celda))
+    ;   (   arg(1, Siguiente, Respuesta),
+            vigente(Tabla, Respuesta),
+            dar(Respuesta, Tabla, Llamada)
+        ;   leer_y_esperar(Siguiente, Tabla, Llamada, Arriba)
+        )
     ).
 
 %   The first call of a variant, or one of a table given up: its clauses, then, when no call
@@ -390,10 +403,11 @@ seguir(Objetivo, Destino, Clave) :-
     reset(Objetivo, Bola, Resto),
     (   Resto == 0
     ->  respuesta_de_la_llamada(Destino, Clave)
-    ;   Bola = espera(Numero, Llamada, Profundidad, Dudosa, Indefinida),
+    ;   Bola = espera(Numero, Llamada, Profundidad, Dudosa, Indefinida, Desde),
         tabla(Numero, Esperada),
         arg(12, Destino, NumeroDestino),
-        esperar(Esperada, w(Resto, Llamada, NumeroDestino, Clave, Profundidad, Dudosa, Indefinida))
+        esperar(Esperada, w(Resto, Llamada, NumeroDestino, Clave, Profundidad, Dudosa, Indefinida),
+                Desde)
     ).
 
 respuesta_de_la_llamada(Tabla, Clave) :-
@@ -407,15 +421,14 @@ respuesta_de_la_llamada(Tabla, Clave) :-
     anadir(Tabla, r(Clase, Clave-Ds)).
 
 %   A waiting call, kept (a copy) at the end of the table's list of them with the last answer
-%   it was given: none yet.
-esperar(Tabla, Espera) :-
+%   it was given: the cell Desde.
+esperar(Tabla, Espera, Desde) :-
     arg(11, Tabla, Primera),
     ultima_celda(Primera, Ultima),
     nb_setarg(2, Ultima, c(e(Espera, sin), fin)),
     arg(2, Ultima, Nueva),
     arg(1, Nueva, E),
-    arg(2, Tabla, Respuestas),
-    nb_linkarg(2, E, Respuestas).
+    nb_linkarg(2, E, Desde).
 
 ultima_celda(Celda, Ultima) :-
     arg(2, Celda, Siguiente),
@@ -456,7 +469,8 @@ dar_esperas_(Celda, T, Hecho) :-
     ).
 
 %   e(Espera, Dada): Dada is the cell of the last answer given, its successors are new.
-%   A wait whose making was cut short before it pointed into the answers starts from the first;
+%   A wait whose making was cut short before it pointed into the answers starts from the first
+%   (which may give it some twice: its clause's table keeps each once);
 %   one for a clause of a table given up is passed over.
 dar_nuevas(E, T, Hecho) :-
     arg(2, E, Dada0),
