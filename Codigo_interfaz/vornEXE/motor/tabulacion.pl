@@ -248,9 +248,12 @@ leer_viva(Celda, Tabla, Llamada) :-
     ).
 
 dar(r(Clase, Clave-Ds), Tabla, Llamada) :-
-    copy_term(Clave-Ds, Llamada-Ds1),
-    poner(Ds1),
-    clase(Clase, Tabla, Llamada).
+    (   Ds == [], ground(Clave)
+    ->  Llamada = Clave                 % nothing of it can be bound: no copy
+    ;   copy_term(Clave-Ds, Llamada-Ds1),
+        poner(Ds1)
+    ),
+    (   Clase == segura -> true ; clase(Clase, Tabla, Llamada) ).
 
 clase(segura, _, _).
 clase(dudosa, _, _) :-
@@ -563,7 +566,8 @@ anadir(Tabla, r(Clase, Respuesta)) :-
     (   ground(Respuesta) -> Copia = Respuesta ; copy_term_nat(Respuesta, Copia) ),
     arg(4, Tabla, Vistas),
     (   trie_lookup(Vistas, Copia, Antes)
-    ->  (   mejor(Clase, Antes)
+    ->  (   Clase \== Antes,
+            mejor(Clase, Antes)
         ->  trie_update(Vistas, Copia, Clase),
             nb_setarg(5, Tabla, mejorada),
             anadir_celda(Tabla, r(Clase, Copia))
