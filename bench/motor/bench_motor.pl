@@ -5,17 +5,12 @@
 %    40,000 clauses read, stored and run to its first answer.
 :- initialization(main, main).
 
-:- use_module('../../Codigo_interfaz/vornEXE/motor/tests/apoyo', [modulos_motor/1]).
+:- use_module(comun, [motor_en/2, cargar_en/2, una_vez/2]).
 
 main :-
     current_prolog_flag(argv, [Carpeta|_]),
-    tmp_file(bench, Tmp), make_directory(Tmp),
-    at_halt(borrar(Tmp)),
-    asserta(user:file_search_path(app, Tmp)),
-    asserta(user:file_search_path(app, Carpeta)),
+    motor_en(Carpeta, Tmp),
     asserta(tmp(Tmp)),
-    modulos_motor(Ms),
-    forall(member(M, Ms), load_files(user:app(M), [])),
     nrev,
     negacion,
     programa_grande.
@@ -23,12 +18,8 @@ main :-
 :- dynamic tmp/1.
 
 cargar(Texto) :-
-    tmp(T), atomic_list_concat([T, '/vorn.pl'], F),
-    (   is_list(Texto) -> atom_codes(A, Texto) ; A = Texto ),
-    setup_call_cleanup(open(F, write, S, [encoding(utf8)]), write(S, A), close(S)),
-    load_files(user:app('vorn.pl'), []),
-    borrar_programa,
-    cargar_programa.
+    tmp(T),
+    cargar_en(T, Texto).
 
 %   The best of Rondas rounds of each goal, the goals taking turns within each round, so that
 %   a busy spell of the machine falls on all of them alike.
@@ -39,11 +30,6 @@ intercalados(Rondas, Objetivos, Mejores) :-
 
 columnas_minimas([F|Fs], Mejores) :-
     foldl([Fila, M0, M]>>maplist([X, Y, Z]>>(Z is min(X, Y)), Fila, M0, M), Fs, F, Mejores).
-
-una_vez(G, T) :-
-    garbage_collect,
-    statistics(cputime, T0), call(G), statistics(cputime, T1),
-    T is T1 - T0.
 
 % ---------------------------------------------------------------- 1. naive reverse
 
@@ -141,7 +127,3 @@ primera_respuesta(T) :-
     get_time(T1),
     T is T1 - T0.
 
-borrar(Tmp) :-
-    atomic_list_concat([Tmp, '/vorn.pl'], F),
-    (   exists_file(F) -> delete_file(F) ; true ),
-    delete_directory(Tmp).

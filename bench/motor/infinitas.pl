@@ -3,7 +3,7 @@
 %   swipl --traditional bench/motor/infinitas.pl <application folder>
 :- initialization(main, main).
 
-:- use_module('../../Codigo_interfaz/vornEXE/motor/tests/apoyo', [modulos_motor/1]).
+:- use_module(comun, [motor_en/2, cargar_en/2]).
 
 nat(":- dynamic nat/1.\r\rnat(A) :- \r         A = 0.\rnat(A) :- \r         nat(B),\r         A = s(C),\r         B = C.\r").
 par(":- dynamic par/1.\r\rpar(A) :- \r         A = 0.\rpar(A) :- \r         par(B),\r         A = s(s(C)),\r         B = C.\r").
@@ -57,20 +57,11 @@ primera(Pregunta, Variables, T) :-
 
 cargar(Tmp, P) :-
     call(P, Texto),
-    atomic_list_concat([Tmp, '/vorn.pl'], F),
-    atom_codes(A, Texto),
-    setup_call_cleanup(open(F, write, S, [encoding(utf8)]), write(S, A), close(S)),
-    load_files(user:app('vorn.pl'), []),
-    borrar_programa, cargar_programa.
+    cargar_en(Tmp, Texto).
 
 main :-
     current_prolog_flag(argv, [Carpeta|Opciones]),
-    tmp_file(bench, Tmp), make_directory(Tmp),
-    at_halt(borrar(Tmp)),
-    asserta(user:file_search_path(app, Tmp)),
-    asserta(user:file_search_path(app, Carpeta)),
-    modulos_motor(Ms),
-    forall(member(M, Ms), load_files(user:app(M), [])),
+    motor_en(Carpeta, Tmp),
     primeras(Tmp),
     (   Opciones == [primeras]
     ->  true
@@ -99,7 +90,3 @@ medir(Tmp, P, Nombre, Pregunta, Variables) :-
                [Nombre, Primera1, Respuestas, Total])
     ).
 
-borrar(Tmp) :-
-    atomic_list_concat([Tmp, '/vorn.pl'], F),
-    (   exists_file(F) -> delete_file(F) ; true ),
-    delete_directory(Tmp).

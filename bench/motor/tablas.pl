@@ -11,7 +11,8 @@
 
 :- use_module(library(time), [call_with_time_limit/2]).
 :- use_module('../../Codigo_interfaz/vornEXE/motor/tests/apoyo',
-              [modulos_motor/1, texto_programa/2, leer_respuesta/2]).
+              [texto_programa/2, leer_respuesta/2]).
+:- use_module(comun, [motor_en/2, cargar_en/2, una_vez/2]).
 
 %   grafo(Recursion, Nodos, Rondas, Veces): nodes n1 .. nN, each with three edges to nodes drawn
 %   at random (the same seed each time, no edge to itself, none twice); the source is n1. Each
@@ -28,14 +29,9 @@ limite(60).                     % seconds for each of the engine's goals, in the
 
 main :-
     current_prolog_flag(argv, [Carpeta|Opciones]),
-    tmp_file(bench, Tmp), make_directory(Tmp),
-    at_halt(borrar(Tmp)),
-    asserta(user:file_search_path(app, Tmp)),
-    asserta(user:file_search_path(app, Carpeta)),
+    motor_en(Carpeta, Tmp),
     asserta(tmp(Tmp)),
     (   Opciones == [perfil] -> asserta(perfil) ; true ),
-    modulos_motor(Ms),
-    forall(member(M, Ms), load_files(user:app(M), [])),
     forall(grafo(R, N, Rondas, Veces), alcance(R, N, Rondas, Veces)),
     (   errores(0)
     ->  true
@@ -259,11 +255,8 @@ sumar_nodos([N|Ns], [N|Rs]) :-
 % ---------------------------------------------------------------- as in bench_motor.pl
 
 cargar(Texto) :-
-    tmp(T), atomic_list_concat([T, '/vorn.pl'], F),
-    setup_call_cleanup(open(F, write, S, [encoding(utf8)]), write(S, Texto), close(S)),
-    load_files(user:app('vorn.pl'), []),
-    borrar_programa,
-    cargar_programa.
+    tmp(T),
+    cargar_en(T, Texto).
 
 %   The best and the median of Rondas rounds of each goal, the goals taking turns within each
 %   round, so that a busy spell of the machine falls on all of them alike.
@@ -282,12 +275,3 @@ columnas(Filas, [Cabezas|Cs]) :-
 mediana(Ts, M) :-
     msort(Ts, S), length(S, N), I is N // 2, nth0(I, S, M).
 
-una_vez(G, T) :-
-    garbage_collect,
-    statistics(cputime, T0), call(G), statistics(cputime, T1),
-    T is T1 - T0.
-
-borrar(Tmp) :-
-    atomic_list_concat([Tmp, '/vorn.pl'], F),
-    (   exists_file(F) -> delete_file(F) ; true ),
-    delete_directory(Tmp).

@@ -4,6 +4,8 @@
             negar_frontera/2,         % +Visibles, +Respuestas
             negar_todas/2,            % +Visibles, +Respuestas
             poner_todas/1,            % +Desigualdades
+            relevantes/5,             % +Registros, +Variables, +Inicio, -Ds, -Nuevas
+            juntar/3,                 % +Plantilla, :Objetivo, -Lista
             clave/2,                  % +Objetivo, -Clave
             medida/4,                 % +Objetivo, -Limite, -Tamano, -Recuerdo
             tocada/1,                 % +Estado
@@ -204,6 +206,7 @@ frontera(Objetivo, Visibles, Clave, Limite, Tamano, Respuestas) :-
 %   answers land in another's list: a negation would then hold that does not. Here each
 %   answer is copied once onto the end of a list that backtracking leaves alone (nb_setarg/3
 %   copies it, nb_linkarg/3 keeps the end), and a collection cut short leaves nothing behind.
+:- meta_predicate juntar(?, 0, -).
 juntar(Plantilla, Objetivo, Lista) :-
     Bolsa = bolsa(Vacia, Vacia),      % built at run time, so nb_setarg/3 may change it
     Vacia = [],

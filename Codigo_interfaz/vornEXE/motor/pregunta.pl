@@ -9,7 +9,7 @@
 :- use_module(resolucion, [compilar_programa/0, resolver/1, sin_negaciones/1]).
 :- use_module(proyeccion, [proyectar/2]).
 :- use_module(escritura, [texto_respuesta/4, texto_respuesta/5]).
-:- use_module(frontera, [indefinida/0, negar_todas/2, poner_todas/1]).
+:- use_module(frontera, [indefinida/0, negar_todas/2, poner_todas/1, juntar/3]).
 :- use_module(terminos, [miembro/2]).
 :- use_module(negacion, [olvidar_excedidas/0]).
 :- use_module(intensional, [por_profundidad/2]).
@@ -138,16 +138,10 @@ responder(Literales, Vs, Ts, Ns, Qs, Respuesta) :-
         (   Tope == si -> nueva(Respuesta) ; true )
     ;   guardadas(Indefinidas, Lista),
         Lista \== [],
-        Ciertas = bolsa(Fin2, Fin2),
-        Fin2 = [],
-        (   por_profundidad(resolver(Literales), _),
-            \+ indefinida,
-            suelta(Ns, Suelta),
-            guardar(Ciertas, Suelta),
-            fail
-        ;   true
-        ),
-        guardadas(Ciertas, Seguras),
+        juntar(Suelta, ( por_profundidad(resolver(Literales), _),
+                         \+ indefinida,
+                         suelta(Ns, Suelta) ),
+               Seguras),
         trie_new(Dadas),
         miembro(Valores-Ds, Lista),
         igualar([Ns = Valores]),

@@ -4,12 +4,12 @@
             negacion_tabulada/3,      % +Objetivo, +Visibles, -Respuestas
             suelta/2                  % +Termino, -Respuesta
           ]).
-:- use_module(terminos, [quitar_vars/3, vars_dentro/2]).
+:- use_module(terminos, [miembro/2]).
 :- use_module(almacen, [nombre_interno/3]).
-:- use_module(desigualdades, [restricciones_de/2, poner_desigualdad/2]).
+:- use_module(desigualdades, [restricciones_de/2]).
 :- use_module(frontera, [ dudosa/0, marcar_dudosa/0, indefinida/0, marcar_indefinida/0,
                           fase/1, cortes/1, frontera/6, clave/2, medida/4,
-                          negar_frontera/2 ]).
+                          negar_frontera/2, poner_todas/1, relevantes/5 ]).
 
 /** <module> Tables: calls that loop are answered from the answers found so far
 
@@ -61,8 +61,8 @@ The state lives in the globals of the goal being answered (vaciar_tablas/0 start
   kind (`desconocidas` before the first); `motor_pasada_lazo` (backtrackable) the number of the
   pass under way, and `motor_pasadas_lazo` the last number given.
 
-A table record is tabla(Estado, Primera, Ultima, Vistas, Mejorada, Lider, _, Profundidad,
-Posicion, Guia, Esperas, Numero, Nodo, Lazo):
+A table record is tabla(Estado, Primera, Ultima, Vistas, Mejorada, Lider, UltimaEspera,
+Profundidad, Posicion, Guia, Esperas, Numero, Nodo, Lazo):
 - Estado: `evaluando` while its pioneer runs (it is then on the pila), `evaluada` when the
   pioneer ended inside the loop of an older call (whose leader will go on with it),
   `completa`, or `borrada` (given up: a later call starts it again);
@@ -75,7 +75,8 @@ Posicion, Guia, Esperas, Numero, Nodo, Lazo):
 - Esperas: the calls waiting on it, a list of cells of e(w(Resto, Llamada, Destino, Clave,
   Profundidad, Dudosa, Indefinida), Dada): the continuation, the call it waits with, the table
   and the call of the clause it belongs to, that pioneer's depth, the state of its branch, and
-  the cell of the last answer given to it;
+  the cell of the last answer given to it; UltimaEspera, the last of those cells (`no` when
+  none);
 - Posicion: its place on the completion stack; Numero; Nodo: its call's node in Claves;
 - Lazo: `si` when a loop through negation reaches it (the loop's leader decides it).
 
@@ -236,7 +237,7 @@ vigente(Tabla, r(Clase, Copia)) :-
     ).
 
 %   The answers of a table whose pioneer is still running, including those found while they
-%   are read; the end reached marks the table read whole in this round.
+%   are read, up to its end as it stands then.
 leer_viva(Celda, Tabla, Llamada) :-
     arg(2, Celda, Siguiente),
     (   Siguiente == fin
@@ -251,7 +252,7 @@ dar(r(Clase, Clave-Ds), Tabla, Llamada) :-
     (   Ds == [], ground(Clave)
     ->  Llamada = Clave                 % nothing of it can be bound: no copy
     ;   copy_term(Clave-Ds, Llamada-Ds1),
-        poner(Ds1)
+        poner_todas(Ds1)
     ),
     (   Clase == segura -> true ; clase(Clase, Tabla, Llamada) ).
 
@@ -280,11 +281,6 @@ respuesta_de_(Celda, Respuesta) :-
     ;   respuesta_de_(Siguiente, Respuesta)
     ).
 
-poner([]).
-poner([Ys-Ligaduras|Ds]) :-
-    poner_desigualdad(Ys, Ligaduras),
-    poner(Ds).
-
 %   A number is taken first, then the call is keyed to it, then its record is placed: cut
 %   short between the last two, the number is keyed to no record, and the next call of the
 %   variant places one (see tabulada/1).
@@ -299,7 +295,7 @@ nueva_tabla(M, Clave, Tabla) :-
 registro(M, Numero, Nodo, Tabla) :-
     trie_new(Vistas),
     poner_elemento(M, 2, Numero,
-                   tabla(borrada, c(inicio, fin), no, Vistas, no, 0, 0, 0, 0, 0, 0, Numero, Nodo,
+                   tabla(borrada, c(inicio, fin), no, Vistas, no, 0, no, 0, 0, 0, 0, Numero, Nodo,
                          no)),
     elemento(M, 2, Numero, Tabla).
 
@@ -366,6 +362,7 @@ pionera(Tabla, Clave, Llamada) :-
 empezar_tabla(Tabla, Profundidad) :-
     nb_setarg(9, Tabla, 0),
     nb_setarg(11, Tabla, c(inicio, fin)),
+    nb_setarg(7, Tabla, no),
     nb_setarg(1, Tabla, evaluando),
     nb_setarg(6, Tabla, Profundidad),
     nb_setarg(8, Tabla, Profundidad),
@@ -415,27 +412,19 @@ seguir(Objetivo, Destino, Clave) :-
 
 respuesta_de_la_llamada(Tabla, Clave) :-
     (   dudosa -> Clase = dudosa ; indefinida -> Clase = indefinida ; Clase = segura ),
-    term_variables(Clave, Ws),
-    (   Ws == []
-    ->  Ds = []
-    ;   restricciones_de(Ws, Registros),
-        de_la_llamada(Registros, Ws, Ds)
-    ),
+    desigualdades_de(Clave, Ds),
     anadir(Tabla, r(Clase, Clave-Ds)).
 
 %   A waiting call, kept (a copy) at the end of the table's list of them with the last answer
 %   it was given: the cell Desde.
 esperar(Tabla, Espera, Desde) :-
-    arg(11, Tabla, Primera),
-    ultima_celda(Primera, Ultima),
+    arg(7, Tabla, Ultima0),
+    (   Ultima0 == no -> arg(11, Tabla, Ultima) ; Ultima = Ultima0 ),
     nb_setarg(2, Ultima, c(e(Espera, sin), fin)),
     arg(2, Ultima, Nueva),
+    nb_linkarg(7, Tabla, Nueva),
     arg(1, Nueva, E),
     nb_linkarg(2, E, Desde).
-
-ultima_celda(Celda, Ultima) :-
-    arg(2, Celda, Siguiente),
-    (   Siguiente == fin -> Ultima = Celda ; ultima_celda(Siguiente, Ultima) ).
 
 %   Every table from the leader up the completion stack gives each call waiting on it every
 %   answer it has not given it yet, until a pass over them gives none; it stops at once when
@@ -510,17 +499,11 @@ dar_desde(Celda, E, Espera, Destino, Debajo, T) :-
 %   stands at its depth above the calls under way now (the leader's, which its loop reaches).
 reanudar(w(Resto0, Llamada0, _, Clave0, Profundidad, Dudosa, Indefinida), Respuesta, Destino,
          Debajo, T) :-
-    Respuesta = r(Clase, Respondida-Ds0),
     copy_term(Resto0-Llamada0-Clave0, Resto-Llamada-Clave),
-    (   ground(Respondida), Ds0 == []
-    ->  Llamada = Respondida
-    ;   copy_term(Respondida-Ds0, Llamada-Ds),
-        poner(Ds)
-    ),
     b_setval(motor_pila_tablas, [e(Profundidad, p, Destino)|Debajo]),
     b_setval(motor_dudosa, Dudosa),
     b_setval(motor_indefinida, Indefinida),
-    (   Clase == segura -> true ; clase(Clase, T, Llamada) ),
+    dar(Respuesta, T, Llamada),
     seguir(Resto, Destino, Clave).
 
 %   The tables from a leader up the completion stack.
@@ -538,25 +521,18 @@ de_su_lazo(Tabla, T) :-
 %   Termino and the disequalities on its variables, Valores-Ds as a frontier holds them: a copy
 %   cut loose from the state.
 suelta(Termino, Respuesta) :-
+    desigualdades_de(Termino, Ds),
+    copy_term_nat(Termino-Ds, Respuesta).
+
+%   The disequalities on the term's variables, as a frontier keeps them (see frontera): one
+%   on a local of the derivation can always be met and is left out.
+desigualdades_de(Termino, Ds) :-
     term_variables(Termino, Ws),
     (   Ws == []
     ->  Ds = []
     ;   restricciones_de(Ws, Registros),
-        de_la_llamada(Registros, Ws, Ds)
-    ),
-    copy_term_nat(Termino-Ds, Respuesta).
-
-%   The disequalities on the call's variables; one on a local of the derivation can always be
-%   met and is left out.
-de_la_llamada([], _, []).
-de_la_llamada([d(_, _, Ys, Ls)|Rs], Ws, Ds) :-
-    term_variables(Ls, Vs),
-    (   Ys == [] -> Libres = Vs ; quitar_vars(Vs, Ys, Libres) ),
-    (   vars_dentro(Libres, Ws)
-    ->  Ds = [Ys-Ls|Ds1]
-    ;   Ds = Ds1
-    ),
-    de_la_llamada(Rs, Ws, Ds1).
+        relevantes(Registros, Ws, 0, Ds, _)
+    ).
 
 %   An answer is kept once, with the best of the classes it came with: a sure one over an
 %   undefined one over a doubtful one. Given again with a better class, it is added again, so
@@ -638,12 +614,10 @@ instantanea(desconocidas, _, _, Respuestas) :- !,
     fase(Fase),
     (   Fase == bajo -> Respuestas = trivial ; Respuestas = f([], [], []) ).
 instantanea(Lista, Llamada, Visibles, f(Seguras, [], [])) :-
-    findall(Valores-Ds, ( miembro_(Clave-Ds, Lista),
+    findall(Valores-Ds, ( miembro(Clave-Ds, Lista),
                           copy_term_nat(Llamada-Visibles, Clave-Valores) ),
             Seguras).
 
-miembro_(X, [Y|Ys]) :-
-    (   X = Y ; miembro_(X, Ys) ).
 
 %   The pioneer at that depth is on a loop through negation.
 en_lazo(Profundidad) :-
@@ -699,7 +673,7 @@ cuentas(Lazo, Cuentas) :-
                         numbervars(Clave, 0, _),
                         (   K == desconocidas
                         ->  K1 = desconocidas
-                        ;   findall(A, ( miembro_(A, K), numbervars(A, 0, _) ), K0),
+                        ;   findall(A, ( miembro(A, K), numbervars(A, 0, _) ), K0),
                             msort(K0, K1)
                         ) ),
             Cuentas0),
@@ -712,9 +686,9 @@ pasada(Lazo, Fase) :-
     b_setval(motor_pasada_lazo, N),
     b_setval(motor_fase, Fase),
     findall(Clave, trie_gen(Lazo, Clave, _), Claves),
-    forall(miembro_(Clave, Claves),
+    forall(miembro(Clave, Claves),
            ( copy_term(Clave, Llamada), forall(tabulada(Llamada), true) )),
-    forall(miembro_(Clave, Claves),
+    forall(miembro(Clave, Claves),
            (   respuestas_de(Fase-N, Clave, Respuestas),
                trie_lookup(Lazo, Clave, l(K, U)),
                (   Fase == sobre
@@ -752,7 +726,7 @@ decidida(Tabla, Lazo) :-
 
 anadir_todas(desconocidas, _, _) :- !.
 anadir_todas(Respuestas, Clase, Tabla) :-
-    forall(miembro_(R, Respuestas), anadir_nueva(Tabla, Clase, R)).
+    forall(miembro(R, Respuestas), anadir_nueva(Tabla, Clase, R)).
 
 %   An answer of U already in K is not added again as a possible one.
 anadir_nueva(Tabla, posible, R) :-
@@ -790,7 +764,8 @@ cerrar(Tabla, Final) :-
 terminar(T, Final) :-
     (   arg(1, T, E), E \== completa, E \== borrada
     ->  nb_setarg(1, T, Final),
-        nb_setarg(11, T, c(inicio, fin))       % no call waits on it any more
+        nb_setarg(11, T, c(inicio, fin)),      % no call waits on it any more
+        nb_setarg(7, T, no)
     ;   true
     ).
 
