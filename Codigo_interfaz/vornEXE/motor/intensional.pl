@@ -135,24 +135,34 @@ negar_intensional(Objetivo) :-
 %   without any), and a pass that cut nothing is the last. Tope is `si` when the answer's
 %   derivation reached the bound of its pass (it may come again in a later pass, by a
 %   derivation that differs only in what a collection left doubtful), `no` otherwise.
+%   A pass after one that met a doubtful answer gives every answer, each with Tope = `si`: the
+%   doubt may be gone now, and the answer that stood behind it reached no bound of its own
+%   (the caller gives each answer once, see pregunta).
 :- meta_predicate por_profundidad(0, -).
 por_profundidad(Objetivo, Tope) :-
-    por_profundidad(1, Objetivo, Tope).
+    por_profundidad(1, no, Objetivo, Tope).
 
 %   A doubtful answer is not given: it keeps the search going, as a cut would.
-por_profundidad(N, Objetivo, Tope) :-
+por_profundidad(N, Dudas, Objetivo, Tope) :-
     estado_nuevo(E),
+    Vistas = d(No),                   % built at run time, so nb_setarg/3 may change it
+    No = no,
     (   b_setval(motor_presupuesto, b(N, E)),
         b_setval(motor_pasada, N),
         sin_dudas(Objetivo),
         (   dudosa
         ->  nb_setarg(1, E, si),
+            nb_setarg(1, Vistas, si),
             fail
         ;   true
         ),
-        arg(2, E, Tope),
-        (   N =:= 1 -> true ; Tope == si )
+        (   Dudas == si
+        ->  Tope = si
+        ;   arg(2, E, Tope),
+            (   N =:= 1 -> true ; Tope == si )
+        )
     ;   arg(1, E, si),
         N1 is N + 1,
-        por_profundidad(N1, Objetivo, Tope)
+        arg(1, Vistas, Dudas1),
+        por_profundidad(N1, Dudas1, Objetivo, Tope)
     ).

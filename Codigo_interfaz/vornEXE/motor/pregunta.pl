@@ -96,10 +96,9 @@ sin_limite_de_inferencias :-
    \+ system:'$inference_limit_false'(Ninguno),
    assertz(sin_limite(Ninguno)).
 
-%   The answers given so far whose derivation reached the bound of its pass, each with the pass
-%   that first gave it, in a trie (the global `motor_dadas`, made when first needed). A later
-%   pass may give one of them again, by a derivation that differs only in what a collection
-%   left doubtful: it is given once. (An answer that reached no bound comes in no later pass.)
+%   The answers given so far, each with the pass that first gave it, in a trie (the global
+%   `motor_dadas`, made when first needed). A later pass may give one of them again, by a
+%   derivation that differs only in what a collection left doubtful: it is given once.
 nueva(Texto) :-
     nb_getval(motor_pasada, Pasada),
     nb_getval(motor_dadas, Dadas0),
@@ -126,7 +125,7 @@ responder(Literales, Vs, Ts, Ns, Qs, Respuesta) :-
     igualar([Vs = Ts]),
     Indefinidas = bolsa(Fin, Fin),    % built at run time, so nb_setarg/3 may change it
     Fin = [],
-    (   por_profundidad(resolver(Literales), Tope),
+    (   por_profundidad(resolver(Literales), _),
         (   indefinida
         ->  suelta(Ns, Suelta),
             guardar(Indefinidas, Suelta),
@@ -135,7 +134,7 @@ responder(Literales, Vs, Ts, Ns, Qs, Respuesta) :-
         ),
         proyectar(Ns, Restricciones),
         texto_respuesta(Qs, Ns, Restricciones, Respuesta),
-        (   Tope == si -> nueva(Respuesta) ; true )
+        nueva(Respuesta)
     ;   guardadas(Indefinidas, Lista),
         Lista \== [],
         juntar(Suelta, ( por_profundidad(resolver(Literales), _),

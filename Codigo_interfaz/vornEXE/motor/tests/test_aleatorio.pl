@@ -39,7 +39,9 @@ test(dos_modelos, [ forall(tipo(Tipo, _)), Distintos == [] ]) :-
 %   Programs on which the engine once answered wrongly: "no" over an undefined instance (1003),
 %   and collections whose answers crossed into each other's lists (51, 1415); tables whose
 %   rounds missed answers of a loop (alcance, alcance_terminos), lost a true answer beside a
-%   loop through negation (ciclos), or said "no" over an undefined position of a game (juegos).
+%   loop through negation (ciclos), or said "no" over an undefined position of a game (juegos)
+%   or over an undefined answer that a later pass of the deepening freed of a doubt
+%   (terminos_bucles).
 caida(llano_bucles, 51).
 caida(llano_bucles, 1003).
 caida(llano_bucles, 1415).
@@ -52,6 +54,7 @@ caida(alcance_terminos, 1069).
 caida(ciclos, 1068).
 caida(ciclos, 1326).
 caida(juegos, 1379).
+caida(terminos_bucles, 1424).
 
 test(caidas, [ forall(caida(Tipo, Semilla)),
                setup(( set_prolog_flag(aleatorio_segundos, 0.3),
