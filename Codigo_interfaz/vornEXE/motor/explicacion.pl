@@ -1,0 +1,652 @@
+:- module(explicacion,
+          [ explicar_VB/3,            % +Objetivo, +Profundidad, -Json
+            explicar/3                % +Objetivo, +Profundidad, -Explicacion
+          ]).
+:- use_module(almacen, [leido_clausula/2]).
+:- use_module(desigualdades, [restricciones_de/2]).
+:- use_module(terminos, [miembro/2]).
+
+/** <module> Why an answer holds
+
+On request, the answer just given is explained: each literal of the goal, under the answer's
+values and disequalities, by the program's own clauses (docs/explicaciones.md gives the form).
+Nothing here runs unless asked, and nothing of the engine's state is touched: the answer is
+copied loose from the state first (its values and its disequalities as data), and the
+explanation is searched for on that copy, by a search of its own over the program's source
+clauses.
+
+- A positive literal holds by a clause whose body holds: found by iterative deepening on the
+  height of the proof, so that left recursion is no obstacle. A proof may bind the clause's
+  own variables, never the answer's: it holds for every value the answer leaves open.
+- A negated literal `!A` holds when every clause of A's predicate fails: its head does not
+  match A, or matching it breaks a disequality in force, or its body fails. A body fails when
+  one of its literals fails by itself, or when one of its positive literals, unfolded clause
+  by clause, leads to failure in every case. A literal already being refuted above, with
+  nothing but refutations in between, fails: any proof of it would need a smaller proof of
+  itself (it lies in an unfounded set).
+- A negated literal whose atom has variables the answer does not fix (a clause's own) holds
+  for some values of them: the disequalities that keep them off the heads, or off the atom's
+  answers, are given with the step.
+- An undefined answer is explained by its support: a clause whose body holds or is undefined,
+  down to a negation that depends on itself.
+
+The search is bounded (the height of proofs, the nesting of refutations, inferences): where it
+gives up, the step is cut ("..."), as it is below the depth asked for.
+*/
+
+%!  explicar_VB(+Objetivo, +Profundidad, -Json) is det.
+%   The explanation of the answer that the open goal Objetivo (pregunta_VB(...)) gave last,
+%   cut at Profundidad, as JSON text (an atom).
+explicar_VB(Objetivo, Profundidad, Json) :-
+    explicar(Objetivo, Profundidad, Explicacion),
+    Objetivo = pregunta_VB(_, _, Respuesta),
+    json_de(Respuesta, Explicacion, Json).
+
+%!  explicar(+Objetivo, +Profundidad, -Explicacion) is det.
+%   The same as a term porque(Literales, Desigualdades, Pasos).
+explicar(Objetivo, Profundidad, Explicacion) :-
+    (   integer(Profundidad), Profundidad >= 1
+    ->  true
+    ;   throw(error(domain_error(profundidad_de_explicacion, Profundidad), explicar/3))
+    ),
+    Objetivo = pregunta_VB((Literales, _), _, Respuesta),
+    (   is_list(Literales) -> true ; throw(error(type_error(list, Literales), explicar/3)) ),
+    maplist(literal_fuente, Literales, Ls0),
+    term_variables(Ls0, Ws),
+    restricciones_de(Ws, Registros),
+    maplist(distinto_de, Registros, Ds0),
+    copy_term_nat(Ls0-Ds0, Ls-Ds),
+    (   indefinida(Respuesta) -> Valor = indefinida ; Valor = cierta ),
+    programa(Programa),
+    explicar_literales(Ls, Valor, Programa, Ds, Pasos0),
+    cortar_pasos(Pasos0, Profundidad, Pasos),
+    Explicacion = porque(Ls, Ds, Pasos).
+
+distinto_de(d(_, _, Ys, Ligaduras), distinto(Ys, Ligaduras)).
+
+literal_fuente(\+ A, neg(A)) :- !.
+literal_fuente(A, pos(A)).
+
+indefinida(undefined) :- !.
+indefinida(Respuesta) :-
+    atom(Respuesta),
+    sub_atom(Respuesta, _, _, 0, ',undefined)').
+
+%   The program's clauses as source: p(N, Cabeza, Cuerpo) numbered in the order of the compiled
+%   program, the head's equations applied, the body a list of pos/1 and neg/1.
+programa(p(Clausulas)) :-
+    findall(C, leido_clausula(C, _), Cs),
+    length(Cs, N),
+    findall(c(H, B), leido_clausula(H, B), Todas),
+    length(Lista, N),
+    numerar(Todas, 1, Lista),
+    Clausulas =.. [c|Lista].
+
+numerar([], _, []).
+numerar([c(H, B)|Cs], N, [k(N, H1, B1)|Ks]) :-
+    copy_term(H-B, H1-B0),
+    fuente(B0, B1),
+    N1 is N + 1,
+    numerar(Cs, N1, Ks).
+
+fuente([], []).
+fuente([E|Es], Ls) :-
+    (   E = eq(T1, T2)
+    ->  T1 = T2, Ls = Ls1
+    ;   Ls = [E|Ls1]
+    ),
+    fuente(Es, Ls1).
+
+%   The clauses of the predicate of an atom, in order, each a fresh copy k(N, Cabeza, Cuerpo).
+clausulas_de(p(Clausulas), A, Ks) :-
+    functor(A, Nombre, Aridad),
+    functor(Clausulas, _, Total),
+    findall(k(N, H, B),
+            ( between(1, Total, N),
+              arg(N, Clausulas, k(_, H, B)),
+              functor(H, Nombre, Aridad) ),
+            Ks).
+
+%   The whole search of one goal has a budget of inferences: past it, what is left is cut.
+limite_busqueda(20000000).
+altura_maxima(24).
+anidamiento_maximo(60).
+
+explicar_literales(Ls, Valor, Programa, Ds, Pasos) :-
+    term_variables(Ls, Protegidas),
+    limite_busqueda(Limite),
+    C = c(Programa, Ds, Protegidas, [], []),
+    maplist(literal_o_corte(Valor, C, Limite), Ls, Pasos).
+
+literal_o_corte(Valor, C, Limite, L, Paso) :-
+    catch(call_with_inference_limit(uno(literal(Valor, C, L, Paso0)), Limite, R),
+          error(resource_error(_), _), R = fuera),
+    (   R \== inference_limit_exceeded, R \== fuera, nonvar(Paso0)
+    ->  Paso = Paso0
+    ;   Paso = corte(L)
+    ).
+
+uno(G) :- call(G), !.
+uno(_).
+
+literal(cierta, C, pos(A), Paso) :-
+    probar_id(A, C, Paso).
+literal(cierta, C, neg(A), Paso) :-
+    refutar(A, C, 0, Paso).
+literal(indefinida, C, L, Paso) :-
+    (   literal(cierta, C, L, Paso)
+    ->  true
+    ;   L = pos(A)
+    ->  altura_maxima(M),
+        between(1, M, H),
+        apoyo(A, C, H, [], Paso), !
+    ;   L = neg(A),
+        altura_maxima(M),
+        between(1, M, H),
+        apoyo(A, C, H, [], Paso0), !,
+        Paso = indefinida(A, Paso0)
+    ).
+
+%   Proofs, by iterative deepening on their height.
+probar_id(A, C, Paso) :-
+    altura_maxima(M),
+    between(1, M, H),
+    probar(A, C, H, Paso), !.
+
+%!  probar(+A, +C, +Altura, -Paso) is nondet.
+%   A proof of A, at most Altura clauses high, that binds no protected variable.
+probar(A, C, H, cierto(A, N, (A :- Cuerpo), Locales, Pasos)) :-
+    H > 0,
+    H1 is H - 1,
+    C = c(Programa, Ds, Protegidas, Refutando, Probando),
+    \+ ( miembro(A1, Probando), A1 == A ),
+    clausulas_de(Programa, A, Ks),
+    miembro(k(N, Cabeza, Cuerpo), Ks),
+    A = Cabeza,
+    intactas(Protegidas),
+    en_regla(C),
+    probar_cuerpo(Cuerpo, c(Programa, Ds, Protegidas, Refutando, [A|Probando]), H1, Locales,
+                  Pasos).
+
+probar_cuerpo([], _, _, [], []).
+probar_cuerpo([L|Ls], C, H, Locales, [Paso|Pasos]) :-
+    (   L = pos(B)
+    ->  probar(B, C, H, Paso),
+        Locales1 = []
+    ;   L = neg(B),
+        negacion_cierta(B, C, Locales1, Paso)
+    ),
+    C = c(P, Ds, Pr, An, Pb),
+    concatenar_(Locales1, Ds, Ds1),
+    probar_cuerpo(Ls, c(P, Ds1, Pr, An, Pb), H, Locales2, Pasos),
+    concatenar_(Locales1, Locales2, Locales).
+
+concatenar_([], Ys, Ys) :- !.
+concatenar_([X|Xs], Ys, [X|Zs]) :-
+    concatenar_(Xs, Ys, Zs).
+
+%   !B within a proof: refuted as it stands, or, when B has variables of the clause that are
+%   still free, for the values that keep B off the heads of its clauses.
+negacion_cierta(B, C, Locales, Paso) :-
+    C = c(P, Ds, Protegidas, _, Pb),
+    C0 = c(P, Ds, Protegidas, [], Pb),
+    (   refutar(B, C0, 0, Paso)
+    ->  Locales = []
+    ;   term_variables(B, Vs),
+        quitar(Vs, Protegidas, Libres),
+        Libres \== [],
+        fuera_de_las_cabezas(B, P, Libres, Locales),
+        Locales \== [],
+        concatenar_(Locales, Ds, Ds1),
+        refutar(B, c(P, Ds1, Protegidas, [], Pb), 0, Paso)
+    ).
+
+%   One disequality for each head that B matches by binding only its free variables Libres: for
+%   every value of the head's variables, the free ones are not those of the head.
+fuera_de_las_cabezas(B, P, Libres, Locales) :-
+    clausulas_de(P, B, Ks),
+    fuera_de(Ks, B, Libres, Locales).
+
+fuera_de([], _, _, []).
+fuera_de([k(_, Cabeza, _)|Ks], B, Libres, Locales) :-
+    copy_term(B-Libres, B1-Libres1),
+    (   B1 = Cabeza,
+        term_variables(Cabeza, Ys),
+        ligaduras(Libres, Libres1, Ligaduras),
+        Ligaduras \== []
+    ->  Locales = [distinto(Ys, Ligaduras)|Locales1]
+    ;   Locales = Locales1
+    ),
+    fuera_de(Ks, B, Libres, Locales1).
+
+ligaduras([], [], []).
+ligaduras([V|Vs], [T|Ts], Ls) :-
+    (   var(T), \+ (miembro(U, Ts), U == T)
+    ->  Ls = Ls1, T = V             % left free: it keeps the variable's own name
+    ;   Ls = [V = T|Ls1]
+    ),
+    ligaduras(Vs, Ts, Ls1).
+
+quitar([], _, []).
+quitar([V|Vs], Ws, Rs) :-
+    (   miembro(W, Ws), W == V -> Rs = Rs1 ; Rs = [V|Rs1] ),
+    quitar(Vs, Ws, Rs1).
+
+%   The protected variables are still distinct free variables.
+intactas(Vs) :-
+    todas_libres(Vs),
+    term_variables(Vs, Ws),
+    length(Vs, N),
+    length(Ws, N).
+
+todas_libres([]).
+todas_libres([V|Vs]) :-
+    var(V),
+    todas_libres(Vs).
+
+%   No disequality in force is broken.
+en_regla(c(_, Ds, _, _, _)) :-
+    \+ ( miembro(D, Ds), rota(D) ).
+
+%!  rota(+Desigualdad) is semidet.
+%   distinto(Ys, Ligaduras) is broken: for some values of Ys alone, every equation holds.
+rota(distinto(Ys, Ligaduras)) :-
+    term_variables(Ligaduras, Vs),
+    quitar(Vs, Ys, Fijas),
+    copy_term(Fijas-Ys-Ligaduras, Fijas1-_-Ligaduras1),
+    Fijas1 = Fijas,
+    \+ \+ ( igualdades(Ligaduras1),
+            intactas(Fijas) ).
+
+igualdades([]).
+igualdades([X = T|Ls]) :-
+    X = T,
+    igualdades(Ls).
+
+%!  refutar(+A, +C, +Nivel, -Paso) is semidet.
+%   A has no answer under the disequalities in force.
+refutar(A, C, Nivel, Paso) :-
+    C = c(P, Ds, Pr, Ancestros, Pb),
+    (   miembro(A1, Ancestros), A1 =@= A
+    ->  Paso = bucle(A)
+    ;   anidamiento_maximo(M),
+        Nivel < M,
+        Nivel1 is Nivel + 1,
+        clausulas_de(P, A, Ks),
+        C1 = c(P, Ds, Pr, [A|Ancestros], Pb),
+        casos(Ks, A, [], C1, Nivel1, Casos),
+        Paso = no(A, Casos)
+    ).
+
+%   One case for each clause: it does not apply to A followed by the literals Resto.
+casos([], _, _, _, _, []).
+casos([K|Ks], A, Resto, C, Nivel, [Caso|Casos]) :-
+    caso(K, A, Resto, C, Nivel, Caso),
+    casos(Ks, A, Resto, C, Nivel, Casos).
+
+caso(k(N, Cabeza, Cuerpo), A, Resto, C, Nivel, Caso) :-
+    (   \+ A = Cabeza
+    ->  Caso = choque(N)
+    ;   C = c(_, Ds, _, _, _),
+        copy_term(A-Cabeza-Ds, A1-Cabeza1-Ds1),
+        A1 = Cabeza1,
+        miembro(D1, Ds1), rota(D1)
+    ->  nth_(Ds1, D1, I),
+        nth1(I, Ds, D),
+        Caso = excluida(N, D)
+    ;   C = c(_, Ds, _, _, _),
+        term_variables(A-Ds-Resto, Fuera),
+        sin_soltar(Fuera,
+                   ( A = Cabeza,
+                     concatenar_(Cuerpo, Resto, Conjuncion),
+                     falla(Conjuncion, C, Nivel, Fallo),
+                     Caso0 = falla(N, (A :- Cuerpo), Fallo) ),
+                   Caso0, Caso)
+    ).
+
+nth_([X|Xs], Y, I) :-
+    (   X == Y -> I = 1 ; nth_(Xs, Y, I0), I is I0 + 1 ).
+
+%   The result of Objetivo, its bindings kept in the result, without binding the variables
+%   Fuera: each one still free in the result is the same variable again.
+sin_soltar(Fuera, Objetivo, Plantilla, Resultado) :-
+    findall(Fuera-Plantilla, (call(Objetivo), !), [Fuera1-Resultado]),
+    reunir(Fuera, Fuera1).
+
+reunir([], []).
+reunir([V|Vs], [W|Ws]) :-
+    (   var(W), \+ ( miembro(U, Ws), U == W ) -> W = V ; true ),
+    reunir(Vs, Ws).
+
+%!  falla(+Conjuncion, +C, +Nivel, -Fallo) is semidet.
+%   The conjunction has no answer under the disequalities in force.
+falla(Ls, C, Nivel, Fallo) :-
+    Ls \== [],
+    (   nth1(I, Ls, L),
+        falla_sola(L, C, Nivel, Paso)
+    ->  Fallo = literal(I, Paso)
+    ;   elegir(Ls, C, I, B),
+        nth1(I, Ls, pos(B), Otros),
+        C = c(P, _, _, _, _),
+        clausulas_de(P, B, Ks),
+        anidamiento_maximo(M),
+        Nivel < M,
+        Nivel1 is Nivel + 1,
+        casos(Ks, B, Otros, C, Nivel1, Casos),
+        Fallo = desplegar(I, Casos)
+    ).
+
+%   A literal that fails by itself: a positive one refuted, a negated one whose atom holds for
+%   every value of its variables.
+falla_sola(pos(B), C, Nivel, Paso) :-
+    C = c(_, Ds, _, _, _),
+    sin_soltar_todo(B-Ds, refutar(B, C, Nivel, Paso0), Paso0, Paso).
+falla_sola(neg(B), C, _, Paso) :-
+    C = c(P, Ds, Pr, _, Pb),
+    term_variables(B, Vs),
+    concatenar_(Vs, Pr, Pr1),
+    sin_soltar_todo(B-Ds, probar_id(B, c(P, Ds, Pr1, [], Pb), Paso0), Paso0, Paso).
+
+sin_soltar_todo(T, Objetivo, Plantilla, Resultado) :-
+    term_variables(T, Fuera),
+    sin_soltar(Fuera, Objetivo, Plantilla, Resultado).
+
+%   The positive literal to unfold: the one with fewest clauses whose head it matches.
+elegir(Ls, C, I, B) :-
+    C = c(P, _, _, _, _),
+    findall(K-(J-B0),
+            ( nth1(J, Ls, pos(B0)),
+              clausulas_de(P, B0, Ks),
+              findall(x, ( miembro(k(_, H, _), Ks), \+ \+ B0 = H ), Xs),
+              length(Xs, K) ),
+            Pares),
+    keysort(Pares, [_-(I-B)|_]).
+
+%!  apoyo(+A, +C, +Altura, +Abiertas, -Paso) is nondet.
+%   A is undefined: a clause whose body holds or is undefined, one literal at least undefined.
+%   Abiertas are the atoms whose support is being shown around this one.
+apoyo(A, C, H, Abiertas, indefinido(A, N, (A :- Cuerpo), Locales, Pasos)) :-
+    H > 0,
+    H1 is H - 1,
+    C = c(Programa, _, Protegidas, _, _),
+    clausulas_de(Programa, A, Ks),
+    miembro(k(N, Cabeza, Cuerpo), Ks),
+    A = Cabeza,
+    intactas(Protegidas),
+    en_regla(C),
+    apoyo_cuerpo(Cuerpo, C, H1, [A|Abiertas], Locales, Pasos),
+    miembro(Paso, Pasos),
+    indefinido_paso(Paso), !.
+
+indefinido_paso(indefinido(_, _, _, _, _)).
+indefinido_paso(indefinida(_, _)).
+
+apoyo_cuerpo([], _, _, _, [], []).
+apoyo_cuerpo([L|Ls], C, H, Abiertas, Locales, [Paso|Pasos]) :-
+    (   L = pos(B)
+    ->  (   probar(B, C, H, Paso)
+        ;   apoyo(B, C, H, Abiertas, Paso)
+        ),
+        Locales1 = []
+    ;   L = neg(B),
+        (   negacion_cierta(B, C, Locales1, Paso)
+        ->  true
+        ;   Locales1 = [],
+            C = c(P, Ds, Pr, _, Pb),
+            term_variables(B, Vs),
+            concatenar_(Vs, Pr, Pr1),
+            \+ probar_id(B, c(P, Ds, Pr1, [], Pb)),
+            (   miembro(B1, Abiertas), B1 =@= B
+            ->  Paso = indefinida(B, lazo(B))
+            ;   apoyo(B, C, H, Abiertas, Paso0),
+                Paso = indefinida(B, Paso0)
+            )
+        )
+    ),
+    C = c(P1, Ds1, Pr1_, An, Pb1),
+    concatenar_(Locales1, Ds1, Ds2),
+    apoyo_cuerpo(Ls, c(P1, Ds2, Pr1_, An, Pb1), H, Abiertas, Locales2, Pasos),
+    concatenar_(Locales1, Locales2, Locales).
+
+probar_id(A, C) :-
+    probar_id(A, C, _).
+
+%   Steps below the depth asked for are cut.
+cortar_pasos([], _, []).
+cortar_pasos([P|Ps], D, [Q|Qs]) :-
+    cortar(P, D, Q),
+    cortar_pasos(Ps, D, Qs).
+
+cortar(Paso, D, Corte) :-
+    D =< 0, !,
+    corte_de(Paso, Corte).
+cortar(cierto(A, N, Cl, Lo, Ps), D, cierto(A, N, Cl, Lo, Qs)) :- !,
+    D1 is D - 1, cortar_pasos(Ps, D1, Qs).
+cortar(indefinido(A, N, Cl, Lo, Ps), D, indefinido(A, N, Cl, Lo, Qs)) :- !,
+    D1 is D - 1, cortar_pasos(Ps, D1, Qs).
+cortar(no(A, Cs), D, no(A, Qs)) :- !,
+    D1 is D - 1, cortar_pasos(Cs, D1, Qs).
+cortar(falla(N, Cl, F), D, falla(N, Cl, G)) :- !,
+    D1 is D - 1, cortar(F, D1, G).
+cortar(literal(I, P), D, literal(I, Q)) :- !,
+    cortar(P, D, Q).
+cortar(desplegar(I, Cs), D, desplegar(I, Qs)) :- !,
+    D1 is D - 1, cortar_pasos(Cs, D1, Qs).
+cortar(indefinida(B, P), D, indefinida(B, Q)) :- !,
+    D1 is D - 1, cortar(P, D1, Q).
+cortar(P, _, P).
+
+corte_de(cierto(A, _, _, _, _), corte(pos(A))) :- !.
+corte_de(indefinido(A, _, _, _, _), corte(pos(A))) :- !.
+corte_de(no(A, _), corte(neg(A))) :- !.
+corte_de(indefinida(A, _), corte(neg(A))) :- !.
+corte_de(falla(N, Cl, _), falla(N, Cl, corte)) :- !.
+corte_de(literal(_, _), corte) :- !.
+corte_de(desplegar(_, _), corte) :- !.
+corte_de(P, P).
+
+%   -- JSON ------------------------------------------------------------------------------------
+
+json_de(Respuesta, porque(Ls, Ds, Pasos), Json) :-
+    copy_term(Ls-Ds-Pasos, Ls1-Ds1-Pasos1),
+    nombrar(Ls1-Ds1-Pasos1),
+    maplist(nodo(Ds1), Ls1, Pasos1, Nodos),
+    (   atom(Respuesta) -> R = Respuesta ; format(atom(R), '~q', [Respuesta]) ),
+    with_output_to(atom(Json),
+                   ( write('{"answer":'), cadena(R),
+                     write(',"steps":'), lista(Nodos), write('}') )).
+
+%   Variables get the names an answer shows: _A, _B, ... in order of appearance; those that a
+%   disequality quantifies ("for every"), *A, *B, ...
+nombrar(T) :-
+    universales_de(T, [], Yss),
+    term_variables(Yss, Universales),
+    nombrar(Universales, '*', 0),
+    term_variables(T, Vs),
+    nombrar(Vs, '_', 0).
+
+universales_de(T, Yss0, Yss) :-
+    (   compound(T)
+    ->  (   T = distinto(Ys, _)
+        ->  Yss = [Ys|Yss0]
+        ;   T =.. [_|As],
+            foldl(universales_de_, As, Yss0, Yss)
+        )
+    ;   Yss = Yss0
+    ).
+
+universales_de_(T, Yss0, Yss) :-
+    universales_de(T, Yss0, Yss).
+
+subtermino(X, T) :-
+    (   \+ \+ X = T, compound(T) -> X = T
+    ;   compound(T), arg(_, T, A), subtermino(X, A)
+    ).
+
+nombrar([], _, _).
+nombrar([V|Vs], Prefijo, N) :-
+    (   var(V)
+    ->  nombre_var(Prefijo, N, Nombre),
+        V = '$VAR'(Nombre),
+        N1 is N + 1
+    ;   N1 = N
+    ),
+    nombrar(Vs, Prefijo, N1).
+
+nombre_var(Prefijo, N, Nombre) :-
+    L is 0'A + N mod 26,
+    K is N // 26,
+    (   K =:= 0
+    ->  format(atom(Nombre), '~w~c', [Prefijo, L])
+    ;   format(atom(Nombre), '~w~c~w', [Prefijo, L, K])
+    ).
+
+%   n(Kind, Literal, Clause, Instance, Text, Children)
+nodo(Ds, L, Paso, Nodo) :-
+    nodo_(Paso, L, Ds, Nodo).
+
+nodo_(cierto(A, N, Cl, Lo, Ps), _, Ds, n(holds, Lit, N, Inst, Texto, Hijos)) :-
+    concatenar_(Lo, Ds, Ds1),
+    literal_texto(pos(A), Ds, Lit),
+    clausula_texto(Cl, Inst),
+    format(atom(Texto), '~w holds by clause ~w.', [Lit, N]),
+    Cl = (_ :- Cuerpo),
+    maplist(nodo(Ds1), Cuerpo, Ps, Hijos).
+nodo_(indefinido(A, N, Cl, Lo, Ps), _, Ds, n(undefined, Lit, N, Inst, Texto, Hijos)) :-
+    concatenar_(Lo, Ds, Ds1),
+    literal_texto(pos(A), Ds, Lit),
+    clausula_texto(Cl, Inst),
+    format(atom(Texto), '~w is undefined: clause ~w supports it through something undefined.',
+           [Lit, N]),
+    Cl = (_ :- Cuerpo),
+    maplist(nodo(Ds1), Cuerpo, Ps, Hijos).
+nodo_(no(A, Casos), _, Ds, n(negation, Lit, 0, '', Texto, Hijos)) :-
+    literal_texto(neg(A), Ds, Lit),
+    functor(A, F, Ar),
+    (   Casos == []
+    ->  format(atom(Texto), '~w holds: ~w/~w has no clauses.', [Lit, F, Ar])
+    ;   format(atom(Texto), '~w holds: no clause of ~w/~w applies.', [Lit, F, Ar])
+    ),
+    maplist(caso_nodo(A, Ds), Casos, Hijos).
+nodo_(bucle(A), _, Ds, n(loop, Lit, 0, '', Texto, [])) :-
+    literal_texto(neg(A), Ds, Lit),
+    literal_texto(pos(A), [], PA),
+    format(atom(Texto), '~w holds: ~w is being refuted above, and every way to it goes through itself.',
+           [Lit, PA]).
+nodo_(indefinida(B, Paso), _, Ds, n(undefined, Lit, 0, '', Texto, [Hijo])) :-
+    literal_texto(neg(B), Ds, Lit),
+    format(atom(Texto), '~w is undefined, because its atom is.', [Lit]),
+    nodo_(Paso, pos(B), Ds, Hijo).
+nodo_(lazo(B), _, Ds, n(undefined, Lit, 0, '', Texto, [])) :-
+    literal_texto(pos(B), Ds, Lit),
+    format(atom(Texto), '~w is undefined: it depends on its own negation.', [Lit]).
+nodo_(corte(L), _, Ds, n(cut, Lit, 0, '', '...', [])) :-
+    literal_texto(L, Ds, Lit).
+
+caso_nodo(_, _, choque(N), n(head, '', N, '', Texto, [])) :-
+    format(atom(Texto), 'Clause ~w does not apply: its head does not match.', [N]).
+caso_nodo(_, _, excluida(N, D), n(head, '', N, '', Texto, [])) :-
+    desigualdad_texto(D, TD),
+    format(atom(Texto), 'Clause ~w does not apply: its head would break ~w.', [N, TD]).
+caso_nodo(_, Ds, falla(N, Cl, Fallo), n(fails, '', N, Inst, Texto, Hijos)) :-
+    clausula_texto(Cl, Inst),
+    format(atom(Texto), 'Clause ~w does not apply: its body fails.', [N]),
+    Cl = (_ :- Cuerpo),
+    fallo_nodos(Fallo, Cuerpo, Ds, Hijos).
+
+fallo_nodos(corte, _, _, [n(cut, '', 0, '', '...', [])]).
+fallo_nodos(literal(I, Paso), Cuerpo, Ds, [Nodo]) :-
+    fallo_literal(I, Paso, Cuerpo, Ds, Nodo).
+fallo_nodos(desplegar(I, Casos), Cuerpo, Ds, [n(unfolds, Lit, 0, '', Texto, Hijos)]) :-
+    (   nth1(I, Cuerpo, pos(B)) -> true ; B = '?' ),
+    literal_texto(pos(B), Ds, Lit),
+    format(atom(Texto), 'Every clause of ~w leads to failure:', [Lit]),
+    maplist(caso_nodo(B, Ds), Casos, Hijos).
+
+fallo_literal(_, Paso, _, Ds, Nodo) :-
+    Paso = cierto(B, _, _, _, _), !,
+    nodo_(Paso, pos(B), Ds, Nodo0),
+    Nodo0 = n(K, Lit, N, Inst, _, Hijos),
+    literal_texto(neg(B), Ds, NB),
+    format(atom(Texto), '~w fails: ~w holds by clause ~w.', [NB, Lit, N]),
+    Nodo = n(K, Lit, N, Inst, Texto, Hijos).
+fallo_literal(_, Paso, _, Ds, Nodo) :-
+    nodo_(Paso, pos(x), Ds, Nodo).
+
+literal_texto(L, Ds, Texto) :-
+    (   L = neg(A) -> Signo = '!' ; L = pos(A), Signo = '' ),
+    termino_texto(A, TA),
+    nombres_en(A, Vs),
+    findall(TD, ( miembro(D, Ds), sobre(D, Vs), desigualdad_texto(D, TD) ), TDs),
+    atomic_list_concat([TA|TDs], ', ', Resto),
+    atom_concat(Signo, Resto, Texto).
+
+%   The names of the answer's variables (not those of a "for every") in a named term.
+nombres_en(T, Ns) :-
+    findall(N, ( subtermino('$VAR'(N), T), sub_atom(N, 0, 1, _, '_') ), Ns0),
+    sort(Ns0, Ns).
+
+%   A disequality about a literal whose variables are Vs: all of its own are among them.
+sobre(D, Vs) :-
+    D = distinto(_, Ligaduras),
+    nombres_en(Ligaduras, Ns),
+    Ns \== [],
+    forall(miembro(N, Ns), memberchk(N, Vs)).
+
+desigualdad_texto(distinto(_, Ligaduras), Texto) :-
+    findall(T, ( miembro(X = V, Ligaduras),
+                 termino_texto(X, TX), termino_texto(V, TV),
+                 format(atom(T), '~w \x2260\ ~w', [TX, TV]) ),
+            Ts),
+    atomic_list_concat(Ts, ' or ', Texto).
+
+termino_texto(T, Texto) :-
+    with_output_to(atom(Texto),
+                   write_term(T, [numbervars(true), quoted(false), ignore_ops(true),
+                                  spacing(next_argument)])).
+
+clausula_texto((H :- []), Texto) :- !,
+    termino_texto(H, TH),
+    atom_concat(TH, '.', Texto).
+clausula_texto((H :- Cuerpo), Texto) :-
+    termino_texto(H, TH),
+    findall(T, ( miembro(L, Cuerpo), literal_texto(L, [], T) ), Ts),
+    atomic_list_concat(Ts, ', ', TC),
+    format(atom(Texto), '~w :- ~w.', [TH, TC]).
+
+lista(Nodos) :-
+    write('['),
+    lista_(Nodos),
+    write(']').
+
+lista_([]).
+lista_([N|Ns]) :-
+    objeto(N),
+    (   Ns == [] -> true ; write(',') ),
+    lista_(Ns).
+
+objeto(n(Kind, Lit, N, Inst, Texto, Hijos)) :-
+    write('{"kind":'), cadena(Kind),
+    write(',"literal":'), cadena(Lit),
+    write(',"clause":'), write(N),
+    write(',"instance":'), cadena(Inst),
+    write(',"text":'), cadena(Texto),
+    write(',"children":'), lista(Hijos),
+    write('}').
+
+cadena(A) :-
+    atom_codes(A, Cs),
+    put_char('"'),
+    forall(miembro(C, Cs), caracter(C)),
+    put_char('"').
+
+caracter(0'") :- !, write('\\"').
+caracter(0'\\) :- !, write('\\\\').
+caracter(0'\n) :- !, write('\\n').
+caracter(0'\r) :- !, write('\\r').
+caracter(0'\t) :- !, write('\\t').
+caracter(C) :-
+    C < 32, !,
+    format('\\u~|~`0t~16r~4+', [C]).
+caracter(C) :-
+    put_char(C).
