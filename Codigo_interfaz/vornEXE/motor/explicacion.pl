@@ -162,7 +162,7 @@ probar(A, C, H, cierto(A, N, (A :- Cuerpo), Locales, Pasos)) :-
     \+ ( miembro(A1, Probando), A1 == A ),
     clausulas_de(Programa, A, Ks),
     miembro(k(N, Cabeza, Cuerpo), Ks),
-    A = Cabeza,
+    unify_with_occurs_check(A, Cabeza),
     intactas(Protegidas),
     en_regla(C),
     probar_cuerpo(Cuerpo, c(Programa, Ds, Protegidas, Refutando, [A|Probando]), H1, Locales,
@@ -210,7 +210,7 @@ fuera_de_las_cabezas(B, P, Libres, Locales) :-
 fuera_de([], _, _, []).
 fuera_de([k(_, Cabeza, _)|Ks], B, Libres, Locales) :-
     copy_term(B-Libres, B1-Libres1),
-    (   B1 = Cabeza,
+    (   unify_with_occurs_check(B1, Cabeza),
         term_variables(Cabeza, Ys),
         ligaduras(Libres, Libres1, Ligaduras),
         Ligaduras \== []
@@ -260,7 +260,7 @@ rota(distinto(Ys, Ligaduras)) :-
 
 igualdades([]).
 igualdades([X = T|Ls]) :-
-    X = T,
+    unify_with_occurs_check(X, T),
     igualdades(Ls).
 
 %!  refutar(+A, +C, +Nivel, -Paso) is semidet.
@@ -285,11 +285,11 @@ casos([K|Ks], A, Resto, C, Nivel, [Caso|Casos]) :-
     casos(Ks, A, Resto, C, Nivel, Casos).
 
 caso(k(N, Cabeza, Cuerpo), A, Resto, C, Nivel, Caso) :-
-    (   \+ A = Cabeza
+    (   \+ unify_with_occurs_check(A, Cabeza)
     ->  Caso = choque(N)
     ;   C = c(_, Ds, _, _, _),
         copy_term(A-Cabeza-Ds, A1-Cabeza1-Ds1),
-        A1 = Cabeza1,
+        unify_with_occurs_check(A1, Cabeza1),
         miembro(D1, Ds1), rota(D1)
     ->  nth_(Ds1, D1, I),
         nth1(I, Ds, D),
@@ -297,7 +297,7 @@ caso(k(N, Cabeza, Cuerpo), A, Resto, C, Nivel, Caso) :-
     ;   C = c(_, Ds, _, _, _),
         term_variables(A-Ds-Resto, Fuera),
         sin_soltar(Fuera,
-                   ( A = Cabeza,
+                   ( unify_with_occurs_check(A, Cabeza),
                      concatenar_(Cuerpo, Resto, Conjuncion),
                      falla(Conjuncion, C, Nivel, Fallo),
                      Caso0 = falla(N, (A :- Cuerpo), Fallo) ),
@@ -342,9 +342,9 @@ falla_sola(pos(B), C, Nivel, Paso) :-
     C = c(_, Ds, _, _, _),
     sin_soltar_todo(B-Ds, refutar(B, C, Nivel, Paso0), Paso0, Paso).
 falla_sola(neg(B), C, _, Paso) :-
-    C = c(P, Ds, Pr, _, Pb),
+    C = c(P, Ds, _, _, Pb),
     term_variables(B, Vs),
-    concatenar_(Vs, Pr, Pr1),
+    Pr1 = Vs,
     sin_soltar_todo(B-Ds, probar_id(B, c(P, Ds, Pr1, [], Pb), Paso0), Paso0, Paso).
 
 sin_soltar_todo(T, Objetivo, Plantilla, Resultado) :-
@@ -357,7 +357,7 @@ elegir(Ls, C, I, B) :-
     findall(K-(J-B0),
             ( nth1(J, Ls, pos(B0)),
               clausulas_de(P, B0, Ks),
-              findall(x, ( miembro(k(_, H, _), Ks), \+ \+ B0 = H ), Xs),
+              findall(x, ( miembro(k(_, H, _), Ks), \+ \+ unify_with_occurs_check(B0, H) ), Xs),
               length(Xs, K) ),
             Pares),
     keysort(Pares, [_-(I-B)|_]).
@@ -371,7 +371,7 @@ apoyo(A, C, H, Abiertas, indefinido(A, N, (A :- Cuerpo), Locales, Pasos)) :-
     C = c(Programa, _, Protegidas, _, _),
     clausulas_de(Programa, A, Ks),
     miembro(k(N, Cabeza, Cuerpo), Ks),
-    A = Cabeza,
+    unify_with_occurs_check(A, Cabeza),
     intactas(Protegidas),
     en_regla(C),
     apoyo_cuerpo(Cuerpo, C, H1, [A|Abiertas], Locales, Pasos),
