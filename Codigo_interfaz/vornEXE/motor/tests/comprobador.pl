@@ -121,8 +121,9 @@ raiz(E, Programa, Cortes) :-
     term_variables(Ls, VsL),
     exigir(is_list(Ds), "~p is no list of disequalities", [Ds]),
     forall(member(D, Ds), desigualdad_de(D, VsL, [], "the answer")),
+    longitud(Ps, K),
     exigir(( is_list(Ps), same_length(Ls, Ps) ),
-           "~p: one step for each of the literals ~p", [Ps, Ls]),
+           "~p steps: one step for each of the literals ~p", [K, Ls]),
     Ctx = ctx(Programa, Ds, [], [Ls-Ds], Cortes),
     pasos(Ls, Ps, Ctx, _).
 
@@ -148,6 +149,8 @@ desigualdad_de(D, Vs, Fuera, Donde) :-
     exigir(\+ ( member(Y, Ys), ( member(V, Vs) ; member(V, Fuera) ), V == Y ),
            "~p in ~s: its Ys are variables of the context", [D, Donde]),
     exigir(\+ violada(D), "~p in ~s can never hold", [D, Donde]).
+
+longitud(Xs, K) :- ( is_list(Xs) -> length(Xs, K) ; K = 'no list of' ).
 
 bien_formada(distinto(Ys, Ls)) :-
     is_list(Ys), maplist(var, Ys), distintas(Ys),
@@ -238,7 +241,7 @@ paso(pos(A), Paso, Ctx, Valor) :- !,
     ->  exigir(L == pos(A), "~p is no step for pos(~p)", [Paso, A]),
         cortes(Ctx, Paso),
         Valor = corte
-    ;   falta("~p is no step for pos(~p)", [Paso, A])
+    ;   resumen(Paso, R), falta("~p is no step for pos(~p)", [R, A])
     ).
 paso(neg(A), Paso, Ctx, Valor) :-
     (   Paso = no(A1, Casos)
@@ -259,11 +262,19 @@ paso(neg(A), Paso, Ctx, Valor) :-
     ->  exigir(L == neg(A), "~p is no step for neg(~p)", [Paso, A]),
         cortes(Ctx, Paso),
         Valor = corte
-    ;   falta("~p is no step for neg(~p)", [Paso, A])
+    ;   resumen(Paso, R), falta("~p is no step for neg(~p)", [R, A])
     ).
 
 mismo_atomo(A, A1, Paso) :-
-    exigir(A1 == A, "~p is a step about ~p, not ~p", [Paso, A1, A]).
+    resumen(Paso, R),
+    exigir(A1 == A, "~p is a step about ~p, not ~p", [R, A1, A]).
+
+%   A step shown by its name and first argument, for messages.
+resumen(T, R) :-
+    (   compound(T), T =.. [F, X, _|_]
+    ->  R =.. [F, X, '...']
+    ;   R = T
+    ).
 
 indefinida(A, P, Ctx) :-
     (   P = lazo(B)
@@ -285,8 +296,9 @@ apoyo(A, N, I, Ls, Ps, Ctx, Clase) :-
     term_variables(I, VsI),
     restar(VsI, Vs, Propias),
     forall(member(D, Ls), desigualdad_de(D, Propias, Vs, "the Locales")),
+    longitud(Ps, K),
     exigir(( is_list(Ps), same_length(Cuerpo, Ps) ),
-           "~p: one step for each literal of the body ~p", [Ps, Cuerpo]),
+           "~p steps: one step for each literal of the body ~p", [K, Cuerpo]),
     copy_term(A, Marca),
     (   Clase == cierto -> M = prueba ; M = indefinido(Marca) ),
     con_marca(Ctx, M, Ctx1),
@@ -324,8 +336,9 @@ refutar(A, Casos, Ctx) :-
 
 casos(A, Resto, Casos, Ctx, Que) :-
     clausulas_de(Ctx, A, Ns),
+    resumen(Que, R),
     exigir(( is_list(Casos), same_length(Casos, Ns) ),
-           "~p: one case for each of the clauses ~p", [Que, Ns]),
+           "~p: one case for each of the clauses ~p", [R, Ns]),
     casos_(Ns, Casos, A, Resto, Ctx).
 
 casos_([], [], _, _, _).
@@ -367,7 +380,10 @@ fallo(Conj, F, Ctx) :-
     (   F = literal(I, P)
     ->  literal_n(Conj, I, L, F),
         opuesto(L, L1),
-        paso(L1, P, Ctx, V),
+        (   nonvar(P), P = corte(Lc), Lc == L
+        ->  paso(L1, corte(L1), Ctx, V)       % the cut is named by either literal
+        ;   paso(L1, P, Ctx, V)
+        ),
         exigir(V \== indefinido, "~p: an undefined literal does not fail", [F])
     ;   F = desplegar(I, Casos)
     ->  literal_n(Conj, I, L, F),

@@ -27,6 +27,28 @@ programa(ajena, [ (q :- r(_W)), r(a), t(_) ]).
 %   !edge(N, M) when no edge leaves N for M.
 sin_arista(E, no(E, [choque(1), choque(2), choque(3), choque(4), choque(5)])).
 
+%   The refutation of reach(a, T), given those of edge(N, T) for N in a, b, c, d.
+alcance(T, [Ea, Eb, Ec, Ed], Ra) :-
+    sin_arista(edge(d, Z4), Sd),
+    Ra = no(reach(a, T), [ falla(6, (reach(a, T) :- [pos(edge(a, T))]), literal(1, Ea)),
+                           falla(7, (reach(a, T) :- [pos(edge(a, Z1)), pos(reach(Z1, T))]),
+                                 desplegar(1, [ falla(1, (edge(a, b) :- []), literal(1, Rb)),
+                                                choque(2), choque(3), choque(4), choque(5) ])) ]),
+    Rb = no(reach(b, T), [ falla(6, (reach(b, T) :- [pos(edge(b, T))]), literal(1, Eb)),
+                           falla(7, (reach(b, T) :- [pos(edge(b, Z2)), pos(reach(Z2, T))]),
+                                 desplegar(1, [ choque(1),
+                                                falla(2, (edge(b, c) :- []), literal(1, Rc)),
+                                                choque(3), choque(4), choque(5) ])) ]),
+    Rc = no(reach(c, T), [ falla(6, (reach(c, T) :- [pos(edge(c, T))]), literal(1, Ec)),
+                           falla(7, (reach(c, T) :- [pos(edge(c, Z3)), pos(reach(Z3, T))]),
+                                 desplegar(1, [ choque(1), choque(2),
+                                                falla(3, (edge(c, a) :- []),
+                                                      literal(1, bucle(reach(a, T)))),
+                                                falla(4, (edge(c, d) :- []), literal(1, Rd)),
+                                                choque(5) ])) ]),
+    Rd = no(reach(d, T), [ falla(6, (reach(d, T) :- [pos(edge(d, T))]), literal(1, Ed)),
+                           falla(7, (reach(d, T) :- [pos(edge(d, Z4)), pos(reach(Z4, T))]),
+                                 literal(1, Sd)) ]).
 %   valida(Programa, Explicacion).
 valida(par, porque([pos(impar(X))], [distinto([], [X = 0])],
                    [cierto(impar(X), 2, (impar(X) :- [neg(par(X))]), [],
@@ -37,27 +59,21 @@ valida(local, porque([pos(p)], [],
                      [cierto(p, 1, (p :- [neg(q(Y))]), [distinto([], [Y = a])],
                              [no(q(Y), [excluida(2, distinto([], [Y = a]))])])])).
 %   !reach(a, e): every path from a comes back to a.
-valida(grafo, porque([neg(reach(a, e))], [], [Ra])) :-
-    maplist(sin_arista, [edge(a, e), edge(b, e), edge(c, e), edge(d, e), edge(d, Z4)],
-            [Ea, Eb, Ec, Ed, Sd]),
-    Ra = no(reach(a, e), [ falla(6, (reach(a, e) :- [pos(edge(a, e))]), literal(1, Ea)),
-                           falla(7, (reach(a, e) :- [pos(edge(a, Z1)), pos(reach(Z1, e))]),
-                                 desplegar(1, [ falla(1, (edge(a, b) :- []), literal(1, Rb)),
-                                                choque(2), choque(3), choque(4), choque(5) ])) ]),
-    Rb = no(reach(b, e), [ falla(6, (reach(b, e) :- [pos(edge(b, e))]), literal(1, Eb)),
-                           falla(7, (reach(b, e) :- [pos(edge(b, Z2)), pos(reach(Z2, e))]),
-                                 desplegar(1, [ choque(1), falla(2, (edge(b, c) :- []), literal(1, Rc)),
-                                                choque(3), choque(4), choque(5) ])) ]),
-    Rc = no(reach(c, e), [ falla(6, (reach(c, e) :- [pos(edge(c, e))]), literal(1, Ec)),
-                           falla(7, (reach(c, e) :- [pos(edge(c, Z3)), pos(reach(Z3, e))]),
-                                 desplegar(1, [ choque(1), choque(2),
-                                                falla(3, (edge(c, a) :- []),
-                                                      literal(1, bucle(reach(a, e)))),
-                                                falla(4, (edge(c, d) :- []), literal(1, Rd)),
-                                                choque(5) ])) ]),
-    Rd = no(reach(d, e), [ falla(6, (reach(d, e) :- [pos(edge(d, e))]), literal(1, Ed)),
-                           falla(7, (reach(d, e) :- [pos(edge(d, Z4)), pos(reach(Z4, e))]),
-                                 literal(1, Sd)) ]).
+valida(grafo, porque([neg(reach(a, e))], [], [R])) :-
+    maplist(sin_arista, [edge(a, e), edge(b, e), edge(c, e), edge(d, e)], Es),
+    alcance(e, Es, R).
+%   !reach(a, X) for X out of a, b, c, d: the same loop, the edges to X excluded.
+valida(grafo, porque([neg(reach(a, X))], Ds, [R])) :-
+    Ds = [Da, Db, Dc, Dd],
+    Ds = [distinto([], [X = a]), distinto([], [X = b]), distinto([], [X = c]),
+          distinto([], [X = d])],
+    sin_arista(edge(d, X), Ed),
+    alcance(X, [ no(edge(a, X), [excluida(1, Db), choque(2), choque(3), choque(4), choque(5)]),
+                 no(edge(b, X), [choque(1), excluida(2, Dc), choque(3), choque(4), choque(5)]),
+                 no(edge(c, X), [choque(1), choque(2), excluida(3, Da), excluida(4, Dd),
+                                 choque(5)]),
+                 Ed ], R).
+
 valida(par_impar, porque([pos(p)], [],
                          [indefinido(p, 1, (p :- [neg(q)]), [],
                                      [indefinida(q, indefinido(q, 2, (q :- [neg(p)]), [],
@@ -70,11 +86,13 @@ valida(sube, porque([neg(p(X))], [],
 valida(conjuncion, porque([neg(s(X))], [],
                           [no(s(X), [falla(2, (s(X) :- [pos(r(X)), pos(t(X))]),
                                            desplegar(1, [falla(1, (r(a) :- []),
-                                                               literal(1, no(t(a), [choque(3)])))]))])])).
+                                                               literal(1, no(t(a),
+                                                                             [choque(3)])))]))])])).
 valida(conjuncion, porque([neg(s(X))], [],
                           [no(s(X), [falla(2, (s(X) :- [pos(r(X)), pos(t(X))]),
                                            desplegar(2, [falla(3, (t(b) :- []),
-                                                               literal(1, no(r(b), [choque(1)])))]))])])).
+                                                               literal(1, no(r(b),
+                                                                             [choque(1)])))]))])])).
 %   X ≠ f(_) excludes p(f(b)) through its universal variable.
 valida(funtor, porque([neg(p(X))], [distinto([Y], [X = f(Y)])],
                       [no(p(X), [excluida(1, distinto([Y], [X = f(Y)]))])])).
@@ -143,7 +161,8 @@ invalida(par_libre, porque([neg(q(X, Y))], [],
 invalida(ajena, porque([pos(t(Y)), neg(q)], [distinto([], [Y = a])],
                        [cierto(t(Y), 3, (t(Y) :- []), [], []),
                         no(q, [falla(1, (q :- [pos(r(Y))]),
-                                     literal(1, no(r(Y), [excluida(2, distinto([], [Y = a]))])))])]),
+                                     literal(1, no(r(Y),
+                                                   [excluida(2, distinto([], [Y = a]))])))])]),
          'variables of the context').
 invalida(conjuncion, porque([neg(s(X))], [],
                             [no(s(X), [falla(2, (s(X) :- [pos(r(X)), pos(t(X))]),
@@ -155,7 +174,8 @@ cortada(par, porque([pos(impar(X))], [distinto([], [X = 0])],
                     [cierto(impar(X), 2, (impar(X) :- [neg(par(X))]), [],
                             [corte(neg(par(X)))])])).
 cortada(grafo, porque([neg(reach(a, e))], [],
-                      [no(reach(a, e), [falla(6, (reach(a, e) :- [pos(edge(a, e))]), corte),
+                      [no(reach(a, e), [falla(6, (reach(a, e) :- [pos(edge(a, e))]),
+                                              literal(1, corte(pos(edge(a, e))))),
                                         falla(7, (reach(a, e) :- [pos(edge(a, Z)),
                                                                   pos(reach(Z, e))]),
                                               corte)])])).
