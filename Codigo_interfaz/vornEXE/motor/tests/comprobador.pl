@@ -228,7 +228,11 @@ ajustar(Ctx, Esperado, Dado, Que) :-
 
 %!  paso(+Literal, +Paso, +Ctx, -Valor) is det.
 %   Paso is a valid step for Literal; Valor is cierto, indefinido or corte.
-paso(pos(A), Paso, Ctx, Valor) :- !,
+paso(L, Paso, Ctx, Valor) :-
+    exigir(nonvar(Paso), "no step for ~p", [L]),
+    paso_(L, Paso, Ctx, Valor).
+
+paso_(pos(A), Paso, Ctx, Valor) :- !,
     (   Paso = cierto(A1, N, I, Ls, Ps)
     ->  mismo_atomo(A, A1, Paso),
         apoyo(A, N, I, Ls, Ps, Ctx, cierto),
@@ -243,7 +247,7 @@ paso(pos(A), Paso, Ctx, Valor) :- !,
         Valor = corte
     ;   resumen(Paso, R), falta("~p is no step for pos(~p)", [R, A])
     ).
-paso(neg(A), Paso, Ctx, Valor) :-
+paso_(neg(A), Paso, Ctx, Valor) :-
     (   Paso = no(A1, Casos)
     ->  mismo_atomo(A, A1, Paso),
         refutar(A, Casos, Ctx),
@@ -277,7 +281,7 @@ resumen(T, R) :-
     ).
 
 indefinida(A, P, Ctx) :-
-    (   P = lazo(B)
+    (   nonvar(P), P = lazo(B)
     ->  mismo_atomo(A, B, P),
         exigir(lazo_valido(Ctx, A), "~p: no undefined variant of it above", [P])
     ;   nonvar(P), P = indefinido(_, _, _, _, _)
@@ -377,6 +381,7 @@ caso_(falla(N, I, F), A, Hc, Bc, Resto, Ctx) :-
 
 %   Why the conjunction (a list of literals) fails.
 fallo(Conj, F, Ctx) :-
+    exigir(nonvar(F), "no reason why ~p fails", [Conj]),
     (   F = literal(I, P)
     ->  literal_n(Conj, I, L, F),
         opuesto(L, L1),
