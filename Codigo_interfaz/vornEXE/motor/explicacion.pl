@@ -40,7 +40,7 @@ gives up, the step is cut ("..."), as it is below the depth asked for.
 explicar_VB(Objetivo, Profundidad, Json) :-
     explicar(Objetivo, Profundidad, Explicacion),
     Objetivo = pregunta_VB(_, _, Respuesta),
-    json_de(Respuesta, Explicacion, Json).
+    once(json_de(Respuesta, Explicacion, Json)).
 
 %!  explicar(+Objetivo, +Profundidad, -Explicacion) is det.
 %   The same as a term porque(Literales, Desigualdades, Pasos).
@@ -54,15 +54,26 @@ explicar(Objetivo, Profundidad, Explicacion) :-
     maplist(literal_fuente, Literales, Ls0),
     term_variables(Ls0, Ws),
     restricciones_de(Ws, Registros),
-    maplist(distinto_de, Registros, Ds0),
+    de_las_variables(Registros, Ws, Ds0),
     copy_term_nat(Ls0-Ds0, Ls-Ds),
     (   indefinida(Respuesta) -> Valor = indefinida ; Valor = cierta ),
     programa(Programa),
-    explicar_literales(Ls, Valor, Programa, Ds, Pasos0),
-    cortar_pasos(Pasos0, Profundidad, Pasos),
+    once(explicar_literales(Ls, Valor, Programa, Ds, Pasos0)),
+    once(cortar_pasos(Pasos0, Profundidad, Pasos)),
     Explicacion = porque(Ls, Ds, Pasos).
 
-distinto_de(d(_, _, Ys, Ligaduras), distinto(Ys, Ligaduras)).
+%   The answer's disequalities: those whose free variables are all the goal's (one on a local
+%   of the derivation can always be met, and the answer leaves it out).
+de_las_variables([], _, []).
+de_las_variables([d(_, _, Ys, Ligaduras)|Rs], Ws, Ds) :-
+    term_variables(Ligaduras, Vs),
+    quitar(Vs, Ys, Libres),
+    quitar(Libres, Ws, Fuera),
+    (   Fuera == []
+    ->  Ds = [distinto(Ys, Ligaduras)|Ds1]
+    ;   Ds = Ds1
+    ),
+    de_las_variables(Rs, Ws, Ds1).
 
 literal_fuente(\+ A, neg(A)) :- !.
 literal_fuente(A, pos(A)).
@@ -267,16 +278,30 @@ igualdades([X = T|Ls]) :-
 %   A has no answer under the disequalities in force.
 refutar(A, C, Nivel, Paso) :-
     C = c(P, Ds, Pr, Ancestros, Pb),
-    (   miembro(A1, Ancestros), A1 =@= A
+    relevantes(Ds, A, Rs),
+    (   miembro(M, Ancestros), M =@= A-Rs
     ->  Paso = bucle(A)
-    ;   anidamiento_maximo(M),
-        Nivel < M,
+    ;   anidamiento_maximo(Maximo),
+        Nivel < Maximo,
         Nivel1 is Nivel + 1,
         clausulas_de(P, A, Ks),
-        C1 = c(P, Ds, Pr, [A|Ancestros], Pb),
+        copy_term(A-Rs, Marca),
+        C1 = c(P, Ds, Pr, [Marca|Ancestros], Pb),
         casos(Ks, A, [], C1, Nivel1, Casos),
         Paso = no(A, Casos)
     ).
+
+%   The disequalities in force that share a variable with A: a loop back to a refutation of A
+%   is one when A and these are the same as they were there.
+relevantes([], _, []).
+relevantes([D|Ds], A, Rs) :-
+    (   term_variables(D, VsD),
+        term_variables(A, VsA),
+        miembro(V, VsD), miembro(W, VsA), V == W
+    ->  Rs = [D|Rs1]
+    ;   Rs = Rs1
+    ),
+    relevantes(Ds, A, Rs1).
 
 %   One case for each clause: it does not apply to A followed by the literals Resto.
 casos([], _, _, _, _, []).
