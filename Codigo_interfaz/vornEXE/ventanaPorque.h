@@ -1,0 +1,44 @@
+// The "Why?" window of vornEXE: the engine's explanation of the answer on display, as a tree of
+// steps that folds and unfolds, each with its literal, the clause it uses and that clause's line
+// in the program. Changing the depth asks for the explanation again; the asking is the
+// execution window's.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include <QByteArray>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QString>
+#include <QTreeWidget>
+#include <QWidget>
+
+class VentanaPorque : public QWidget {
+public:
+    // Each step of the tree nests two levels of JSON, and Qt reads at most 1024 of them.
+    static constexpr int profundidadInicial = 20, profundidadMaxima = 500;
+    enum Columna { columnaLiteral, columnaClausula, columnaLinea, columnaTexto };
+
+    explicit VentanaPorque(QWidget* padre = nullptr);
+
+    // Shows the explanation, the engine's JSON; lineas holds the line of each clause of the
+    // program, clause 1 first. False when the JSON can't be read: the tree is then empty.
+    bool mostrar(const QByteArray& json, const std::vector<int>& lineas);
+    // Empties the tree, for an explanation that could not be had.
+    void vaciar();
+
+    // Called with the depth when it changes.
+    std::function<void(int)> pedir;
+
+    QLabel* etiRespuesta;
+    QTreeWidget* arbol;
+    QLabel* etiProfundidad;
+    QSpinBox* profundidad;
+    QPushButton* cerrar;
+
+private:
+    void profundidad_Changed(int valor);
+    void cerrar_Click();
+};
