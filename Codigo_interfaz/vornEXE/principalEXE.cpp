@@ -148,7 +148,7 @@ void PrincipalEXE::disponer() {
     lineaRespuesta->addStretch();
     lineaRespuesta->addWidget(numeroRespuesta);
     rejilla->addLayout(lineaRespuesta, 4, 0);
-    rejilla->addWidget(textRespuesta, 5, 0);
+    rejilla->addWidget(textRespuesta, 5, 0, Qt::AlignTop);
     auto* botonesRespuesta = new QVBoxLayout;
     botonesRespuesta->setSpacing(6);
     botonesRespuesta->addWidget(buscarRespuesta);
@@ -393,14 +393,20 @@ void PrincipalEXE::porque_Click() {
     explicar(ventanaPorque->profundidad->value());
 }
 
-const std::vector<int>& PrincipalEXE::lineasDelPrograma() {
-    if (!lineasClausulas) {
+// The listing is the translator's echo of the program, which it reads back as it wrote it.
+const ClausulasPrograma& PrincipalEXE::clausulasDelPrograma() {
+    if (!clausulas) {
         Compilador k;
         bool compilado = false;
         k.compilarPrograma(programa, compilado);
-        lineasClausulas = compilado ? k.lineasClausulas : std::vector<int>{};
+        clausulas.emplace();
+        if (compilado) {
+            clausulas->lineas = k.lineasClausulas;
+            for (const Texto& texto : k.textosClausulas)
+                clausulas->textos.push_back(desdeTexto(texto));
+        }
     }
-    return *lineasClausulas;
+    return *clausulas;
 }
 
 void PrincipalEXE::explicar(int profundidad) {
@@ -409,17 +415,17 @@ void PrincipalEXE::explicar(int profundidad) {
         return;
     }
     auto e = std::make_shared<ExplicacionMotor>();
-    auto lineas = std::make_shared<std::vector<int>>();
     enSegundoPlano(
-        [this, e, lineas, profundidad] {
-            *lineas = lineasDelPrograma();
+        [this, e, profundidad] {
+            clausulasDelPrograma();
             *e = sesion.explicarRespuesta(profundidad);
         },
-        [this, e, lineas, profundidad] {
+        [this, e, profundidad] {
             if (!e->hecha) {
                 ventanaPorque->vaciar();
                 entorno.avisarError("Error explaining the answer: " + QString::fromUtf8(e->texto));
-            } else if (!ventanaPorque->mostrar(QByteArray::fromStdString(e->texto), *lineas)) {
+            } else if (!ventanaPorque->mostrar(textRespuesta->toPlainText(), QByteArray::fromStdString(e->texto),
+                                               *clausulas)) {
                 entorno.avisarError("The engine's explanation can't be read");
             } else if (ventanaPorque->isVisible()) {
                 ventanaPorque->raise();

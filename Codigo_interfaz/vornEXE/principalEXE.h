@@ -96,8 +96,8 @@ private:
     // Asks the engine for the explanation at the depth and shows it in ventanaPorque; while a
     // command runs, the depth is asked for when it ends.
     void explicar(int profundidad);
-    // Off the window's thread: the line of each clause in the program's listing.
-    const std::vector<int>& lineasDelPrograma();
+    // Off the window's thread: the clauses of the program's listing, the first time read from it.
+    const ClausulasPrograma& clausulasDelPrograma();
     void terminarConError(const QString& texto);
     // Runs trabajo off the window's thread, then alTerminar on it, unless "Exit" came first.
     void enSegundoPlano(std::function<void()> trabajo, std::function<void()> alTerminar);
@@ -111,7 +111,7 @@ private:
     QString carpetaEntrega;
     std::string pregunta;
     Texto programa;   // the program's listing
-    std::optional<std::vector<int>> lineasClausulas;   // lineasDelPrograma's, once made
+    std::optional<ClausulasPrograma> clausulas;   // clausulasDelPrograma's, once made
     CompiladorEXE compiladorEXE;
     SesionMotor sesion;   // used by the running command's thread only
 

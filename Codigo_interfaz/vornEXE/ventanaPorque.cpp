@@ -14,7 +14,7 @@ namespace {
 
 // One item for the step, and one below it for each of its children, depth first without
 // recursion: an explanation may go a thousand steps deep.
-void anadirPasos(QTreeWidget* arbol, const QJsonArray& pasos, const std::vector<int>& lineas) {
+void anadirPasos(QTreeWidget* arbol, const QJsonArray& pasos, const ClausulasPrograma& clausulas) {
     struct Pendiente {
         QJsonObject paso;
         QTreeWidgetItem* padre;
@@ -26,17 +26,20 @@ void anadirPasos(QTreeWidget* arbol, const QJsonArray& pasos, const std::vector<
         pendientes.pop_back();
         auto* item = p.padre ? new QTreeWidgetItem(p.padre) : new QTreeWidgetItem(arbol);
         const int clausula = p.paso["clause"].toInt();
+        const QString instancia = p.paso["instance"].toString();
         const QString texto = p.paso["text"].toString();
         item->setText(VentanaPorque::columnaLiteral, p.paso["literal"].toString());
         if (clausula > 0) {
-            const QString instancia = p.paso["instance"].toString();
+            const auto n = std::size_t(clausula) - 1;
+            const bool conocida = n < clausulas.lineas.size() && n < clausulas.textos.size();
             item->setText(VentanaPorque::columnaClausula,
-                          QString::number(clausula) + (instancia.isEmpty() ? "" : ": " + instancia));
-            if (std::size_t(clausula) <= lineas.size())
-                item->setText(VentanaPorque::columnaLinea, QString::number(lineas[std::size_t(clausula) - 1]));
+                          QString::number(clausula) + ": " + (conocida ? clausulas.textos[n] : instancia));
+            if (conocida)
+                item->setText(VentanaPorque::columnaLinea, QString::number(clausulas.lineas[n]));
         }
         item->setText(VentanaPorque::columnaTexto, texto);
-        for (int c = 0; c < arbol->columnCount(); ++c) item->setToolTip(c, texto);
+        const QString nota = instancia.isEmpty() ? texto : texto + "\n" + instancia;
+        for (int c = 0; c < arbol->columnCount(); ++c) item->setToolTip(c, nota);
         const QJsonArray hijos = p.paso["children"].toArray();
         for (qsizetype i = hijos.size(); i-- > 0;) pendientes.push_back({hijos[i].toObject(), item});
     }
@@ -48,6 +51,7 @@ VentanaPorque::VentanaPorque(QWidget* padre) : QWidget(padre, Qt::Window) {
     setObjectName("ventanaPorque");
     setWindowTitle("Why?");
     etiRespuesta = nuevaEtiqueta("etiRespuesta", "", this);
+    etiRespuesta->setFont(fuenteCaja());
     etiRespuesta->setTextInteractionFlags(Qt::TextSelectableByMouse);
     arbol = new QTreeWidget(this);
     arbol->setObjectName("arbol");
@@ -80,17 +84,17 @@ VentanaPorque::VentanaPorque(QWidget* padre) : QWidget(padre, Qt::Window) {
     connect(cerrar, &QPushButton::clicked, this, &VentanaPorque::cerrar_Click);
 }
 
-bool VentanaPorque::mostrar(const QByteArray& json, const std::vector<int>& lineas) {
+bool VentanaPorque::mostrar(const QString& respuesta, const QByteArray& json, const ClausulasPrograma& clausulas) {
     vaciar();
     QJsonParseError error;
     const QJsonDocument documento = QJsonDocument::fromJson(json, &error);
     if (error.error != QJsonParseError::NoError || !documento.isObject())
         return false;
     const QJsonObject raiz = documento.object();
-    etiRespuesta->setText(raiz["answer"].toString());
-    anadirPasos(arbol, raiz["steps"].toArray(), lineas);
+    etiRespuesta->setText(respuesta);
+    anadirPasos(arbol, raiz["steps"].toArray(), clausulas);
     arbol->expandAll();
-    for (int c = columnaLiteral; c < columnaTexto; ++c) arbol->resizeColumnToContents(c);
+    for (int c = columnaLiteral; c <= columnaTexto; ++c) arbol->resizeColumnToContents(c);
     return true;
 }
 

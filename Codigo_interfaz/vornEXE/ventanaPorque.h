@@ -1,6 +1,6 @@
 // The "Why?" window of vornEXE: the engine's explanation of the answer on display, as a tree of
 // steps that folds and unfolds, each with its literal, the clause it uses and that clause's line
-// in the program. Changing the depth asks for the explanation again; the asking is the
+// in the program, and the step in words. Changing the depth asks for the explanation again; the asking is the
 // execution window's.
 #pragma once
 
@@ -15,6 +15,13 @@
 #include <QTreeWidget>
 #include <QWidget>
 
+// The program's clauses, clause 1 first: the line where each begins in the program's listing,
+// and its text there.
+struct ClausulasPrograma {
+    std::vector<int> lineas;
+    std::vector<QString> textos;
+};
+
 class VentanaPorque : public QWidget {
 public:
     // Each step of the tree nests two levels of JSON, and Qt reads at most 1024 of them.
@@ -23,16 +30,16 @@ public:
 
     explicit VentanaPorque(QWidget* padre = nullptr);
 
-    // Shows the explanation, the engine's JSON; lineas holds the line of each clause of the
-    // program, clause 1 first. False when the JSON can't be read: the tree is then empty.
-    bool mostrar(const QByteArray& json, const std::vector<int>& lineas);
+    // Shows the explanation of the answer, the engine's JSON, each step with the clause it uses
+    // as the program has it. False when the JSON can't be read: the tree is then empty.
+    bool mostrar(const QString& respuesta, const QByteArray& json, const ClausulasPrograma& clausulas);
     // Empties the tree, for an explanation that could not be had.
     void vaciar();
 
     // Called with the depth when it changes.
     std::function<void(int)> pedir;
 
-    QLabel* etiRespuesta;
+    QLabel* etiRespuesta;   // the answer explained
     QTreeWidget* arbol;
     QLabel* etiProfundidad;
     QSpinBox* profundidad;

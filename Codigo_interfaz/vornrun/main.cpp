@@ -53,8 +53,8 @@ const char uso[] =
     "  --raw             print the engine's answer texts as they come\n"
     "  --time-limit S    seconds each answer may take, from 0.1 to 1000000 (default 10)\n"
     "  --why             after each answer, the engine's explanation of it as a tree, one\n"
-    "                    step a line, indented two spaces a level, with the program line\n"
-    "                    of the clause it uses: \"  TEXT [line L]\"\n"
+    "                    step a line, indented two spaces a level, with the line and the\n"
+    "                    text of the clause it uses: \"  STEP [line L: CLAUSE]\"\n"
     "  --why=json        after each answer, the explanation as JSON on one line, each step\n"
     "                    that uses a clause with \"line\": L\n"
     "  --why-depth N     how deep the explanation goes, from 1 to 1000 (default 20)\n"
@@ -346,22 +346,25 @@ void anotarLineas(ValorJson& paso, const std::vector<int>& lineas) {
         for (ValorJson& hijo : debajo->elementos) anotarLineas(hijo, lineas);
 }
 
-// One step a line, its text and its clause's line, its children below it two spaces further in.
-void escribirArbol(std::string& salida, const ValorJson& paso, int nivel) {
+// One step a line, its text and its clause's line and text, its children below it two spaces
+// further in.
+void escribirArbol(std::string& salida, const ValorJson& paso, int nivel, const std::vector<Texto>& clausulas) {
     salida.append(2 * static_cast<std::size_t>(nivel), ' ');
     const ValorJson* texto = paso.miembro("text");
     for (char c : texto ? texto->cadena : std::string("?")) salida += c == '\n' || c == '\r' ? ' ' : c;
-    if (const ValorJson* linea = paso.miembro("line"))
-        salida += " [line " + linea->cadena + "]";
-    else if (const ValorJson* clausula = paso.miembro("clause"); clausula && clausula->entero() != 0)
+    const ValorJson* clausula = paso.miembro("clause");
+    const long n = clausula ? clausula->entero() : 0;
+    if (const ValorJson* linea = paso.miembro("line"); linea && static_cast<std::size_t>(n) <= clausulas.size())
+        salida += " [line " + linea->cadena + ": " + aUtf8(clausulas[static_cast<std::size_t>(n - 1)]) + "]";
+    else if (n != 0)
         salida += " [clause " + clausula->cadena + "]";
     salida += '\n';
     if (const ValorJson* debajo = paso.miembro("children"))
-        for (const ValorJson& hijo : debajo->elementos) escribirArbol(salida, hijo, nivel + 1);
+        for (const ValorJson& hijo : debajo->elementos) escribirArbol(salida, hijo, nivel + 1, clausulas);
 }
 
 // The explanation of the answer just printed, as --why asked for it.
-void explicar(const Opciones& o, SesionMotor& sesion, const std::vector<int>& lineas) {
+void explicar(const Opciones& o, SesionMotor& sesion, const Compilador& k) {
     const ExplicacionMotor e = sesion.explicarRespuesta(o.profundidad.value_or(profundidadPorque));
     if (!e.hecha) throw Fin{salidaMotor, "Error explaining the answer: " + e.texto};
     ValorJson porque;
@@ -373,12 +376,12 @@ void explicar(const Opciones& o, SesionMotor& sesion, const std::vector<int>& li
     ValorJson* pasos = porque.miembro("steps");
     if (!pasos || pasos->tipo != ValorJson::lista)
         throw Fin{salidaMotor, "The engine's explanation has no steps"};
-    for (ValorJson& paso : pasos->elementos) anotarLineas(paso, lineas);
+    for (ValorJson& paso : pasos->elementos) anotarLineas(paso, k.lineasClausulas);
     std::string salida;
     if (o.porque == Opciones::json) {
         salida = escribirJson(porque) + "\n";
     } else {
-        for (const ValorJson& paso : pasos->elementos) escribirArbol(salida, paso, 1);
+        for (const ValorJson& paso : pasos->elementos) escribirArbol(salida, paso, 1, k.textosClausulas);
     }
     std::cout << salida;
 }
@@ -426,7 +429,7 @@ int ejecutar(const Opciones& o, const Compilador& k) {
                 throw Fin{salidaMotor, numeroError(error) + "\nThe engine's answer: " + r.texto};
             }
         }
-        if (o.porque) explicar(o, sesion, k.lineasClausulas);
+        if (o.porque) explicar(o, sesion, k);
         std::cout.flush();
     }
     return salidaBien;

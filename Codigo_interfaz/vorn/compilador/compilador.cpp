@@ -483,6 +483,7 @@ void Compilador::compilarPrograma(const Texto& programa, bool& compilado) {
     salidaPrograma.clear();
     ecoPrograma.clear();
     lineasSalida.clear();
+    textosSalida.clear();
     posicionContada = 1;
     lineaContada = 1;
     mensaje.clear();
@@ -494,7 +495,13 @@ void Compilador::compilarPrograma(const Texto& programa, bool& compilado) {
     while (token != finProgpreg) {
         const std::size_t inicio = inicioToken;
         traducirClausula(traduccion, eco);
-        if (!traduccion.empty()) lineasSalida.push_back(lineaDe(inicio));
+        if (!traduccion.empty()) {
+            lineasSalida.push_back(lineaDe(inicio));
+            // Up to the next clause's first token: the blanks and comments after the period go.
+            Texto texto = limpiarFragmento(fragmento(inicio, inicioToken));
+            while (!texto.empty() && texto.back() == U' ') texto.pop_back();
+            textosSalida.push_back(std::move(texto));
+        }
         salidaPrograma += traduccion;
         ecoPrograma += eco;
     }
@@ -534,6 +541,7 @@ void Compilador::compilarPrograma(const Texto& programa, bool& compilado) {
     programaCompilado = salidaPrograma;
     programaEco = ecoPrograma;
     lineasClausulas = lineasSalida;
+    textosClausulas = textosSalida;
     guardarFuncionesPrograma();
     compilado = true;
 }

@@ -102,6 +102,8 @@ public:
     // For each clause of programaCompilado, in order, the line where it begins in the program's
     // text: the line of its first token, from 1, counting carriage returns.
     std::vector<int> lineasClausulas;
+    // And its text as written there, without comments, each run of blanks one space.
+    std::vector<Texto> textosClausulas;
     Texto preguntaCompilada;     // last goal that compiled without errors (one line)
     Texto preguntaEco;
     TablaFunciones funcionesPrograma;
@@ -110,6 +112,7 @@ public:
     int numErrores = 0;
     Texto salidaPrograma, ecoPrograma;
     std::vector<int> lineasSalida;   // lineasClausulas of salidaPrograma
+    std::vector<Texto> textosSalida;  // and its textosClausulas
     Texto salidaPregunta, ecoPregunta;
     TablaFunciones funcionesDefinidas;
     TablaFunciones funcionesLlamadas;

@@ -199,8 +199,10 @@ TEST_F(VentanaEXE, PorQueExplicaLaRespuestaMostrada) {
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->windowTitle(), "Why?");
     EXPECT_EQ(w->profundidad->value(), 20);
+    EXPECT_EQ(w->etiRespuesta->text(), respuesta());
     QTreeWidgetItem* par0 = itemCon(w->arbol, "par(0)");
     ASSERT_NE(par0, nullptr);
+    EXPECT_EQ(par0->text(VentanaPorque::columnaClausula), "1: par(0).");
     EXPECT_EQ(par0->text(VentanaPorque::columnaLinea), "1");
     EXPECT_FALSE(par0->toolTip(VentanaPorque::columnaLiteral).isEmpty());
     ASSERT_NE(par0->parent(), nullptr);   // below the step that refutes par(_A)
@@ -208,15 +210,16 @@ TEST_F(VentanaEXE, PorQueExplicaLaRespuestaMostrada) {
     QTreeWidgetItem* raiz = w->arbol->topLevelItem(0);
     ASSERT_NE(raiz, nullptr);
     EXPECT_TRUE(raiz->text(VentanaPorque::columnaLiteral).contains("impar(")) << raiz->text(0).toStdString();
+    EXPECT_EQ(raiz->text(VentanaPorque::columnaClausula), "2: impar(X):- ! par(X).");
     EXPECT_EQ(raiz->text(VentanaPorque::columnaLinea), "2");
 
-    // Asked again at a smaller depth: a tree no larger.
+    // Asked again at a smaller depth: the tree is cut below its first step.
     const std::size_t pasos = itemsDe(w->arbol).size();
     w->profundidad->setValue(1);
     v.esperar();
     EXPECT_TRUE(entorno.avisos.isEmpty()) << entorno.avisos.join('\n').toStdString();
-    EXPECT_LE(itemsDe(w->arbol).size(), pasos);
-    EXPECT_GE(itemsDe(w->arbol).size(), 1u);
+    EXPECT_LT(itemsDe(w->arbol).size(), pasos);
+    EXPECT_EQ(w->arbol->topLevelItemCount(), 1);
     w->cerrar->click();
     EXPECT_FALSE(w->isVisible());
 

@@ -342,8 +342,9 @@ void pasosConLinea(const QJsonArray& pasos, std::vector<std::string>& lista) {
     }
 }
 
-// --why prints each answer's explanation under it, and --why=json the same steps as JSON, each
-// step with a clause carrying the line where the clause begins in the program's text.
+// --why prints each answer's explanation under it, each step that uses a clause with the line
+// where the clause begins in the program's text and the clause as written there; --why=json
+// gives the same steps as JSON, with that line beside the clause's number.
 TEST(Vornrun, WhyExplainsEachAnswerWithTheLinesOfItsClauses) {
     struct Caso {
         int linea;
@@ -355,9 +356,13 @@ TEST(Vornrun, WhyExplainsEachAnswerWithTheLinesOfItsClauses) {
     const Caso casos[] = {
         // The answer X = _A, _A ≠ 0 holds by clause 2, and par(0), clause 1, is excluded.
         {__LINE__, {"par.txt", "--goal", "impar(X)."}, {"X = _A, _A \u2260 0;", "no"},
-         {"[line 2]", "par(0)"}, {1, 2}},
+         {"[line 2: impar(X) :- !par(X).]\n", "[line 1: par(0).]\n"}, {1, 2}},
         {__LINE__, {"--max", "1", "colores.txt", "--goal", "es(X)."}, {"X = rojo;"},
-         {"[line 6]", "[line 3]"}, {3, 5, 6}},
+         {"  es(rojo) holds by clause 3. [line 6: es(X) :- color(X).]\n    ", "[line 3: color(rojo).]\n"},
+         {3, 5, 6}},
+        // Cut below the first step.
+        {__LINE__, {"--why-depth", "1", "colores.txt", "--goal", "es(X)."}, {"X = rojo;", "X = verde;", "no"},
+         {"[line 6: es(X) :- color(X).]\n    ...\n"}, {3, 5, 6}},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.linea);
