@@ -9,13 +9,11 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
-#include <string_view>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -463,13 +461,11 @@ TEST_F(Sesion, RunawayGoalsEndAtTheTimeLimit) {
 
 // The engine's explanation of an answer, between that answer and the next.
 TEST_F(Sesion, AnAnswerIsExplainedAndTheNextOneComesAsBefore) {
-    if (std::find(std::begin(modulosMotor), std::end(modulosMotor), std::string_view("explicacion")) ==
-        std::end(modulosMotor))
-        GTEST_SKIP() << "the engine has no module explicacion";
     SesionMotor sesion(ZEB_CARPETA_APLICACION, carpeta.string());
-    ASSERT_TRUE(cargar(sesion, std::string(programaParImpar) +
-                                   ":- dynamic color/1.\r\rcolor(A) :- \r         A = rojo.\r"
-                                   "color(A) :- \r         A = verde.\r"));
+    ASSERT_TRUE(cargar(sesion, ":- dynamic par/1, impar/1, color/1.\r\rpar(A) :- \r         A = 0.\r"
+                               "impar(B) :- \r         \\+ par(C),\r         B = A,\r         C = A.\r"
+                               "color(A) :- \r         A = rojo.\r"
+                               "color(A) :- \r         A = verde.\r"));
     EXPECT_FALSE(sesion.explicarRespuesta(20).hecha);
 
     RespuestaMotor r = sesion.primeraRespuesta("pregunta_VB(([impar(C)],resp([C],[B],[])),([B],['X']),A)");
@@ -477,7 +473,8 @@ TEST_F(Sesion, AnAnswerIsExplainedAndTheNextOneComesAsBefore) {
     ExplicacionMotor e = sesion.explicarRespuesta(20);
     ASSERT_TRUE(e.hecha) << e.texto;
     EXPECT_EQ(e.texto.rfind("{", 0), 0u) << e.texto;
-    EXPECT_NE(e.texto.find("par(0)"), std::string::npos) << e.texto;
+    EXPECT_NE(e.texto.find("impar(_A)"), std::string::npos) << e.texto;
+    EXPECT_NE(e.texto.find("\"clause\":1,"), std::string::npos) << e.texto;   // par(0), refuted
     EXPECT_EQ(sesion.siguienteRespuesta().tipo, RespuestaMotor::noHayMas);
     e = sesion.explicarRespuesta(20);
     EXPECT_FALSE(e.hecha);
