@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "archivos.h"
+#include "compilador.h"
 #include "controles.h"
 #include "entornoEXE.h"
 #include "texto.h"
@@ -96,6 +97,7 @@ PrincipalEXE::PrincipalEXE(EntornoEXE& entorno, QString carpetaAplicacion_, std:
     disponer();
     connect(buscarRespuesta, &QPushButton::clicked, this, &PrincipalEXE::buscarRespuesta_Click);
     connect(siguiente, &QPushButton::clicked, this, &PrincipalEXE::siguiente_Click);
+    connect(porque, &QPushButton::clicked, this, &PrincipalEXE::porque_Click);
     connect(salir, &QPushButton::clicked, this, &PrincipalEXE::salir_Click);
 }
 
@@ -121,8 +123,10 @@ void PrincipalEXE::crearBotones() {
     buscarRespuesta = nuevoBoton("buscarRespuesta", "First answer", this);
     siguiente = nuevoBoton("siguiente", "Next answer", this);
     siguiente->setEnabled(false);
+    porque = nuevoBoton("porque", "Why?", this);
+    porque->setEnabled(false);
     salir = nuevoBoton("salir", "Exit", this);
-    for (QPushButton* boton : {buscarRespuesta, siguiente, salir})
+    for (QPushButton* boton : {buscarRespuesta, siguiente, porque, salir})
         boton->setFixedWidth(132);
     logo = new Logo(this);
     logo->setFixedSize(132, 132);
@@ -144,11 +148,12 @@ void PrincipalEXE::disponer() {
     lineaRespuesta->addStretch();
     lineaRespuesta->addWidget(numeroRespuesta);
     rejilla->addLayout(lineaRespuesta, 4, 0);
-    rejilla->addWidget(textRespuesta, 5, 0);
+    rejilla->addWidget(textRespuesta, 5, 0, Qt::AlignTop);
     auto* botonesRespuesta = new QVBoxLayout;
     botonesRespuesta->setSpacing(6);
     botonesRespuesta->addWidget(buscarRespuesta);
     botonesRespuesta->addWidget(siguiente);
+    botonesRespuesta->addWidget(porque);
     botonesRespuesta->addStretch();
     rejilla->addLayout(botonesRespuesta, 5, 1);
     rejilla->addWidget(salir, 6, 0, 1, 2, Qt::AlignHCenter);
@@ -167,7 +172,7 @@ void PrincipalEXE::terminarConError(const QString& texto) {
 }
 
 // Loads a hand-off listing as plain text; its lines may end in CR, CR LF or LF.
-bool PrincipalEXE::cargarTexto(const char* nombre, QTextEdit* caja) {
+bool PrincipalEXE::cargarTexto(const char* nombre, QTextEdit* caja, Texto* texto) {
     // A listing is never larger than what vorn writes; a FIFO or a device there could block.
     const QString ruta = rutaArchivo(nombre);
     QByteArray bytes;
@@ -175,7 +180,10 @@ bool PrincipalEXE::cargarTexto(const char* nombre, QTextEdit* caja) {
         terminarConError("The file " + ruta + " can't be read");
         return false;
     }
-    ponerTexto(caja, desdeTexto(conSaltosLF(deUtf8(std::string_view(bytes.constData(), bytes.size())))));
+    const Texto leido = deUtf8(std::string_view(bytes.constData(), bytes.size()));
+    ponerTexto(caja, desdeTexto(conSaltosLF(leido)));
+    if (texto)
+        *texto = conSaltosCRLF(leido);
     return true;
 }
 
@@ -213,12 +221,14 @@ void PrincipalEXE::ponerTrabajando(bool si) {
     trabajando = si;
     if (si) {
         siguienteAntes = siguiente->isEnabled();
+        porqueAntes = porque->isEnabled();
         setCursor(Qt::BusyCursor);
     } else {
         unsetCursor();
     }
     buscarRespuesta->setEnabled(!si);
     siguiente->setEnabled(!si && siguienteAntes);
+    porque->setEnabled(!si && porqueAntes);
 }
 
 void PrincipalEXE::enSegundoPlano(std::function<void()> trabajo, std::function<void()> alTerminar) {
@@ -245,7 +255,7 @@ void PrincipalEXE::esperar() {
 }
 
 void PrincipalEXE::Form_Load() {
-    if (!cargarTexto("programa.wri", textPrograma) || !cargarTexto("pregunta.wri", textPregunta))
+    if (!cargarTexto("programa.wri", textPrograma, &programa) || !cargarTexto("pregunta.wri", textPregunta))
         return;
     if (!cargar_prolog())
         return;
@@ -255,6 +265,7 @@ void PrincipalEXE::Form_Load() {
     mostrarContador();
     show();
     siguiente->setEnabled(false);
+    porque->setEnabled(false);
 }
 
 std::string PrincipalEXE::cargarMotor() { return mensajeCarga(sesion.cargarMotor()); }
@@ -315,6 +326,8 @@ bool PrincipalEXE::mostrarRespuesta(const Respuesta& r, const QString& errorText
 void PrincipalEXE::buscarRespuesta_Click() {
     if (trabajando)
         return;
+    if (ventanaPorque)
+        ventanaPorque->close();
     auto r = std::make_shared<Respuesta>();
     enSegundoPlano(
         [this, r] {
@@ -332,7 +345,9 @@ void PrincipalEXE::buscarRespuesta_Click() {
                 return;
             }
             // "no" leaves the counter and "Next answer" as they are.
-            if (!mostrarRespuesta(*r, "Error getting the answer:  "))
+            const bool mostrada = mostrarRespuesta(*r, "Error getting the answer:  ");
+            porque->setEnabled(mostrada);
+            if (!mostrada)
                 return;
             contadorRespuestas = 1;
             mostrarContador();
@@ -343,6 +358,8 @@ void PrincipalEXE::buscarRespuesta_Click() {
 void PrincipalEXE::siguiente_Click() {
     if (trabajando)
         return;
+    if (ventanaPorque)
+        ventanaPorque->close();
     auto r = std::make_shared<Respuesta>();
     enSegundoPlano(
         [this, r] {
@@ -350,7 +367,9 @@ void PrincipalEXE::siguiente_Click() {
             leerRespuesta(*r);
         },
         [this, r] {
-            if (!mostrarRespuesta(*r, "Error getting the solution:  ")) {
+            const bool mostrada = mostrarRespuesta(*r, "Error getting the solution:  ");
+            porque->setEnabled(mostrada);
+            if (!mostrada) {
                 if (r->motor.tipo == RespuestaMotor::noHayMas)
                     siguiente->setEnabled(false);
                 return;
@@ -358,6 +377,64 @@ void PrincipalEXE::siguiente_Click() {
             if (contadorRespuestas < INT16_MAX)
                 ++contadorRespuestas;
             mostrarContador();
+        });
+}
+
+void PrincipalEXE::porque_Click() {
+    if (trabajando)
+        return;
+    if (!ventanaPorque) {
+        ventanaPorque = new VentanaPorque(this);
+        ventanaPorque->pedir = [this](int profundidad) {
+            if (ventanaPorque->isVisible())
+                explicar(profundidad);
+        };
+    }
+    explicar(ventanaPorque->profundidad->value());
+}
+
+// The listing is the translator's echo of the program, which it reads back as it wrote it.
+const ClausulasPrograma& PrincipalEXE::clausulasDelPrograma() {
+    if (!clausulas) {
+        Compilador k;
+        bool compilado = false;
+        k.compilarPrograma(programa, compilado);
+        clausulas.emplace();
+        if (compilado) {
+            clausulas->lineas = k.lineasClausulas;
+            for (const Texto& texto : k.textosClausulas)
+                clausulas->textos.push_back(desdeTexto(texto));
+        }
+    }
+    return *clausulas;
+}
+
+void PrincipalEXE::explicar(int profundidad) {
+    if (trabajando) {
+        profundidadPendiente = profundidad;
+        return;
+    }
+    auto e = std::make_shared<ExplicacionMotor>();
+    enSegundoPlano(
+        [this, e, profundidad] {
+            clausulasDelPrograma();
+            *e = sesion.explicarRespuesta(profundidad);
+        },
+        [this, e, profundidad] {
+            if (!e->hecha) {
+                ventanaPorque->vaciar();
+                entorno.avisarError("Error explaining the answer: " + QString::fromUtf8(e->texto));
+            } else if (!ventanaPorque->mostrar(textRespuesta->toPlainText(), QByteArray::fromStdString(e->texto),
+                                               *clausulas)) {
+                entorno.avisarError("The engine's explanation can't be read");
+            } else if (ventanaPorque->isVisible()) {
+                ventanaPorque->raise();
+            } else {
+                ventanaPorque->show();
+            }
+            const std::optional<int> otra = std::exchange(profundidadPendiente, std::nullopt);
+            if (otra && *otra != profundidad && ventanaPorque->isVisible() && porque->isEnabled())
+                explicar(*otra);
         });
 }
 

@@ -9,8 +9,10 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <QLabel>
 #include <QPushButton>
@@ -21,6 +23,8 @@
 #include "compiladorEXE.h"
 #include "logo.h"
 #include "sesion.h"
+#include "texto.h"
+#include "ventanaPorque.h"
 
 // What the window asks of the world around it: its messages and the end of the program. The real
 // one shows a stop box and quits; tests record both.
@@ -49,6 +53,8 @@ public:
     // Start the command's engine calls and return; the window shows their outcome when they end.
     void buscarRespuesta_Click();
     void siguiente_Click();
+    // "Why?": the explanation of the answer on display, in its own window.
+    void porque_Click();
     // Also while an engine call runs: it is stopped first.
     void salir_Click();
 
@@ -66,7 +72,9 @@ public:
     QLabel* numeroRespuesta;
     QPushButton* buscarRespuesta;
     QPushButton* siguiente;
+    QPushButton* porque;
     QPushButton* salir;
+    VentanaPorque* ventanaPorque = nullptr;   // made by the first "Why?"
     Logo* logo;
 
     std::int16_t contadorRespuestas = 0;
@@ -75,7 +83,8 @@ private:
     struct Respuesta;   // what a command's engine calls leave for the window to show
 
     QString rutaArchivo(const char* nombre) const;
-    bool cargarTexto(const char* nombre, QTextEdit* caja);
+    // texto, when given, gets the listing as it was read, CR LF line ends.
+    bool cargarTexto(const char* nombre, QTextEdit* caja, Texto* texto = nullptr);
     bool borrarArchivo(const char* nombre);
     // Off the window's thread: the engine's load; empty, or the message that ends the program.
     std::string cargarMotor();
@@ -84,6 +93,11 @@ private:
     // Shows the answer, or the message that errorTexto begins; false when there is none to show.
     bool mostrarRespuesta(const Respuesta& r, const QString& errorTexto);
     void mostrarContador();
+    // Asks the engine for the explanation at the depth and shows it in ventanaPorque; while a
+    // command runs, the depth is asked for when it ends.
+    void explicar(int profundidad);
+    // Off the window's thread: the clauses of the program's listing, the first time read from it.
+    const ClausulasPrograma& clausulasDelPrograma();
     void terminarConError(const QString& texto);
     // Runs trabajo off the window's thread, then alTerminar on it, unless "Exit" came first.
     void enSegundoPlano(std::function<void()> trabajo, std::function<void()> alTerminar);
@@ -96,6 +110,8 @@ private:
     QString carpetaAplicacion;
     QString carpetaEntrega;
     std::string pregunta;
+    Texto programa;   // the program's listing
+    std::optional<ClausulasPrograma> clausulas;   // clausulasDelPrograma's, once made
     CompiladorEXE compiladorEXE;
     SesionMotor sesion;   // used by the running command's thread only
 
@@ -111,6 +127,8 @@ private:
     bool trabajando = false;
     bool saliendo = false;
     bool siguienteAntes = false;   // "Next answer" enabled when the command began
+    bool porqueAntes = false;      // "Why?" too
+    std::optional<int> profundidadPendiente;   // asked for while a command ran
 };
 
 // A text for a box, ready to show at once: lines longer than ancho characters are broken after

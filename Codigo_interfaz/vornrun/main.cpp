@@ -24,6 +24,7 @@
 
 #include "compilador.h"
 #include "compiladorEXE.h"
+#include "json.h"
 #include "modulos_motor.h"
 #include "rtf.h"
 #include "sesion.h"
@@ -51,6 +52,12 @@ const char uso[] =
     "  --max N           stop after N answers (without printing \"no\")\n"
     "  --raw             print the engine's answer texts as they come\n"
     "  --time-limit S    seconds each answer may take, from 0.1 to 1000000 (default 10)\n"
+    "  --why             after each answer, the engine's explanation of it as a tree, one\n"
+    "                    step a line, indented two spaces a level, with the line and the\n"
+    "                    text of the clause it uses: \"  STEP [line L: CLAUSE]\"\n"
+    "  --why=json        after each answer, the explanation as JSON on one line, each step\n"
+    "                    that uses a clause with \"line\": L\n"
+    "  --why-depth N     how deep the explanation goes, from 1 to 1000 (default 20)\n"
     "\n"
     "Files are plain UTF-8 text or rich text (.pzb, .qzb); \"-\" reads standard input.\n"
     "Exit status: 0 done, 1 compilation errors or a rejected answer text, 2 usage or file\n"
@@ -215,7 +222,11 @@ struct Opciones {
     long maximo = -1;                   // -1: every answer
     bool crudo = false;
     std::optional<double> limite;
+    enum Porque { sinPorque, arbol, json } porque = sinPorque;
+    std::optional<int> profundidad;     // --why-depth
 };
+
+constexpr int profundidadPorque = 20, profundidadMaxima = 1000;
 
 Opciones leerOpciones(int argc, char** argv) {
     Opciones o;
@@ -247,6 +258,18 @@ Opciones leerOpciones(int argc, char** argv) {
             auto [fin, ec] = std::from_chars(v.data(), v.data() + v.size(), o.maximo);
             if (ec != std::errc() || fin != v.data() + v.size() || o.maximo < 1)
                 errorUso("--max needs a whole number of answers from 1 up, not '" + v + "'");
+        } else if (a == "--why" || a == "--why=json") {
+            o.porque = a == "--why" ? Opciones::arbol : Opciones::json;
+        } else if (a.rfind("--why=", 0) == 0) {
+            errorUso("--why takes no value or =json, not '" + a.substr(6) + "'");
+        } else if (a == "--why-depth") {
+            std::string v = valor(i, a);
+            int n = 0;
+            auto [fin, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+            if (ec != std::errc() || fin != v.data() + v.size() || n < 1 || n > profundidadMaxima)
+                errorUso("--why-depth needs a whole number from 1 to " + std::to_string(profundidadMaxima) +
+                         ", not '" + v + "'");
+            o.profundidad = n;
         } else if (a == "--raw") {
             o.crudo = true;
         } else if (a == "--time-limit") {
@@ -263,8 +286,9 @@ Opciones leerOpciones(int argc, char** argv) {
     }
     const std::size_t n = o.archivos.size();
     const std::size_t conPregunta = n + (o.pregunta ? 1 : 0);   // --goal stands for GOAL_FILE
-    if (!o.modo.empty() && (o.maximo != -1 || o.crudo || o.limite))
-        errorUso("--max, --raw and --time-limit are for running a goal");
+    if (!o.modo.empty() && (o.maximo != -1 || o.crudo || o.limite || o.porque || o.profundidad))
+        errorUso("--max, --raw, --time-limit and --why are for running a goal");
+    if (o.profundidad && !o.porque) errorUso("--why-depth goes with --why");
     if (o.pregunta && n == 2) errorUso("--goal takes the place of the goal file");
     if (o.modo == "--answer" && conPregunta != 0) errorUso("--answer takes the answer text only");
     if (o.modo == "--print-program" && conPregunta != 1) errorUso("--print-program takes one program file");
@@ -303,6 +327,63 @@ int mostrarRespuesta(const std::string& texto) {
     } catch (const ErrorRespuesta& error) {
         throw Fin{salidaCompilacion, numeroError(error)};
     }
+}
+
+// Adds "line": L after "clause" to each step whose clause is not 0, L the clause's line.
+void anotarLineas(ValorJson& paso, const std::vector<int>& lineas) {
+    if (paso.tipo != ValorJson::objeto) return;
+    const ValorJson* clausula = paso.miembro("clause");
+    const long n = clausula ? clausula->entero() : 0;
+    if (n >= 1 && static_cast<std::size_t>(n) <= lineas.size() && !paso.miembro("line")) {
+        ValorJson linea;
+        linea.tipo = ValorJson::numero;
+        linea.cadena = std::to_string(lineas[static_cast<std::size_t>(n - 1)]);
+        auto donde = paso.miembros.begin();
+        while (donde->first != "clause") ++donde;
+        paso.miembros.emplace(donde + 1, "line", std::move(linea));
+    }
+    if (ValorJson* debajo = paso.miembro("children"))
+        for (ValorJson& hijo : debajo->elementos) anotarLineas(hijo, lineas);
+}
+
+// One step a line, its text and its clause's line and text, its children below it two spaces
+// further in.
+void escribirArbol(std::string& salida, const ValorJson& paso, int nivel, const std::vector<Texto>& clausulas) {
+    salida.append(2 * static_cast<std::size_t>(nivel), ' ');
+    const ValorJson* texto = paso.miembro("text");
+    for (char c : texto ? texto->cadena : std::string("?")) salida += c == '\n' || c == '\r' ? ' ' : c;
+    const ValorJson* clausula = paso.miembro("clause");
+    const long n = clausula ? clausula->entero() : 0;
+    if (const ValorJson* linea = paso.miembro("line"); linea && static_cast<std::size_t>(n) <= clausulas.size())
+        salida += " [line " + linea->cadena + ": " + aUtf8(clausulas[static_cast<std::size_t>(n - 1)]) + "]";
+    else if (n != 0)
+        salida += " [clause " + clausula->cadena + "]";
+    salida += '\n';
+    if (const ValorJson* debajo = paso.miembro("children"))
+        for (const ValorJson& hijo : debajo->elementos) escribirArbol(salida, hijo, nivel + 1, clausulas);
+}
+
+// The explanation of the answer just printed, as --why asked for it.
+void explicar(const Opciones& o, SesionMotor& sesion, const Compilador& k) {
+    const ExplicacionMotor e = sesion.explicarRespuesta(o.profundidad.value_or(profundidadPorque));
+    if (!e.hecha) throw Fin{salidaMotor, "Error explaining the answer: " + e.texto};
+    ValorJson porque;
+    try {
+        porque = leerJson(e.texto);
+    } catch (const ErrorJson& error) {
+        throw Fin{salidaMotor, std::string("The engine's explanation can't be read: ") + error.what()};
+    }
+    ValorJson* pasos = porque.miembro("steps");
+    if (!pasos || pasos->tipo != ValorJson::lista)
+        throw Fin{salidaMotor, "The engine's explanation has no steps"};
+    for (ValorJson& paso : pasos->elementos) anotarLineas(paso, k.lineasClausulas);
+    std::string salida;
+    if (o.porque == Opciones::json) {
+        salida = escribirJson(porque) + "\n";
+    } else {
+        for (const ValorJson& paso : pasos->elementos) escribirArbol(salida, paso, 1, k.textosClausulas);
+    }
+    std::cout << salida;
 }
 
 // The executor's session: the engine, the modules and vorn.pl from the run's private folder,
@@ -348,6 +429,7 @@ int ejecutar(const Opciones& o, const Compilador& k) {
                 throw Fin{salidaMotor, numeroError(error) + "\nThe engine's answer: " + r.texto};
             }
         }
+        if (o.porque) explicar(o, sesion, k);
         std::cout.flush();
     }
     return salidaBien;

@@ -467,10 +467,25 @@ void Compilador::leerTokenFueraDeClausula() {
 
 // ---- Program and goal compilation -------------------------------------------------------------
 
+// Clauses begin in order through the text, so the count goes on from the last position asked.
+int Compilador::lineaDe(std::size_t p) {
+    if (p < posicionContada) {
+        posicionContada = 1;
+        lineaContada = 1;
+    }
+    for (; posicionContada < p && !finTexto(posicionContada); ++posicionContada)
+        if (caracter(posicionContada) == cr) ++lineaContada;
+    return lineaContada;
+}
+
 void Compilador::compilarPrograma(const Texto& programa, bool& compilado) {
     iniciarFuente(programa);
     salidaPrograma.clear();
     ecoPrograma.clear();
+    lineasSalida.clear();
+    textosSalida.clear();
+    posicionContada = 1;
+    lineaContada = 1;
     mensaje.clear();
     numErrores = 0;
     iniciarFuncionesDefinidas();
@@ -478,7 +493,15 @@ void Compilador::compilarPrograma(const Texto& programa, bool& compilado) {
     leerTokenFueraDeClausula();
     Texto traduccion, eco;
     while (token != finProgpreg) {
+        const std::size_t inicio = inicioToken;
         traducirClausula(traduccion, eco);
+        if (!traduccion.empty()) {
+            lineasSalida.push_back(lineaDe(inicio));
+            // Up to the next clause's first token: the blanks and comments after the period go.
+            Texto texto = limpiarFragmento(fragmento(inicio, inicioToken));
+            while (!texto.empty() && texto.back() == U' ') texto.pop_back();
+            textosSalida.push_back(std::move(texto));
+        }
         salidaPrograma += traduccion;
         ecoPrograma += eco;
     }
@@ -517,6 +540,8 @@ void Compilador::compilarPrograma(const Texto& programa, bool& compilado) {
         mensaje += U"The program has been compiled successfully\r\n";
     programaCompilado = salidaPrograma;
     programaEco = ecoPrograma;
+    lineasClausulas = lineasSalida;
+    textosClausulas = textosSalida;
     guardarFuncionesPrograma();
     compilado = true;
 }

@@ -99,6 +99,11 @@ public:
     Texto mensaje;               // message text of the last compilation (CR LF line ends)
     Texto programaCompilado;     // last program that compiled without errors (CR line ends)
     Texto programaEco;
+    // For each clause of programaCompilado, in order, the line where it begins in the program's
+    // text: the line of its first token, from 1, counting carriage returns.
+    std::vector<int> lineasClausulas;
+    // And its text as written there, without comments, each run of blanks one space.
+    std::vector<Texto> textosClausulas;
     Texto preguntaCompilada;     // last goal that compiled without errors (one line)
     Texto preguntaEco;
     TablaFunciones funcionesPrograma;
@@ -106,6 +111,8 @@ public:
     // The compilation under way.
     int numErrores = 0;
     Texto salidaPrograma, ecoPrograma;
+    std::vector<int> lineasSalida;   // lineasClausulas of salidaPrograma
+    std::vector<Texto> textosSalida;  // and its textosClausulas
     Texto salidaPregunta, ecoPregunta;
     TablaFunciones funcionesDefinidas;
     TablaFunciones funcionesLlamadas;
@@ -167,6 +174,10 @@ private:
     void recuperarClausula(const ErrorSintaxis& e, std::size_t inicioClausula);
     void leerTokenFueraDeClausula();
     Texto fragmento(std::size_t desde, std::size_t hasta) const;  // [desde, hasta), clipped
+    int lineaDe(std::size_t p);   // the line of position p, counted on from the last one asked
+
+    std::size_t posicionContada = 1;   // lineaDe's last position and its line
+    int lineaContada = 1;
 
     std::unordered_map<Texto, std::size_t> indiceVariables;           // source name -> entry
     std::unordered_map<Texto, std::size_t> primeraIgualdadClausula;   // argument -> first entry

@@ -82,6 +82,13 @@ RespuestaMotor SesionMotor::siguienteRespuesta() {
     return r;
 }
 
+ExplicacionMotor SesionMotor::explicarRespuesta(int profundidad) {
+    ExplicacionMotor e;
+    e.hecha = PrologExplicar(idConsulta, profundidad, e.texto) == 1;
+    if (!e.hecha) e.texto = excepcionMotor();
+    return e;
+}
+
 std::string atomoCitado(const std::string& texto) {
     std::string atomo = "'";
     for (unsigned char c : texto) {

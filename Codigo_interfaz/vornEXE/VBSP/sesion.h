@@ -35,6 +35,12 @@ struct RespuestaMotor {
     std::string texto;   // the engine's answer text, or the exception's text (UTF-8)
 };
 
+// What asking for the explanation of an answer gave.
+struct ExplicacionMotor {
+    bool hecha = false;
+    std::string texto;   // the explanation's JSON, or why there is none (UTF-8)
+};
+
 class SesionMotor {
 public:
     // The engine's modules are in carpetaAplicacion, vorn.pl in carpetaPrograma. A limit, when
@@ -52,6 +58,9 @@ public:
     RespuestaMotor primeraRespuesta(const std::string& pregunta);
     // The next answer of the goal that primeraRespuesta opened.
     RespuestaMotor siguienteRespuesta();
+    // The engine's explanation of the answer just given, cut at the given depth (1 or more).
+    // The goal goes on to its next answer as if it had not been asked.
+    ExplicacionMotor explicarRespuesta(int profundidad);
 
     std::int32_t idConsulta = 0;   // the open query's handle
 

@@ -239,6 +239,7 @@ public:
     std::int16_t siguiente(std::int32_t id);
     std::int16_t valor(std::int32_t id, const std::string& variable, int flags, std::string& texto);
     std::int16_t valorEntero(std::int32_t id, const std::string& variable, long& valor);
+    std::int16_t explicar(std::int32_t id, int profundidad, std::string& json);
     std::int16_t cerrar(std::int32_t id);
 
     std::string excepcion;                  // text of the last exception, UTF-8
@@ -255,6 +256,7 @@ private:
     bool iniciado = false;
     fid_t marco = 0;                 // frame of the open query's terms
     qid_t consulta = 0;              // 0 once the query has no more solutions
+    term_t metaConsulta = 0;         // the open query's goal, in marco
     std::int32_t idConsulta = 0;     // handle of the last query opened
     std::int32_t ultimoId = 0;
     bool haySolucion = false;        // the query stands on a solution
@@ -482,6 +484,7 @@ void Motor::terminarConsulta() {
     if (marco) PL_discard_foreign_frame(marco);
     consulta = 0;
     marco = 0;
+    metaConsulta = 0;
     variables.clear();
     haySolucion = ultima = false;
 }
@@ -514,6 +517,7 @@ std::int32_t Motor::abrir(const std::string& objetivo) {
         terminarConsulta();
         return 0;
     }
+    metaConsulta = leer + 1;
     idConsulta = ++ultimoId;
     if (ultimoId == INT32_MAX) ultimoId = 0;
     return idConsulta;
@@ -596,6 +600,62 @@ std::int16_t Motor::valorEntero(std::int32_t id, const std::string& variable, lo
     return 1;
 }
 
+// The nested query runs in a frame of its own that is discarded at the end: whatever the goal
+// bound, also on failure or an exception, is undone before the open query is touched again.
+std::int16_t Motor::explicar(std::int32_t id, int profundidad, std::string& json) {
+    if (!listo()) return 0;
+    if (id == 0 || id != idConsulta) {
+        excepcion = "No open query has the handle " + std::to_string(id);
+        return 0;
+    }
+    if (!haySolucion || !metaConsulta) {
+        excepcion = "The query has no solution to explain";
+        return 0;
+    }
+    if (profundidad < 1) {
+        excepcion = "The depth of an explanation must be 1 or more, not " + std::to_string(profundidad);
+        return 0;
+    }
+    excepcion.clear();
+    fid_t f = PL_open_foreign_frame();
+    term_t args = PL_new_term_refs(3);
+    std::int16_t r = prologExcepcion;
+    if (!args || !PL_put_term(args, metaConsulta) || !PL_put_integer(args + 1, profundidad)) {
+        excepcion = "The engine can't prepare the explanation";
+    } else if (qid_t q = PL_open_query(moduloUser(), PL_Q_CATCH_EXCEPTION | PL_Q_EXT_STATUS,
+                                       PL_predicate("explicar_VB", 3, "user"), args);
+               !q) {
+        excepcion = "The engine can't open a query";
+    } else {
+        int estado;
+        {
+            Cronometro cronometro(limite, limitePilaMegas);
+            estado = PL_next_solution(q);
+        }
+        switch (estado) {
+        case PL_S_TRUE:
+        case PL_S_LAST:
+            if (!cabeEnTexto(args + 2, limiteTextoBytes))
+                excepcion = "The explanation is larger than " + std::to_string(limiteTextoBytes >> 20) + " MB of text";
+            else if (textoDe(args + 2, CVT_ATOM | CVT_STRING, json))
+                r = 1;
+            else
+                excepcion = "The explanation is not a text";
+            break;
+        case PL_S_EXCEPTION:
+            guardarExcepcion(PL_exception(q));
+            break;
+        default:
+            excepcion = "The engine gave no explanation of the solution";
+            r = 0;
+            break;
+        }
+        (void)PL_close_query(q);
+    }
+    PL_discard_foreign_frame(f);
+    return r;
+}
+
 std::int16_t Motor::cerrar(std::int32_t id) {
     if (!consultaActual(id)) return 0;
     terminarConsulta();
@@ -635,6 +695,10 @@ std::int16_t PrologGetStringQuoted(std::int32_t idConsulta, const std::string& v
 
 std::int16_t PrologGetLong(std::int32_t idConsulta, const std::string& variable, long& valor) {
     return enMotor([&] { return motor.valorEntero(idConsulta, variable, valor); });
+}
+
+std::int16_t PrologExplicar(std::int32_t idConsulta, int profundidad, std::string& json) {
+    return enMotor([&] { return motor.explicar(idConsulta, profundidad, json); });
 }
 
 std::int16_t PrologGetException(std::string& texto) {

@@ -44,6 +44,13 @@ std::int16_t PrologGetString(std::int32_t idConsulta, const std::string& variabl
 // The same, written with quotes where the engine would need them to read it back.
 std::int16_t PrologGetStringQuoted(std::int32_t idConsulta, const std::string& variable, std::string& texto);
 std::int16_t PrologGetLong(std::int32_t idConsulta, const std::string& variable, long& valor);
+// Explains the solution the open query stands on: runs explicar_VB(Objetivo, Profundidad, Json)
+// in user, Objetivo the query's own goal with that solution's bindings, as a query nested in the
+// open one and closed before the call returns, so nothing of it stays bound and the open query
+// goes on to its next solution as before. The time limit holds for it as for a solution.
+// 1: json holds Json's text; 0: there is nothing to explain (no open query, no solution, a depth
+// below 1) or the goal failed; prologExcepcion: it raised one. PrologGetException says why.
+std::int16_t PrologExplicar(std::int32_t idConsulta, int profundidad, std::string& json);
 // The text of the last exception; 0 when there is none.
 std::int16_t PrologGetException(std::string& texto);
 std::int16_t PrologCloseQuery(std::int32_t idConsulta);

@@ -1,6 +1,7 @@
 // Draws the execution window after "First answer" on impar(X) over the real engine and takes a
-// picture of the X screen with ImageMagick's import. Run it under xvfb-run:
-//   xvfb-run -a -s "-screen 0 1024x768x24" vornEXE_captura docs/vornEXE-respuesta.png
+// picture of the X screen with ImageMagick's import; with a second picture, "Why?" too, and a
+// picture of its window. Run it under xvfb-run:
+//   xvfb-run -a -s "-screen 0 1024x768x24" vornEXE_captura docs/vornEXE-respuesta.png docs/vornEXE-porque.png
 #include <cstdio>
 
 #include <QApplication>
@@ -35,11 +36,21 @@ void esperar(int milisegundos) {
     }
 }
 
+// The part of the X screen the window covers.
+bool fotografiar(const QWidget& ventana, const char* archivo) {
+    const QRect marco = ventana.frameGeometry();
+    const QString recorte = QString("%1x%2+%3+%4").arg(marco.width()).arg(marco.height()).arg(marco.x()).arg(marco.y());
+    const int salida = QProcess::execute("import", {"-window", "root", "-crop", recorte, "+repage", archivo});
+    if (salida != 0)
+        fprintf(stderr, "import failed (%d)\n", salida);
+    return salida == 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        fprintf(stderr, "usage: vornEXE_captura picture.png\n");
+    if (argc != 2 && argc != 3) {
+        fprintf(stderr, "usage: vornEXE_captura picture.png [why.png]\n");
         return 2;
     }
     QApplication aplicacion(argc, argv);
@@ -66,10 +77,18 @@ int main(int argc, char** argv) {
     ventana.esperar();
     esperar(700);
 
-    const QRect marco = ventana.frameGeometry();
-    const QString recorte = QString("%1x%2+%3+%4").arg(marco.width()).arg(marco.height()).arg(marco.x()).arg(marco.y());
-    const int salida = QProcess::execute("import", {"-window", "root", "-crop", recorte, "+repage", argv[1]});
-    if (salida != 0)
-        fprintf(stderr, "import failed (%d)\n", salida);
-    return salida == 0 ? 0 : 1;
+    if (!fotografiar(ventana, argv[1]))
+        return 1;
+    if (argc == 3) {
+        ventana.porque->click();
+        ventana.esperar();
+        if (!ventana.ventanaPorque || !ventana.ventanaPorque->isVisible())
+            return 1;
+        ventana.ventanaPorque->resize(900, 300);
+        ventana.ventanaPorque->move(0, 0);
+        esperar(700);
+        if (!fotografiar(*ventana.ventanaPorque, argv[2]))
+            return 1;
+    }
+    return 0;
 }

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeWidgetItemIterator>
 
 #include "aplicacion_prueba.h"
 #include "copia_aplicacion.h"
@@ -160,8 +161,87 @@ TEST_F(VentanaEXE, PreguntaSinVariablesOSinRespuestas) {
         EXPECT_EQ(respuesta(), c.primera);
         EXPECT_EQ(numero(), c.numero);
         EXPECT_EQ(v.siguiente->isEnabled(), c.siguiente);
+        EXPECT_EQ(v.porque->isEnabled(), c.siguiente);   // only while an answer is shown
         EXPECT_TRUE(entorno.avisos.isEmpty()) << entorno.avisos.join('\n').toStdString();
     }
+}
+
+// Every item of the tree, depth first.
+std::vector<QTreeWidgetItem*> itemsDe(QTreeWidget* arbol) {
+    std::vector<QTreeWidgetItem*> items;
+    for (QTreeWidgetItemIterator i(arbol); *i; ++i)
+        items.push_back(*i);
+    return items;
+}
+
+// The first item whose literal or clause holds the text.
+QTreeWidgetItem* itemCon(QTreeWidget* arbol, const QString& texto) {
+    for (QTreeWidgetItem* item : itemsDe(arbol))
+        if (item->text(VentanaPorque::columnaLiteral).contains(texto) ||
+            item->text(VentanaPorque::columnaClausula).contains(texto))
+            return item;
+    return nullptr;
+}
+
+// "Why?" explains the answer on display in a window of its own, and the goal's next answers come
+// as if it had not been asked. The answer X = _A, _A ≠ 0 of impar(X) holds by clause 2, its
+// negation of par(_A) excluding clause 1, par(0), by _A ≠ 0.
+TEST_F(VentanaEXE, PorQueExplicaLaRespuestaMostrada) {
+    PrincipalEXE& v = abrir(preguntaUnaVariable("impar"));
+    EXPECT_EQ(v.porque->text(), "Why?");
+    EXPECT_FALSE(v.porque->isEnabled());
+    pulsar(v, v.buscarRespuesta);
+    ASSERT_TRUE(v.porque->isEnabled());
+    pulsar(v, v.porque);
+    ASSERT_TRUE(entorno.avisos.isEmpty()) << entorno.avisos.join('\n').toStdString();
+    VentanaPorque* w = v.ventanaPorque;
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->windowTitle(), "Why?");
+    EXPECT_EQ(w->profundidad->value(), 20);
+    EXPECT_EQ(w->etiRespuesta->text(), respuesta());
+    QTreeWidgetItem* par0 = itemCon(w->arbol, "par(0)");
+    ASSERT_NE(par0, nullptr);
+    EXPECT_EQ(par0->text(VentanaPorque::columnaClausula), "1: par(0).");
+    EXPECT_EQ(par0->text(VentanaPorque::columnaLinea), "1");
+    EXPECT_FALSE(par0->toolTip(VentanaPorque::columnaLiteral).isEmpty());
+    ASSERT_NE(par0->parent(), nullptr);   // below the step that refutes par(_A)
+    EXPECT_TRUE(par0->parent()->isExpanded());
+    QTreeWidgetItem* raiz = w->arbol->topLevelItem(0);
+    ASSERT_NE(raiz, nullptr);
+    EXPECT_TRUE(raiz->text(VentanaPorque::columnaLiteral).contains("impar(")) << raiz->text(0).toStdString();
+    EXPECT_EQ(raiz->text(VentanaPorque::columnaClausula), "2: impar(X):- ! par(X).");
+    EXPECT_EQ(raiz->text(VentanaPorque::columnaLinea), "2");
+
+    // Asked again at a smaller depth: the tree is cut below its first step.
+    const std::size_t pasos = itemsDe(w->arbol).size();
+    w->profundidad->setValue(1);
+    v.esperar();
+    EXPECT_TRUE(entorno.avisos.isEmpty()) << entorno.avisos.join('\n').toStdString();
+    EXPECT_LT(itemsDe(w->arbol).size(), pasos);
+    EXPECT_EQ(w->arbol->topLevelItemCount(), 1);
+    w->cerrar->click();
+    EXPECT_FALSE(w->isVisible());
+
+    pulsar(v, v.siguiente);
+    EXPECT_EQ(respuesta(), "no");
+    EXPECT_FALSE(v.porque->isEnabled());
+
+    // Between answers of a goal with several: each explained, none lost.
+    PrincipalEXE& c = abrir(preguntaUnaVariable("color"));
+    pulsar(c, c.buscarRespuesta);
+    pulsar(c, c.siguiente);
+    EXPECT_EQ(respuesta(), "X = verde;");
+    pulsar(c, c.porque);
+    ASSERT_NE(c.ventanaPorque, nullptr);
+    EXPECT_NE(itemCon(c.ventanaPorque->arbol, "verde"), nullptr);
+    pulsar(c, c.siguiente);
+    EXPECT_FALSE(c.ventanaPorque->isVisible());   // the answer it explained is gone
+    EXPECT_EQ(respuesta(), "X = azul;");
+    EXPECT_EQ(numero(), "3");
+    pulsar(c, c.siguiente);
+    EXPECT_EQ(respuesta(), "no");
+    EXPECT_TRUE(entorno.avisos.isEmpty()) << entorno.avisos.join('\n').toStdString();
 }
 
 // A goal that never ends is stopped by the engine's limits and reported as an error, not as
@@ -178,6 +258,7 @@ TEST_F(VentanaEXE, UnaMetaDesbocadaTerminaEnSuMensaje) {
         EXPECT_EQ(respuesta(), "antes");
         EXPECT_EQ(numero(), "0");
         EXPECT_FALSE(v.siguiente->isEnabled());
+        EXPECT_FALSE(v.porque->isEnabled());
         EXPECT_TRUE(entorno.finales.empty());
     }
     entorno.avisos.clear();
@@ -191,6 +272,7 @@ TEST_F(VentanaEXE, UnaMetaDesbocadaTerminaEnSuMensaje) {
         EXPECT_EQ(respuesta(), "X = a;");
         EXPECT_EQ(numero(), "1");
         EXPECT_FALSE(v.siguiente->isEnabled());
+        EXPECT_FALSE(v.porque->isEnabled());
         // Still usable: a new first answer runs the goal from the start.
         pulsar(v, v.buscarRespuesta);
         EXPECT_EQ(respuesta(), "X = a;");
@@ -218,6 +300,7 @@ TEST_F(VentanaEXE, UnaMetaQueNoDaRespuestaEsUnError) {
         EXPECT_TRUE(entorno.avisos[0].startsWith(c.aviso)) << entorno.avisos[0].toStdString();
         EXPECT_EQ(numero(), "0");
         EXPECT_FALSE(v.siguiente->isEnabled());
+        EXPECT_FALSE(v.porque->isEnabled());
         EXPECT_TRUE(entorno.finales.empty());
     }
 }
@@ -368,6 +451,7 @@ TEST_F(VentanaEXE, MientrasElMotorTrabajaSoloSalirActua) {
     EXPECT_TRUE(v.ocupado());
     EXPECT_FALSE(v.buscarRespuesta->isEnabled());
     EXPECT_FALSE(v.siguiente->isEnabled());
+    EXPECT_FALSE(v.porque->isEnabled());
     EXPECT_TRUE(v.salir->isEnabled());
     EXPECT_EQ(v.cursor().shape(), Qt::BusyCursor);
     int vueltas = 0;

@@ -11,8 +11,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include "copia_aplicacion.h"
 
@@ -130,6 +135,11 @@ TEST(Vornrun, UsageAndFileErrorsExitWith2) {
         {__LINE__, {"--raw", "--print-program", "par.txt"}, "are for running a goal"},
         {__LINE__, {"-", "-"}, "standard input can be read only once"},
         {__LINE__, {"--frobnicate", "par.txt"}, "unknown option '--frobnicate'"},
+        {__LINE__, {"--why-depth", "0", "--why", "par.txt", "impar_1.txt"}, "from 1 to 1000, not '0'"},
+        {__LINE__, {"--why", "--why-depth", "1001", "par.txt", "impar_1.txt"}, "from 1 to 1000, not '1001'"},
+        {__LINE__, {"--why-depth", "5", "par.txt", "impar_1.txt"}, "--why-depth goes with --why"},
+        {__LINE__, {"--why=xml", "par.txt", "impar_1.txt"}, "--why takes no value or =json, not 'xml'"},
+        {__LINE__, {"--why", "--print-program", "par.txt"}, "are for running a goal"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.linea);
@@ -319,4 +329,87 @@ TEST(Vornrun, AnAnswerPastTheSizeLimitSaysSo) {
     EXPECT_EQ(s.estado, 3);
     EXPECT_EQ(s.out, "");
     EXPECT_TRUE(contiene(s.err, "\nThe answer is larger than 16 MB of text\n")) << s.err;
+}
+
+// Every step of an explanation with its clause and line, depth first: "clause:line", or
+// "clause:-" for a step without a line.
+void pasosConLinea(const QJsonArray& pasos, std::vector<std::string>& lista) {
+    for (const QJsonValue& p : pasos) {
+        const QJsonObject paso = p.toObject();
+        lista.push_back(std::to_string(paso["clause"].toInt()) + ":" +
+                        (paso.contains("line") ? std::to_string(paso["line"].toInt()) : "-"));
+        pasosConLinea(paso["children"].toArray(), lista);
+    }
+}
+
+// --why prints each answer's explanation under it, each step that uses a clause with the line
+// where the clause begins in the program's text and the clause as written there; --why=json
+// gives the same steps as JSON, with that line beside the clause's number.
+TEST(Vornrun, WhyExplainsEachAnswerWithTheLinesOfItsClauses) {
+    struct Caso {
+        int linea;
+        std::vector<std::string> args;
+        std::vector<std::string> respuestas;   // the answer lines, then "no" when it comes
+        std::vector<std::string> partes;       // in the tree, in this order
+        std::vector<int> lineas;               // the line of each clause of the program
+    };
+    const Caso casos[] = {
+        // The answer X = _A, _A ≠ 0 holds by clause 2, and par(0), clause 1, is excluded.
+        {__LINE__, {"par.txt", "--goal", "impar(X)."}, {"X = _A, _A \u2260 0;", "no"},
+         {"[line 2: impar(X) :- !par(X).]\n", "[line 1: par(0).]\n"}, {1, 2}},
+        {__LINE__, {"--max", "1", "colores.txt", "--goal", "es(X)."}, {"X = rojo;"},
+         {"  es(rojo) holds by clause 3. [line 6: es(X) :- color(X).]\n    ", "[line 3: color(rojo).]\n"},
+         {3, 5, 6}},
+        // Cut below the first step.
+        {__LINE__, {"--why-depth", "1", "colores.txt", "--goal", "es(X)."}, {"X = rojo;", "X = verde;", "no"},
+         {"[line 6: es(X) :- color(X).]\n    ...\n"}, {3, 5, 6}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.linea);
+        std::vector<std::string> args = c.args;
+        args.insert(args.begin(), "--why");
+        Salida arbol = correr(args);
+        ASSERT_EQ(arbol.estado, 0) << arbol.err;
+        std::vector<std::string> respuestas;
+        std::string pasos;   // the tree of the first answer
+        std::istringstream lineas(arbol.out);
+        for (std::string l; std::getline(lineas, l);) {
+            if (l.rfind("  ", 0) != 0) {
+                respuestas.push_back(l);
+                continue;
+            }
+            EXPECT_EQ(l.find_first_not_of(' ') % 2, 0u) << l;
+            EXPECT_FALSE(respuestas.empty()) << "a step before any answer: " << l;
+            if (respuestas.size() == 1) pasos += l + "\n";
+        }
+        EXPECT_EQ(respuestas, c.respuestas) << arbol.out;
+        std::size_t desde = 0;
+        for (const std::string& parte : c.partes) {
+            desde = pasos.find(parte, desde);
+            EXPECT_NE(desde, std::string::npos) << parte << " in\n" << pasos;
+        }
+
+        args[0] = "--why=json";
+        Salida json = correr(args);
+        ASSERT_EQ(json.estado, 0) << json.err;
+        std::istringstream salida(json.out);
+        std::string respuesta, explicacion;
+        std::getline(salida, respuesta);
+        std::getline(salida, explicacion);
+        EXPECT_EQ(respuesta, c.respuestas.front());
+        QJsonParseError error;
+        const QJsonDocument documento = QJsonDocument::fromJson(QByteArray::fromStdString(explicacion), &error);
+        ASSERT_EQ(error.error, QJsonParseError::NoError) << explicacion;
+        std::vector<std::string> conLinea;
+        pasosConLinea(documento.object()["steps"].toArray(), conLinea);
+        EXPECT_FALSE(conLinea.empty());
+        for (const std::string& paso : conLinea) {
+            const int clausula = std::stoi(paso);
+            const std::string linea = paso.substr(paso.find(':') + 1);
+            if (clausula == 0)
+                EXPECT_EQ(linea, "-");
+            else
+                EXPECT_EQ(linea, std::to_string(c.lineas.at(clausula - 1))) << paso;
+        }
+    }
 }

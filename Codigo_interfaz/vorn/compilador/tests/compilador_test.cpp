@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "compilador.h"
 
@@ -184,6 +185,35 @@ TEST(Compilador, ProgramaFallidoConservaElAnterior) {
     EXPECT_TRUE(k.estaEnPrograma(U"p", 1));
     EXPECT_FALSE(k.estaEnPrograma(U"p", 2));
     EXPECT_FALSE(k.estaEnPrograma(U"z", 0));
+}
+
+// Each clause of the translation is mapped to the line of its first token and to its own text,
+// in the order the translation keeps, the source's own: comments, blank lines and clauses of one
+// predicate apart.
+TEST(Compilador, LineasDeLasClausulas) {
+    struct Caso { int linea; const char32_t* fuente; std::vector<int> lineas; std::vector<Texto> textos; };
+    const Caso casos[] = {
+        {__LINE__, U"par(0).\r\nimpar(X) :- !par(X).", {1, 2}, {U"par(0).", U"impar(X) :- !par(X)."}},
+        {__LINE__, U"p(a). q(b).\r\n\r\n  p(c) :-\r\n    q(c).", {1, 1, 3}, {U"p(a).", U"q(b).", U"p(c) :- q(c)."}},
+        {__LINE__, U"% p(x).\r\n/* q.\r\n q. */\r\n\r\np(a)\r\n  . /* . */ q :- p(b),\r\n p(a). % q.\r\np(b).",
+         {5, 6, 8}, {U"p(a) .", U"q :- p(b), p(a).", U"p(b)."}},
+        {__LINE__, U"", {}, {}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.linea);
+        Compilador k;
+        ASSERT_TRUE(programa(k, c.fuente)) << u8(k.mensaje);
+        EXPECT_EQ(k.lineasClausulas, c.lineas);
+        EXPECT_EQ(k.textosClausulas, c.textos);
+    }
+    // The echo listing, compiled, maps its clauses to the lines the executor shows.
+    Compilador k;
+    ASSERT_TRUE(programa(k, U"par(0).\r\nimpar(X) :-\r\n !par(X).\r\nimpar(s(0))."));
+    ASSERT_TRUE(programa(k, conSaltosCRLF(k.programaEco)));
+    EXPECT_EQ(k.lineasClausulas, (std::vector<int>{1, 2, 4}));
+    // A program with errors leaves the last good one's lines.
+    EXPECT_FALSE(programa(k, U"p.\r\nq :- ."));
+    EXPECT_EQ(k.lineasClausulas, (std::vector<int>{1, 2, 4}));
 }
 
 // A text the compiler holds itself can be compiled, though the compilation overwrites it.

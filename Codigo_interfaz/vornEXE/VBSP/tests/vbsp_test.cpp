@@ -314,6 +314,63 @@ TEST(Vbsp, LongNumbersInAGoalReadAsTheyStand) {
     EXPECT_EQ(PrologGetString(id, "_VbspNumero1", z), 0);   // no name of the reader's own
 }
 
+// The explanation runs as a query nested in the open one, over its goal with the solution's
+// bindings; whatever it binds, and however it ends, the open query goes on to its next solution.
+// A stand-in for the engine's explicar_VB/3 says what it was given, binds all it can, and fails,
+// raises or runs on for some solutions.
+TEST(Vbsp, AnExplanationLeavesTheOpenQueryAsItWas) {
+    escribir(carpeta / "explicar.pl",
+             "explicar_VB(G, P, J) :-\n"
+             "    G = (member(X, _), _),\n"
+             "    (   X == nada -> fail\n"
+             "    ;   X == boom -> throw(bum)\n"
+             "    ;   X == lento -> repeat, fail\n"
+             "    ;   true\n"
+             "    ),\n"
+             "    format(atom(J), '~w ~w', [X, P]),\n"
+             "    numbervars(G, 0, _).\n");
+    ASSERT_EQ(PrologQueryCutFail("load_files(app('explicar.pl'))"), 1) << excepcion();
+    std::string json = "antes";
+    EXPECT_EQ(PrologExplicar(0, 20, json), 0);
+    EXPECT_NE(excepcion().find("No open query"), std::string::npos) << excepcion();
+
+    Limite limite(0.3);
+    std::int32_t id = PrologOpenQuery("member(X, [f(Y), nada, boom, lento, c]), atom(a)");
+    ASSERT_NE(id, 0) << excepcion();
+    EXPECT_EQ(PrologExplicar(id, 20, json), 0);
+    EXPECT_EQ(excepcion(), "The query has no solution to explain");
+
+    ASSERT_EQ(PrologNextSolution(id), 1);
+    ASSERT_EQ(PrologExplicar(id, 7, json), 1) << excepcion();
+    EXPECT_TRUE(std::regex_match(json, std::regex("f\\(_[0-9A-Z]+\\) 7"))) << json;
+    std::string x;
+    EXPECT_EQ(PrologGetString(id, "X", x), 1);
+    EXPECT_TRUE(std::regex_match(x, std::regex("f\\(_[0-9A-Z]+\\)"))) << x;   // not numbered
+    EXPECT_EQ(PrologExplicar(id, 0, json), 0);
+    EXPECT_EQ(excepcion(), "The depth of an explanation must be 1 or more, not 0");
+
+    struct Caso { int linea; const char* x; std::int16_t resultado; const char* texto; };
+    const Caso casos[] = {
+        {__LINE__, "nada", 0, "The engine gave no explanation of the solution"},
+        {__LINE__, "boom", prologExcepcion, "Unhandled exception: bum"},
+        {__LINE__, "lento", prologExcepcion, "Time limit exceeded (0.3 s)"},
+        {__LINE__, "c", 1, ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.linea);
+        ASSERT_EQ(PrologNextSolution(id), 1) << excepcion();
+        EXPECT_EQ(PrologExplicar(id, 20, json), c.resultado);
+        EXPECT_EQ(excepcion(), c.texto);
+        EXPECT_EQ(PrologGetString(id, "X", x), 1);
+        EXPECT_EQ(x, c.x);
+    }
+    EXPECT_EQ(json, "c 20");
+    EXPECT_EQ(PrologNextSolution(id), 0);
+    EXPECT_EQ(PrologExplicar(id, 20, json), 0);
+    EXPECT_EQ(excepcion(), "The query has no solution to explain");
+    ASSERT_EQ(PrologQueryCutFail("abolish(user:explicar_VB/3)"), 1) << excepcion();
+}
+
 #ifdef ZEB_SESION
 // The engine session over the engine's modules from the application folder and a compiled
 // program in the tests' folder.
@@ -400,6 +457,38 @@ TEST_F(Sesion, RunawayGoalsEndAtTheTimeLimit) {
         EXPECT_EQ(r.paso, RespuestaMotor::busqueda);
         EXPECT_EQ(r.texto, "Time limit exceeded (0.3 s)");
     }
+}
+
+// The engine's explanation of an answer, between that answer and the next.
+TEST_F(Sesion, AnAnswerIsExplainedAndTheNextOneComesAsBefore) {
+    SesionMotor sesion(ZEB_CARPETA_APLICACION, carpeta.string());
+    ASSERT_TRUE(cargar(sesion, ":- dynamic par/1, impar/1, color/1.\r\rpar(A) :- \r         A = 0.\r"
+                               "impar(B) :- \r         \\+ par(C),\r         B = A,\r         C = A.\r"
+                               "color(A) :- \r         A = rojo.\r"
+                               "color(A) :- \r         A = verde.\r"));
+    EXPECT_FALSE(sesion.explicarRespuesta(20).hecha);
+
+    RespuestaMotor r = sesion.primeraRespuesta("pregunta_VB(([impar(C)],resp([C],[B],[])),([B],['X']),A)");
+    ASSERT_EQ(r.tipo, RespuestaMotor::respuesta) << r.texto;
+    ExplicacionMotor e = sesion.explicarRespuesta(20);
+    ASSERT_TRUE(e.hecha) << e.texto;
+    EXPECT_EQ(e.texto.rfind("{", 0), 0u) << e.texto;
+    EXPECT_NE(e.texto.find("impar(_A)"), std::string::npos) << e.texto;
+    EXPECT_NE(e.texto.find("\"clause\":1,"), std::string::npos) << e.texto;   // par(0), refuted
+    EXPECT_EQ(sesion.siguienteRespuesta().tipo, RespuestaMotor::noHayMas);
+    e = sesion.explicarRespuesta(20);
+    EXPECT_FALSE(e.hecha);
+    EXPECT_EQ(e.texto, "The query has no solution to explain");
+
+    r = sesion.primeraRespuesta("pregunta_VB(([color(C)],resp([C],[B],[])),([B],['X']),A)");
+    EXPECT_EQ(r.texto, "resp([X],[rojo],[])");
+    for (int profundidad : {1, 20}) {
+        e = sesion.explicarRespuesta(profundidad);
+        EXPECT_TRUE(e.hecha) << e.texto;
+        EXPECT_NE(e.texto.find("rojo"), std::string::npos) << e.texto;
+    }
+    EXPECT_EQ(sesion.siguienteRespuesta().texto, "resp([X],[verde],[])");
+    EXPECT_EQ(sesion.siguienteRespuesta().tipo, RespuestaMotor::noHayMas);
 }
 
 TEST_F(Sesion, ALoadStopsAtTheFirstFileThatFails) {
