@@ -376,14 +376,19 @@ sin_soltar_todo(T, Objetivo, Plantilla, Resultado) :-
     term_variables(T, Fuera),
     sin_soltar(Fuera, Objetivo, Plantilla, Resultado).
 
-%   The positive literal to unfold: the one with fewest clauses whose head it matches.
+%   The positive literal to unfold: the one that matches fewest rules, then fewest clauses
+%   (facts bind its variables at once; a rule may unfold into itself again).
 elegir(Ls, C, I, B) :-
     C = c(P, _, _, _, _),
-    findall(K-(J-B0),
+    findall((Reglas-K)-(J-B0),
             ( nth1(J, Ls, pos(B0)),
               clausulas_de(P, B0, Ks),
-              findall(x, ( miembro(k(_, H, _), Ks), \+ \+ unify_with_occurs_check(B0, H) ), Xs),
-              length(Xs, K) ),
+              findall(Cuerpo, ( miembro(k(_, H, Cuerpo), Ks),
+                                \+ \+ unify_with_occurs_check(B0, H) ),
+                      Cuerpos),
+              length(Cuerpos, K),
+              findall(x, ( miembro(Cuerpo, Cuerpos), Cuerpo \== [] ), Rs),
+              length(Rs, Reglas) ),
             Pares),
     keysort(Pares, [_-(I-B)|_]).
 

@@ -19,7 +19,10 @@ an answer come without repeats, as ec(X, Ys, T): for all Ys, X ≠ T.
 %   The constraints to show with Valores, once per disjoint case.
 proyectar(Valores, Restricciones) :-
     term_variables(Valores, Ws),
-    restricciones_de(Ws, Registros),
+    (   Ws == []
+    ->  Registros = []
+    ;   restricciones_de(Ws, Registros)
+    ),
     visibles(Registros, Ws, Rs),
     (   miembro(R, Rs), \+ una_ligadura(R)
     ->  separar(R),

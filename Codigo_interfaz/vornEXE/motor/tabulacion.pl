@@ -412,8 +412,11 @@ seguir(Objetivo, Destino, Clave) :-
 
 respuesta_de_la_llamada(Tabla, Clave) :-
     (   dudosa -> Clase = dudosa ; indefinida -> Clase = indefinida ; Clase = segura ),
-    desigualdades_de(Clave, Ds),
-    anadir(Tabla, r(Clase, Clave-Ds)).
+    (   ground(Clave)
+    ->  anadir(Tabla, r(Clase, Clave-[]))
+    ;   desigualdades_de(Clave, Ds),
+        anadir(Tabla, r(Clase, Clave-Ds))
+    ).
 
 %   A waiting call, kept (a copy) at the end of the table's list of them with the last answer
 %   it was given: the cell Desde.
