@@ -145,7 +145,7 @@ literal(cierta, C, pos(A), Paso) :-
 literal(cierta, C, neg(A), Paso) :-
     refutar(A, C, 0, Paso).
 literal(indefinida, C, L, Paso) :-
-    (   literal(cierta, C, L, Paso)
+    (   intento(literal(cierta, C, L, Paso))
     ->  true
     ;   L = pos(A)
     ->  altura_maxima(M),
@@ -201,16 +201,29 @@ concatenar_([X|Xs], Ys, [X|Zs]) :-
 negacion_cierta(B, C, Locales, Paso) :-
     C = c(P, Ds, Protegidas, _, Pb),
     C0 = c(P, Ds, Protegidas, [], Pb),
-    (   refutar(B, C0, 0, Paso)
+    (   fuera_de_las_cabezas_libres(B, C, Locales0),
+        concatenar_(Locales0, Ds, Ds0),
+        \+ ( clausulas_de(P, B, Ks), miembro(K, Ks), aplicable(K, B, Ds0) )
+    ->  Locales = Locales0,             % kept off every head: nothing to search
+        refutar(B, c(P, Ds0, Protegidas, [], Pb), 0, Paso)
+    ;   refutar(B, C0, 0, Paso)
     ->  Locales = []
-    ;   term_variables(B, Vs),
-        quitar(Vs, Protegidas, Libres),
-        Libres \== [],
-        fuera_de_las_cabezas(B, P, Libres, Locales),
-        Locales \== [],
+    ;   fuera_de_las_cabezas_libres(B, C, Locales),
         concatenar_(Locales, Ds, Ds1),
         refutar(B, c(P, Ds1, Protegidas, [], Pb), 0, Paso)
     ).
+
+fuera_de_las_cabezas_libres(B, c(P, _, Protegidas, _, _), Locales) :-
+    term_variables(B, Vs),
+    quitar(Vs, Protegidas, Libres),
+    Libres \== [],
+    fuera_de_las_cabezas(B, P, Libres, Locales),
+    Locales \== [].
+
+%   The clause's head matches A and breaks no disequality in force.
+aplicable(k(_, Cabeza, _), A, Ds) :-
+    \+ \+ ( unify_with_occurs_check(A, Cabeza),
+            \+ ( miembro(D, Ds), rota(D) ) ).
 
 %   One disequality for each head that B matches by binding only its free variables Libres: for
 %   every value of the head's variables, the free ones are not those of the head.
@@ -285,11 +298,19 @@ refutar(A, C, Nivel, Paso) :-
         Nivel < Maximo,
         Nivel1 is Nivel + 1,
         clausulas_de(P, A, Ks),
+        \+ hecho_que_vale(Ks, A, Ds),
         copy_term(A-Rs, Marca),
         C1 = c(P, Ds, Pr, [Marca|Ancestros], Pb),
         casos(Ks, A, [], C1, Nivel1, Casos),
         Paso = no(A, Casos)
     ).
+
+%   A fact matches A without breaking a disequality in force: A cannot be refuted, and the
+%   search need not try its other clauses first.
+hecho_que_vale(Ks, A, Ds) :-
+    miembro(k(_, Cabeza, []), Ks),
+    \+ \+ ( unify_with_occurs_check(A, Cabeza),
+            \+ ( miembro(D, Ds), rota(D) ) ), !.
 
 %   The disequalities in force that share a variable with A: a loop back to a refutation of A
 %   is one when A and these are the same as they were there.
@@ -347,18 +368,123 @@ reunir([V|Vs], [W|Ws]) :-
 %   The conjunction has no answer under the disequalities in force.
 falla(Ls, C, Nivel, Fallo) :-
     Ls \== [],
+    anidamiento_maximo(M),
+    Nivel < M,
+    Nivel1 is Nivel + 1,
     (   nth1(I, Ls, L),
         falla_sola(L, C, Nivel, Paso)
     ->  Fallo = literal(I, Paso)
-    ;   elegir(Ls, C, I, B),
-        nth1(I, Ls, pos(B), Otros),
-        C = c(P, _, _, _, _),
-        clausulas_de(P, B, Ks),
-        anidamiento_maximo(M),
-        Nivel < M,
-        Nivel1 is Nivel + 1,
-        casos(Ks, B, Otros, C, Nivel1, Casos),
-        Fallo = desplegar(I, Casos)
+    ;   elegir(Ls, C, I, B, Reglas),
+        Reglas =:= 0
+    ->  desplegar(Ls, I, B, C, Nivel1, Fallo)
+    ;   nth1(I, Ls, pos(B)),
+        por_su_tabla(Ls, I, B, C, Nivel1, Fallo)
+    ->  true
+    ;   elegir(Ls, C, I, B, _),
+        desplegar(Ls, I, B, C, Nivel1, Fallo)
+    ).
+
+desplegar(Ls, I, B, C, Nivel, desplegar(I, Casos)) :-
+    nth1(I, Ls, pos(B), Otros),
+    C = c(P, Ds, _, _, _),
+    clausulas_de(P, B, Ks),
+    (   Otros == [] -> \+ hecho_que_vale(Ks, B, Ds) ; true ),
+    casos(Ks, B, Otros, C, Nivel, Casos).
+
+%   The I-th literal B has no answers but those of a set closed under the program (its
+%   table): the conjunction fails for each of them that matches B.
+por_su_tabla(Ls, I, B, C, Nivel, conjunto(I, t(Llamadas, Respuestas), Casos)) :-
+    C = c(P, Ds, _, _, _),
+    tabla(P, B, Llamadas, Respuestas),
+    nth1(I, Ls, _, Otros),
+    term_variables(B-Ds-Otros, Fuera),
+    por_respuesta(Respuestas, 1, B, Otros, Fuera, C, Nivel, Casos).
+
+por_respuesta([], _, _, _, _, _, _, []).
+por_respuesta([R|Rs], K, B, Otros, Fuera, C, Nivel, Casos) :-
+    copy_term(R, R1),
+    (   \+ unify_with_occurs_check(B, R1)
+    ->  Casos = Casos1
+    ;   C = c(_, Ds, _, _, _),
+        copy_term(B-R-Ds, B2-R2-Ds2),
+        unify_with_occurs_check(B2, R2),
+        miembro(D2, Ds2), rota(D2)
+    ->  nth_(Ds2, D2, J),
+        nth1(J, Ds, D),
+        copy_term(R, Instancia0),
+        sin_soltar(Fuera, ( unify_with_occurs_check(B, Instancia0), Instancia = B ),
+                   Instancia, Instancia1),
+        Casos = [r(K, Instancia1, excluida(D))|Casos1]
+    ;   copy_term(R, R3),
+        sin_soltar(Fuera,
+                   ( unify_with_occurs_check(B, R3),
+                     falla(Otros, C, Nivel, Fallo1),
+                     Caso0 = r(K, B, falla(Fallo1)) ),
+                   Caso0, Caso),
+        Casos = [Caso|Casos1]
+    ),
+    K1 is K + 1,
+    por_respuesta(Rs, K1, B, Otros, Fuera, C, Nivel, Casos1).
+
+%!  tabla(+Programa, +B, -Llamadas, -Respuestas) is semidet.
+%   A set of answers closed under the program's clauses, read as positive (a negated literal
+%   is taken to hold: the set can only grow by it), for the calls from B on: each call met
+%   (Llamadas) is an instance of one of them, and each head an instance of one of Respuestas.
+%   Bounded: a set that grows too large is given up.
+tabla(P, B, Llamadas, Respuestas) :-
+    copy_term(B, B0),
+    Estado = e([B0], []),
+    tabla_hasta(P, Estado, 0),
+    arg(1, Estado, Llamadas),
+    arg(2, Estado, Respuestas).
+
+tabla_hasta(P, Estado, Vueltas) :-
+    Vueltas < 100,
+    Cambio = c(No),                   % built at run time, so nb_setarg/3 may change it
+    No = no,
+    arg(1, Estado, Llamadas),
+    forall(miembro(G, Llamadas), tabla_llamada(P, G, Estado, Cambio)),
+    (   arg(1, Cambio, si)
+    ->  arg(1, Estado, Ls), length(Ls, NL), NL =< 400,
+        arg(2, Estado, Rs), length(Rs, NR), NR =< 4000,
+        V1 is Vueltas + 1,
+        tabla_hasta(P, Estado, V1)
+    ;   true
+    ).
+
+tabla_llamada(P, G0, Estado, Cambio) :-
+    copy_term(G0, G),
+    clausulas_de(P, G, Ks),
+    forall(( miembro(k(_, H, Cuerpo), Ks),
+             unify_with_occurs_check(G, H),
+             tabla_cuerpo(Cuerpo, Estado, Cambio) ),
+           nueva_respuesta(G, Estado, Cambio)).
+
+tabla_cuerpo([], _, _).
+tabla_cuerpo([neg(_)|Ls], Estado, Cambio) :-
+    tabla_cuerpo(Ls, Estado, Cambio).
+tabla_cuerpo([pos(X)|Ls], Estado, Cambio) :-
+    arg(1, Estado, Llamadas),
+    (   miembro(G0, Llamadas), copy_term(G0, G), subsumes_term(G, X)
+    ->  arg(2, Estado, Respuestas),
+        miembro(R0, Respuestas),
+        copy_term(R0, R),
+        unify_with_occurs_check(X, R),
+        tabla_cuerpo(Ls, Estado, Cambio)
+    ;   copy_term(X, X1),
+        nb_setarg(1, Estado, [X1|Llamadas]),
+        nb_setarg(1, Cambio, si),
+        fail
+    ).
+
+nueva_respuesta(H, Estado, Cambio) :-
+    arg(2, Estado, Respuestas),
+    (   miembro(R, Respuestas), subsumes_term(R, H)
+    ->  true
+    ;   copy_term(H, H1),
+        concatenar_(Respuestas, [H1], Respuestas1),
+        nb_setarg(2, Estado, Respuestas1),
+        nb_setarg(1, Cambio, si)
     ).
 
 %   A literal that fails by itself: a positive one refuted, a negated one whose atom holds for
@@ -378,9 +504,9 @@ sin_soltar_todo(T, Objetivo, Plantilla, Resultado) :-
 
 %   The positive literal to unfold: the one that matches fewest rules, then fewest clauses
 %   (facts bind its variables at once; a rule may unfold into itself again).
-elegir(Ls, C, I, B) :-
+elegir(Ls, C, I, B, Reglas) :-
     C = c(P, _, _, _, _),
-    findall((Reglas-K)-(J-B0),
+    findall((Reglas0-K)-(J-B0),
             ( nth1(J, Ls, pos(B0)),
               clausulas_de(P, B0, Ks),
               findall(Cuerpo, ( miembro(k(_, H, Cuerpo), Ks),
@@ -388,9 +514,9 @@ elegir(Ls, C, I, B) :-
                       Cuerpos),
               length(Cuerpos, K),
               findall(x, ( miembro(Cuerpo, Cuerpos), Cuerpo \== [] ), Rs),
-              length(Rs, Reglas) ),
+              length(Rs, Reglas0) ),
             Pares),
-    keysort(Pares, [_-(I-B)|_]).
+    keysort(Pares, [(Reglas-_)-(I-B)|_]).
 
 %!  apoyo(+A, +C, +Altura, +Abiertas, -Paso) is nondet.
 %   A is undefined: a clause whose body holds or is undefined, one literal at least undefined.
@@ -419,13 +545,13 @@ apoyo_cuerpo([L|Ls], C, H, Abiertas, Locales, [Paso|Pasos]) :-
         ),
         Locales1 = []
     ;   L = neg(B),
-        (   negacion_cierta(B, C, Locales1, Paso)
+        (   intento(negacion_cierta(B, C, Locales1, Paso))
         ->  true
         ;   Locales1 = [],
             C = c(P, Ds, Pr, _, Pb),
             term_variables(B, Vs),
             concatenar_(Vs, Pr, Pr1),
-            \+ probar_id(B, c(P, Ds, Pr1, [], Pb)),
+            \+ intento(probar_id(B, c(P, Ds, Pr1, [], Pb))),
             (   miembro(B1, Abiertas), B1 =@= B
             ->  Paso = indefinida(B, lazo(B))
             ;   apoyo(B, C, H, Abiertas, Paso0),
@@ -440,6 +566,12 @@ apoyo_cuerpo([L|Ls], C, H, Abiertas, Locales, [Paso|Pasos]) :-
 
 probar_id(A, C) :-
     probar_id(A, C, _).
+
+%   A strict step tried within a support, with a budget of its own: an atom that is undefined
+%   neither holds nor fails, and both searches may take long to find that out.
+intento(Objetivo) :-
+    call_with_inference_limit(Objetivo, 300000, R),
+    R \== inference_limit_exceeded, !.
 
 %   Steps below the depth asked for are cut.
 cortar_pasos([], _, []).
@@ -462,6 +594,10 @@ cortar(literal(I, P), D, literal(I, Q)) :- !,
     cortar(P, D, Q).
 cortar(desplegar(I, Cs), D, desplegar(I, Qs)) :- !,
     D1 is D - 1, cortar_pasos(Cs, D1, Qs).
+cortar(conjunto(I, T, Cs), D, conjunto(I, T, Qs)) :- !,
+    D1 is D - 1, cortar_pasos(Cs, D1, Qs).
+cortar(r(K, B, falla(F)), D, r(K, B, falla(G))) :- !,
+    cortar(F, D, G).
 cortar(indefinida(B, P), D, indefinida(B, Q)) :- !,
     D1 is D - 1, cortar(P, D1, Q).
 cortar(P, _, P).
@@ -473,6 +609,8 @@ corte_de(indefinida(A, _), corte(neg(A))) :- !.
 corte_de(falla(N, Cl, _), falla(N, Cl, corte)) :- !.
 corte_de(literal(_, _), corte) :- !.
 corte_de(desplegar(_, _), corte) :- !.
+corte_de(conjunto(_, _, _), corte) :- !.
+corte_de(r(K, B, falla(_)), r(K, B, falla(corte))) :- !.
 corte_de(P, P).
 
 %   -- JSON ------------------------------------------------------------------------------------
@@ -592,6 +730,28 @@ fallo_nodos(desplegar(I, Casos), Cuerpo, Ds, [n(unfolds, Lit, 0, '', Texto, Hijo
     literal_texto(pos(B), Ds, Lit),
     format(atom(Texto), 'Every clause of ~w leads to failure:', [Lit]),
     maplist(caso_nodo(B, Ds), Casos, Hijos).
+
+fallo_nodos(conjunto(I, t(_, Respuestas), Casos), Cuerpo, Ds,
+            [n(table, Lit, 0, '', Texto, Hijos)]) :-
+    (   nth1(I, Cuerpo, pos(B), Otros) -> true ; B = '?', Otros = [] ),
+    literal_texto(pos(B), Ds, Lit),
+    length(Respuestas, N),
+    functor(B, F, A),
+    findall(T, ( miembro(R, Respuestas), functor(R, F, A), termino_texto(R, T) ), Ts),
+    atomic_list_concat(Ts, ', ', TR),
+    format(atom(Texto),
+           'The answers of ~w are among these, from a set of ~w closed under the program: ~w.',
+           [Lit, N, TR]),
+    maplist(respuesta_nodo(Otros, Ds), Casos, Hijos).
+
+respuesta_nodo(_, _, r(_, B, excluida(D)), n(head, Lit, 0, '', Texto, [])) :-
+    literal_texto(pos(B), [], Lit),
+    desigualdad_texto(D, TD),
+    format(atom(Texto), 'The answer ~w would break ~w.', [Lit, TD]).
+respuesta_nodo(Otros, Ds, r(_, B, falla(F)), n(fails, Lit, 0, '', Texto, Hijos)) :-
+    literal_texto(pos(B), [], Lit),
+    format(atom(Texto), 'With the answer ~w, the rest fails.', [Lit]),
+    fallo_nodos(F, Otros, Ds, Hijos).
 
 fallo_literal(_, Paso, _, Ds, Nodo) :-
     Paso = cierto(B, _, _, _, _), !,

@@ -395,10 +395,77 @@ fallo(Conj, F, Ctx) :-
         exigir(L = pos(B), "~p: only a positive literal is unfolded, not ~p", [F, L]),
         nth1(I, Conj, _, Resto),
         casos(B, Resto, Casos, Ctx, F)
+    ;   F = conjunto(I, Tabla, Casos)
+    ->  literal_n(Conj, I, L, F),
+        exigir(L = pos(B), "~p: only a positive literal has a table, not ~p", [F, L]),
+        nth1(I, Conj, _, Resto),
+        cerrada(Tabla, B, Ctx),
+        Tabla = t(_, Respuestas),
+        exigir(is_list(Casos), "~p is no list of cases", [Casos]),
+        por_respuesta(Respuestas, 1, B, Resto, Casos, Ctx)
     ;   F == corte
     ->  cortes(Ctx, F)
     ;   falta("~p is no reason why ~p fails", [F, Conj])
     ).
+
+%   conjunto(I, t(Llamadas, Respuestas), Casos): every answer of the I-th literal B is an
+%   instance of one of Respuestas, a set closed under the program read positively (a negated
+%   literal taken to hold) for the calls Llamadas, one of which B is an instance of; each
+%   answer that unifies with B has its case, in order: r(K, Instancia, excluida(D)) or
+%   r(K, Instancia, falla(Fallo)), Instancia being B unified with the K-th answer.
+cerrada(Tabla, B, Ctx) :-
+    exigir(( nonvar(Tabla), Tabla = t(Ls, Rs), is_list(Ls), is_list(Rs) ),
+           "~p is no table t(Calls, Answers)", [Tabla]),
+    exigir(( member(L0, Ls), copy_term(L0, L), subsumes_term(L, B) ),
+           "~p is no instance of a call of the table", [B]),
+    forall(member(G0, Ls), cerrada_llamada(G0, Ls, Rs, Ctx)).
+
+cerrada_llamada(G0, Ls, Rs, Ctx) :-
+    copy_term(G0, G),
+    clausulas_de(Ctx, G, Ns),
+    forall(( member(N, Ns),
+             renombrada(Ctx, N, Hc, Bc),
+             unify_with_occurs_check(G, Hc),
+             sobre_la_tabla(Bc, Ls, Rs) ),
+           exigir(( member(R, Rs), subsumes_term(R, G) ),
+                  "the table is not closed: clause ~p gives ~p, which no answer covers",
+                  [N, G])).
+
+sobre_la_tabla([], _, _).
+sobre_la_tabla([neg(_)|Cs], Ls, Rs) :-
+    sobre_la_tabla(Cs, Ls, Rs).
+sobre_la_tabla([pos(X)|Cs], Ls, Rs) :-
+    exigir(( member(G0, Ls), copy_term(G0, G), subsumes_term(G, X) ),
+           "the table is not closed: the call ~p is no instance of a call of it", [X]),
+    member(R0, Rs),
+    copy_term(R0, R),
+    unify_with_occurs_check(X, R),
+    sobre_la_tabla(Cs, Ls, Rs).
+
+por_respuesta([], _, _, _, Casos, _) :-
+    exigir(Casos == [], "~p: cases for no answer of the table", [Casos]).
+por_respuesta([R0|Rs], K, B, Resto, Casos, Ctx) :-
+    copy_term(R0, R),
+    (   \+ unify_with_occurs_check(B, R)
+    ->  Casos1 = Casos
+    ;   exigir(( Casos = [Caso|Casos1], nonvar(Caso), Caso = r(K1, _, _), K1 == K ),
+               "the case due here is for answer ~p of the table", [K]),
+        Caso = r(_, Instancia, Cual),
+        \+ \+ ( unify_with_occurs_check(B, R),
+                ajustar(Ctx, B, Instancia, r(K)),
+                (   nonvar(Cual), Cual = excluida(D)
+                ->  exigir(en_vigor(Ctx, D, D0),
+                           "r(~p, _, excluida(~p)): the disequality is not in force", [K, D]),
+                    exigir(violada(D0),
+                           "r(~p, _, excluida(~p)): the answer keeps the disequality", [K, D])
+                ;   nonvar(Cual), Cual = falla(F)
+                ->  con_arriba(Ctx, Instancia, Ctx1),
+                    fallo(Resto, F, Ctx1)
+                ;   falta("~p is no case of an answer", [Caso])
+                ) )
+    ),
+    K2 is K + 1,
+    por_respuesta(Rs, K2, B, Resto, Casos1, Ctx).
 
 literal_n(Conj, I, L, F) :-
     exigir(( integer(I), nth1(I, Conj, L) ), "~p: the conjunction ~p has no literal ~p",

@@ -115,6 +115,29 @@ test(aleatorios, [ forall(( member(Tipo, [ llano_estratificado, terminos_estrati
     include(no_valida, Juicios, Malas),
     informar(Tipo-Semilla, Malas).
 
+%   A conjunction over a doubly recursive predicate fails for each answer of a closed set of
+%   them; a set left open (an answer dropped) or a call left out is rejected.
+test(conjunto, true(Abiertas == [])) :-
+    Clausulas = [ arco(d, a), arco(a, d), arco(a, a), arco(b, b),
+                  (camino(X, Y) :- arco(X, Y)),
+                  (camino(X, Y) :- camino(X, Z), camino(Z, Y)) ],
+    explicaciones(Clausulas, [~camino(d, b)], 1, [], [_-E-valida]),
+    once(( sub_term(S, E), nonvar(S), S = conjunto(I, t(Ls, Rs), Cs) )),
+    findall(x, ( select(_, Rs, Rs1),
+                 mapsubterms(cambiar(conjunto(I, t(Ls, Rs), Cs), conjunto(I, t(Ls, Rs1), Cs)),
+                             E, M),
+                 comprobador:comprobar(Clausulas, M) ),
+            Abiertas0),
+    findall(x, ( select(_, Ls, Ls1), Ls1 \== [],
+                 mapsubterms(cambiar(conjunto(I, t(Ls, Rs), Cs), conjunto(I, t(Ls1, Rs), Cs)),
+                             E, M),
+                 comprobador:comprobar(Clausulas, M) ),
+            Abiertas1),
+    append(Abiertas0, Abiertas1, Abiertas).
+
+cambiar(De, A, T, A) :-
+    T == De.
+
 %   A goal that runs out of time or of stacks is judged on nothing.
 sin_respuestas(time_limit_exceeded, []) :- !.
 sin_respuestas(error(resource_error(_), _), []) :- !.
