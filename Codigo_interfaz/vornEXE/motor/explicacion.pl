@@ -165,8 +165,14 @@ probar_id(A, C, Paso) :-
     probar(A, C, H, Paso), !.
 
 %!  probar(+A, +C, +Altura, -Paso) is nondet.
-%   A proof of A, at most Altura clauses high, that binds no protected variable.
-probar(A, C, H, cierto(A, N, (A :- Cuerpo), Locales, Pasos)) :-
+%   A proof of A, at most Altura clauses high, that binds no protected variable and holds for
+%   every value of A's own.
+probar(A, C, H, Paso) :-
+    probar(A, C, H, Paso, []).
+
+%   The same, but for the disequalities Fuera on A's variables: a negation in the proof may
+%   need them, and they belong to the clause whose variables they are (see repartir/4).
+probar(A, C, H, cierto(A, N, (A :- Cuerpo), Propias, Pasos), Fuera) :-
     H > 0,
     H1 is H - 1,
     C = c(Programa, Ds, Protegidas, Refutando, Probando),
@@ -177,13 +183,27 @@ probar(A, C, H, cierto(A, N, (A :- Cuerpo), Locales, Pasos)) :-
     intactas(Protegidas),
     en_regla(C),
     probar_cuerpo(Cuerpo, c(Programa, Ds, Protegidas, Refutando, [A|Probando]), H1, Locales,
-                  Pasos).
+                  Pasos),
+    repartir(Locales, A, Propias, Fuera).
+
+%   The disequalities of a step split into those on its instance's own variables and those on
+%   variables of its atom, which the clause around it owns.
+repartir([], _, [], []).
+repartir([D|Ds], A, Propias, Fuera) :-
+    D = distinto(Ys, Ligaduras),
+    term_variables(Ligaduras, Vs),
+    quitar(Vs, Ys, Libres),
+    term_variables(A, VsA),
+    (   miembro(V, Libres), miembro(W, VsA), V == W
+    ->  Fuera = [D|Fuera1], Propias = Propias1
+    ;   Propias = [D|Propias1], Fuera = Fuera1
+    ),
+    repartir(Ds, A, Propias1, Fuera1).
 
 probar_cuerpo([], _, _, [], []).
 probar_cuerpo([L|Ls], C, H, Locales, [Paso|Pasos]) :-
     (   L = pos(B)
-    ->  probar(B, C, H, Paso),
-        Locales1 = []
+    ->  probar(B, C, H, Paso, Locales1)
     ;   L = neg(B),
         negacion_cierta(B, C, Locales1, Paso)
     ),
@@ -521,7 +541,10 @@ elegir(Ls, C, I, B, Reglas) :-
 %!  apoyo(+A, +C, +Altura, +Abiertas, -Paso) is nondet.
 %   A is undefined: a clause whose body holds or is undefined, one literal at least undefined.
 %   Abiertas are the atoms whose support is being shown around this one.
-apoyo(A, C, H, Abiertas, indefinido(A, N, (A :- Cuerpo), Locales, Pasos)) :-
+apoyo(A, C, H, Abiertas, Paso) :-
+    apoyo(A, C, H, Abiertas, Paso, []).
+
+apoyo(A, C, H, Abiertas, indefinido(A, N, (A :- Cuerpo), Propias, Pasos), Fuera) :-
     H > 0,
     H1 is H - 1,
     C = c(Programa, _, Protegidas, _, _),
@@ -532,7 +555,8 @@ apoyo(A, C, H, Abiertas, indefinido(A, N, (A :- Cuerpo), Locales, Pasos)) :-
     en_regla(C),
     apoyo_cuerpo(Cuerpo, C, H1, [A|Abiertas], Locales, Pasos),
     miembro(Paso, Pasos),
-    indefinido_paso(Paso), !.
+    indefinido_paso(Paso), !,
+    repartir(Locales, A, Propias, Fuera).
 
 indefinido_paso(indefinido(_, _, _, _, _)).
 indefinido_paso(indefinida(_, _)).
@@ -540,10 +564,9 @@ indefinido_paso(indefinida(_, _)).
 apoyo_cuerpo([], _, _, _, [], []).
 apoyo_cuerpo([L|Ls], C, H, Abiertas, Locales, [Paso|Pasos]) :-
     (   L = pos(B)
-    ->  (   probar(B, C, H, Paso)
-        ;   apoyo(B, C, H, Abiertas, Paso)
-        ),
-        Locales1 = []
+    ->  (   probar(B, C, H, Paso, Locales1)
+        ;   apoyo(B, C, H, Abiertas, Paso, Locales1)
+        )
     ;   L = neg(B),
         (   intento(negacion_cierta(B, C, Locales1, Paso))
         ->  true

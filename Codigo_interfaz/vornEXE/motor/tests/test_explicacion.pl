@@ -53,6 +53,16 @@ caso_de_tabla(Clausulas, Objetivo, Cuantas) :-
     ;   tabla:caso(P, Objetivo, Cuantas, _)
     ),
     tabla:programa(P, Clausulas).
+caso_de_tabla(Clausulas, Objetivo, 8) :-
+    propio(Clausulas, Objetivo).
+
+%   Explanations the other tables do not call for: a negation whose free variable belongs to
+%   the clause above (its disequality goes there), and double recursion (a table).
+propio([ (p :- r(Y)), (r(Y) :- ~q(Y)), q(a) ], [p]).
+propio([ (p(X) :- r(X, Y)), (r(X, Y) :- ~q(X, Y)), q(a, b) ], [p(X)]).
+propio([ arco(d, a), arco(a, d), arco(a, a), arco(b, b), (camino(X, Y) :- arco(X, Y)),
+         (camino(X, Y) :- camino(X, Z), camino(Z, Y)) ],
+       [camino(X, Y), ~camino(Y, X)]).
 
 %   The goal posed as pregunta_VB poses it; each answer in turn, and the open goal with it.
 pregunta(Literales, Pregunta) :-
