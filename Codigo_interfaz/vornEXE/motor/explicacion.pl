@@ -741,7 +741,7 @@ caso_nodo(_, _, excluida(N, D), n(head, '', N, '', Texto, [])) :-
     format(atom(Texto), 'Clause ~w does not apply: its head would break ~w.', [N, TD]).
 caso_nodo(_, Ds, falla(N, Cl, Fallo), n(fails, '', N, Inst, Texto, Hijos)) :-
     clausula_texto(Cl, Inst),
-    format(atom(Texto), 'Clause ~w does not apply: its body fails.', [N]),
+    format(atom(Texto), 'Clause ~w does not apply: its body fails in ~w', [N, Inst]),
     Cl = (_ :- Cuerpo),
     fallo_nodos(Fallo, Cuerpo, Ds, Hijos).
 
