@@ -121,12 +121,13 @@ clausulas_de(p(Clausulas), A, Ks) :-
 %   The whole search of one goal has a budget of inferences: past it, what is left is cut.
 limite_busqueda(20000000).
 altura_maxima(24).
-anidamiento_maximo(60).
+anidamiento_maximo(1000).
 
 explicar_literales(Ls, Valor, Programa, Ds, Pasos) :-
     term_variables(Ls, Protegidas),
     limite_busqueda(Limite),
     C = c(Programa, Ds, Protegidas, [], []),
+    b_setval(explicacion_refutadas, []),
     maplist(literal_o_corte(Valor, C, Limite), Ls, Pasos).
 
 literal_o_corte(Valor, C, Limite, L, Paso) :-
@@ -294,6 +295,8 @@ en_regla(c(_, Ds, _, _, _)) :-
 
 %!  rota(+Desigualdad) is semidet.
 %   distinto(Ys, Ligaduras) is broken: for some values of Ys alone, every equation holds.
+rota(distinto([], Ligaduras)) :- !,
+    identicas(Ligaduras).
 rota(distinto(Ys, Ligaduras)) :-
     term_variables(Ligaduras, Vs),
     quitar(Vs, Ys, Fijas),
@@ -301,6 +304,11 @@ rota(distinto(Ys, Ligaduras)) :-
     Fijas1 = Fijas,
     \+ \+ ( igualdades(Ligaduras1),
             intactas(Fijas) ).
+
+identicas([]).
+identicas([X = T|Ls]) :-
+    X == T,
+    identicas(Ls).
 
 igualdades([]).
 igualdades([X = T|Ls]) :-
@@ -310,9 +318,16 @@ igualdades([X = T|Ls]) :-
 %!  refutar(+A, +C, +Nivel, -Paso) is semidet.
 %   A has no answer under the disequalities in force.
 refutar(A, C, Nivel, Paso) :-
-    C = c(P, Ds, Pr, Ancestros, Pb),
+    C = c(P, Ds, Pr, Ancestros0, Pb),
+    (   Ancestros0 == []                % a refutation not inside another: a region of its own
+    ->  flag(explicacion_region, Region, Region + 1),
+        Ancestros = [region(Region)]
+    ;   Ancestros = Ancestros0
+    ),
     relevantes(Ds, A, Rs),
     (   miembro(M, Ancestros), M =@= A-Rs
+    ->  Paso = bucle(A)
+    ;   ya_refutada(Ancestros, A-Rs)
     ->  Paso = bucle(A)
     ;   anidamiento_maximo(Maximo),
         Nivel < Maximo,
@@ -322,8 +337,30 @@ refutar(A, C, Nivel, Paso) :-
         copy_term(A-Rs, Marca),
         C1 = c(P, Ds, Pr, [Marca|Ancestros], Pb),
         casos(Ks, A, [], C1, Nivel1, Casos),
-        Paso = no(A, Casos)
+        Paso = no(A, Casos),
+        refutada(Ancestros, Marca)
     ).
+
+%   The refutations made so far in the explanation, each with its region: a loop may close on
+%   any of them, not only on one above. (Every refutation of a region, with the loops that
+%   close on it, makes an unfounded set: a proof of any of them would need a smaller proof of
+%   one of them.) Kept in the backtrackable global `explicacion_refutadas`, so that a
+%   refutation undone by backtracking goes with it.
+%   Each is kept by its region and the hash of the variant of its atom and disequalities.
+ya_refutada(Ancestros, Marca) :-
+    region(Ancestros, Region),
+    variant_sha1(Marca, Clave),
+    b_getval(explicacion_refutadas, Hechas),
+    memberchk(Region-Clave, Hechas).
+
+refutada(Ancestros, Marca) :-
+    region(Ancestros, Region),
+    variant_sha1(Marca, Clave),
+    b_getval(explicacion_refutadas, Hechas),
+    b_setval(explicacion_refutadas, [Region-Clave|Hechas]).
+
+region([X|Xs], Region) :-
+    (   X = region(R) -> Region = R ; region(Xs, Region) ).
 
 %   A fact matches A without breaking a disequality in force: A cannot be refuted, and the
 %   search need not try its other clauses first.
@@ -354,12 +391,8 @@ caso(k(N, Cabeza, Cuerpo), A, Resto, C, Nivel, Caso) :-
     (   \+ unify_with_occurs_check(A, Cabeza)
     ->  Caso = choque(N)
     ;   C = c(_, Ds, _, _, _),
-        copy_term(A-Cabeza-Ds, A1-Cabeza1-Ds1),
-        unify_with_occurs_check(A1, Cabeza1),
-        miembro(D1, Ds1), rota(D1)
-    ->  nth_(Ds1, D1, I),
-        nth1(I, Ds, D),
-        Caso = excluida(N, D)
+        rompe(A, Cabeza, Ds, D)
+    ->  Caso = excluida(N, D)
     ;   C = c(_, Ds, _, _, _),
         term_variables(A-Ds-Resto, Fuera),
         sin_soltar(Fuera,
@@ -370,13 +403,22 @@ caso(k(N, Cabeza, Cuerpo), A, Resto, C, Nivel, Caso) :-
                    Caso0, Caso)
     ).
 
+%   Matching A with the head breaks D, the first disequality in force that it breaks.
+rompe(A, Cabeza, Ds, D) :-
+    miembro(D, Ds),
+    \+ \+ ( unify_with_occurs_check(A, Cabeza),
+            rota(D) ), !.
+
 nth_([X|Xs], Y, I) :-
     (   X == Y -> I = 1 ; nth_(Xs, Y, I0), I is I0 + 1 ).
 
 %   The result of Objetivo, its bindings kept in the result, without binding the variables
 %   Fuera: each one still free in the result is the same variable again.
 sin_soltar(Fuera, Objetivo, Plantilla, Resultado) :-
-    findall(Fuera-Plantilla, (call(Objetivo), !), [Fuera1-Resultado]),
+    findall(Fuera-Plantilla-Hechas,
+            ( call(Objetivo), !, b_getval(explicacion_refutadas, Hechas) ),
+            [Fuera1-Resultado-Hechas1]),
+    b_setval(explicacion_refutadas, Hechas1),
     reunir(Fuera, Fuera1).
 
 reunir([], []).
@@ -426,12 +468,9 @@ por_respuesta([R|Rs], K, B, Otros, Fuera, C, Nivel, Casos) :-
     (   \+ unify_with_occurs_check(B, R1)
     ->  Casos = Casos1
     ;   C = c(_, Ds, _, _, _),
-        copy_term(B-R-Ds, B2-R2-Ds2),
-        unify_with_occurs_check(B2, R2),
-        miembro(D2, Ds2), rota(D2)
-    ->  nth_(Ds2, D2, J),
-        nth1(J, Ds, D),
-        copy_term(R, Instancia0),
+        copy_term(R, R2),
+        rompe(B, R2, Ds, D)
+    ->  copy_term(R, Instancia0),
         sin_soltar(Fuera, ( unify_with_occurs_check(B, Instancia0), Instancia = B ),
                    Instancia, Instancia1),
         Casos = [r(K, Instancia1, excluida(D))|Casos1]

@@ -125,7 +125,15 @@ raiz(E, Programa, Cortes) :-
     exigir(( is_list(Ps), same_length(Ls, Ps) ),
            "~p steps: one step for each of the literals ~p", [K, Ls]),
     Ctx = ctx(Programa, Ds, [], [Ls-Ds], Cortes),
-    pasos(Ls, Ps, Ctx, _).
+    pasos_raiz(Ls, Ps, Ctx).
+
+%   Each literal of the goal is a region of its own.
+pasos_raiz([], [], _).
+pasos_raiz([L|Ls], [P|Ps], Ctx) :-
+    region_nueva(Region),
+    con_marca(Ctx, Region, Ctx1),
+    paso(L, P, Ctx1, _),
+    pasos_raiz(Ls, Ps, Ctx).
 
 %   Each step valid for its literal, with what it shows of it.
 pasos([], [], _, []).
@@ -305,7 +313,9 @@ apoyo(A, N, I, Ls, Ps, Ctx, Clase) :-
            "~p steps: one step for each literal of the body ~p", [K, Cuerpo]),
     copy_term(A, Marca),
     (   Clase == cierto -> M = prueba ; M = indefinido(Marca) ),
-    con_marca(Ctx, M, Ctx1),
+    con_marca(Ctx, M, Ctx0),
+    region_nueva(Region),
+    con_marca(Ctx0, Region, Ctx1),          % the refutations below make a region of their own
     con_arriba(Ctx1, I-Ls, Ctx2),
     con_vigor(Ctx2, Ls, Ctx3),
     pasos(Cuerpo, Ps, Ctx3, Valores),
@@ -321,8 +331,25 @@ bucle_valido(Ctx, A) :-
     ctx_camino(Ctx, C),
     refutado_arriba(C, A-Rs).
 
+%   A refutation above, with only refutations between, or one made before in the same region
+%   (the refutations of a region, and the loops that close on them, make an unfounded set: a
+%   proof of any of them would need a smaller proof of one of them).
 refutado_arriba([no(M)|C], X) :-
     (   M =@= X -> true ; refutado_arriba(C, X) ).
+refutado_arriba([hechas(h(Hechas))|_], X) :-
+    member(M, Hechas),
+    M =@= X, !.
+
+region_nueva(hechas(H)) :-
+    H = h(Vacia),                   % built at run time, so nb_setarg/3 may change it
+    Vacia = [].
+
+%   A refutation checked: it joins its region.
+anotar_refutada(Ctx, Marca) :-
+    ctx_camino(Ctx, C),
+    memberchk(hechas(H), C),
+    arg(1, H, Hechas),
+    nb_setarg(1, H, [Marca|Hechas]).
 
 lazo_valido(Ctx, A) :-
     ctx_camino(Ctx, C),
@@ -336,7 +363,8 @@ refutar(A, Casos, Ctx) :-
     relevantes(Ctx, A, Rs),
     copy_term(A-Rs, Marca),
     con_marca(Ctx, no(Marca), Ctx1),
-    casos(A, [], Casos, Ctx1, no(A, Casos)).
+    casos(A, [], Casos, Ctx1, no(A, Casos)),
+    anotar_refutada(Ctx, Marca).
 
 casos(A, Resto, Casos, Ctx, Que) :-
     clausulas_de(Ctx, A, Ns),

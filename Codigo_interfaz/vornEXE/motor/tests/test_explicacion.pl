@@ -60,6 +60,11 @@ caso_de_tabla(Clausulas, Objetivo, 8) :-
 %   the clause above (its disequality goes there), and double recursion (a table).
 propio([ (p :- r(Y)), (r(Y) :- ~q(Y)), q(a) ], [p]).
 propio([ (p(X) :- r(X, Y)), (r(X, Y) :- ~q(X, Y)), q(a, b) ], [p(X)]).
+%   Two ways to d: the second refutation of reach(d, e) closes on the first, made in the other
+%   branch.
+propio([ edge(a, b), edge(a, c), edge(b, d), edge(c, d), edge(d, a), edge(f, e),
+         (reach(X, Y) :- edge(X, Y)), (reach(X, Y) :- edge(X, Z), reach(Z, Y)) ],
+       [~reach(a, e)]).
 propio([ arco(d, a), arco(a, d), arco(a, a), arco(b, b), (camino(X, Y) :- arco(X, Y)),
          (camino(X, Y) :- camino(X, Z), camino(Z, Y)) ],
        [camino(X, Y), ~camino(Y, X)]).
