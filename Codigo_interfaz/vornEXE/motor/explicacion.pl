@@ -4,7 +4,8 @@
           ]).
 :- use_module(almacen, [leido_clausula/2]).
 :- use_module(desigualdades, [restricciones_de/2]).
-:- use_module(terminos, [miembro/2]).
+:- use_module(terminos, [miembro/2, quitar_vars/3]).
+:- use_module(frontera, [libres/1]).
 
 /** <module> Why an answer holds
 
@@ -67,8 +68,8 @@ explicar(Objetivo, Profundidad, Explicacion) :-
 de_las_variables([], _, []).
 de_las_variables([d(_, _, Ys, Ligaduras)|Rs], Ws, Ds) :-
     term_variables(Ligaduras, Vs),
-    quitar(Vs, Ys, Libres),
-    quitar(Libres, Ws, Fuera),
+    quitar_vars(Vs, Ys, Libres),
+    quitar_vars(Libres, Ws, Fuera),
     (   Fuera == []
     ->  Ds = [distinto(Ys, Ligaduras)|Ds1]
     ;   Ds = Ds1
@@ -193,7 +194,7 @@ repartir([], _, [], []).
 repartir([D|Ds], A, Propias, Fuera) :-
     D = distinto(Ys, Ligaduras),
     term_variables(Ligaduras, Vs),
-    quitar(Vs, Ys, Libres),
+    quitar_vars(Vs, Ys, Libres),
     term_variables(A, VsA),
     (   miembro(V, Libres), miembro(W, VsA), V == W
     ->  Fuera = [D|Fuera1], Propias = Propias1
@@ -236,7 +237,7 @@ negacion_cierta(B, C, Locales, Paso) :-
 
 fuera_de_las_cabezas_libres(B, c(P, _, Protegidas, _, _), Locales) :-
     term_variables(B, Vs),
-    quitar(Vs, Protegidas, Libres),
+    quitar_vars(Vs, Protegidas, Libres),
     Libres \== [],
     fuera_de_las_cabezas(B, P, Libres, Locales),
     Locales \== [].
@@ -272,22 +273,9 @@ ligaduras([V|Vs], [T|Ts], Ls) :-
     ),
     ligaduras(Vs, Ts, Ls1).
 
-quitar([], _, []).
-quitar([V|Vs], Ws, Rs) :-
-    (   miembro(W, Ws), W == V -> Rs = Rs1 ; Rs = [V|Rs1] ),
-    quitar(Vs, Ws, Rs1).
-
 %   The protected variables are still distinct free variables.
 intactas(Vs) :-
-    todas_libres(Vs),
-    term_variables(Vs, Ws),
-    length(Vs, N),
-    length(Ws, N).
-
-todas_libres([]).
-todas_libres([V|Vs]) :-
-    var(V),
-    todas_libres(Vs).
+    libres(Vs).
 
 %   No disequality in force is broken.
 en_regla(c(_, Ds, _, _, _)) :-
@@ -299,7 +287,7 @@ rota(distinto([], Ligaduras)) :- !,
     identicas(Ligaduras).
 rota(distinto(Ys, Ligaduras)) :-
     term_variables(Ligaduras, Vs),
-    quitar(Vs, Ys, Fijas),
+    quitar_vars(Vs, Ys, Fijas),
     copy_term(Fijas-Ys-Ligaduras, Fijas1-_-Ligaduras1),
     Fijas1 = Fijas,
     \+ \+ ( igualdades(Ligaduras1),

@@ -5,6 +5,7 @@
             negar_todas/2,            % +Visibles, +Respuestas
             poner_todas/1,            % +Desigualdades
             relevantes/5,             % +Registros, +Variables, +Inicio, -Ds, -Nuevas
+            libres/1,                 % +Valores
             juntar/3,                 % +Plantilla, :Objetivo, -Lista
             clave/2,                  % +Objetivo, -Clave
             medida/4,                 % +Objetivo, -Limite, -Tamano, -Recuerdo
@@ -278,6 +279,7 @@ relevantes([d(Id, _, Ys, Ls)|Rs], Ws, Inicio, Ds, Nuevas) :-
     ),
     relevantes(Rs, Ws, Inicio, Ds1, Nuevas1).
 
+%!  libres(+Valores) is semidet.
 %   The values are distinct free variables: nothing was bound.
 libres(Vs) :-
     todas_libres(Vs),
