@@ -749,7 +749,8 @@ nodo_(no(A, Casos), _, Ds, n(negation, Lit, 0, '', Texto, Hijos)) :-
 nodo_(bucle(A), _, Ds, n(loop, Lit, 0, '', Texto, [])) :-
     literal_texto(neg(A), Ds, Lit),
     literal_texto(pos(A), [], PA),
-    format(atom(Texto), '~w holds: ~w is being refuted above, and every way to it goes through itself.',
+    format(atom(Texto),
+           '~w holds: ~w is refuted here already (above, or in an earlier branch), and every way to it needs an atom refuted here.',
            [Lit, PA]).
 nodo_(indefinida(B, Paso), _, Ds, n(undefined, Lit, 0, '', Texto, [Hijo])) :-
     literal_texto(neg(B), Ds, Lit),
