@@ -411,11 +411,17 @@ seguir(Objetivo, Destino, Clave) :-
     ).
 
 respuesta_de_la_llamada(Tabla, Clave) :-
-    (   dudosa -> Clase = dudosa ; indefinida -> Clase = indefinida ; Clase = segura ),
+    (   nb_current(motor_dudosa, si)        % dudosa/0 and indefinida/0, read in place:
+    ->  Clase = dudosa                      % this runs once for each answer found
+    ;   nb_current(motor_indefinida, si)
+    ->  Clase = indefinida
+    ;   Clase = segura
+    ),
     (   ground(Clave)
-    ->  anadir(Tabla, r(Clase, Clave-[]))
+    ->  anadir_copia(Tabla, Clase, Clave-[])
     ;   desigualdades_de(Clave, Ds),
-        anadir(Tabla, r(Clase, Clave-Ds))
+        copy_term_nat(Clave-Ds, Copia),
+        anadir_copia(Tabla, Clase, Copia)
     ).
 
 %   A waiting call, kept (a copy) at the end of the table's list of them with the last answer
@@ -543,6 +549,10 @@ desigualdades_de(Termino, Ds) :-
 %   copy of the worse class (the table is `mejorada`).
 anadir(Tabla, r(Clase, Respuesta)) :-
     (   ground(Respuesta) -> Copia = Respuesta ; copy_term_nat(Respuesta, Copia) ),
+    anadir_copia(Tabla, Clase, Copia).
+
+%   The same for an answer that is already a copy of its own (or ground).
+anadir_copia(Tabla, Clase, Copia) :-
     arg(4, Tabla, Vistas),
     (   trie_lookup(Vistas, Copia, Antes)
     ->  (   Clase \== Antes,
