@@ -20,9 +20,12 @@ an answer come without repeats, as ec(X, Ys, T): for all Ys, X ≠ T.
 proyectar(Valores, Restricciones) :-
     term_variables(Valores, Ws),
     (   Ws == []
-    ->  Registros = []
-    ;   restricciones_de(Ws, Registros)
-    ),
+    ->  Restricciones = []              % nothing to constrain
+    ;   restricciones_de(Ws, Registros),
+        proyectar_(Registros, Valores, Ws, Restricciones)
+    ).
+
+proyectar_(Registros, Valores, Ws, Restricciones) :-
     visibles(Registros, Ws, Rs),
     (   miembro(R, Rs), \+ una_ligadura(R)
     ->  separar(R),
