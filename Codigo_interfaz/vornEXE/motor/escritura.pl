@@ -33,6 +33,17 @@ The text of an undefined answer, mark included, ends in the same error.
 %   Nombres are the source names of the goal's variables (atoms), Valores their values and
 %   Restricciones a list of ec(X, Ys, T). Texto is `true` when there are no names.
 texto_respuesta([], _, _, true) :- !.
+texto_respuesta(Nombres, Valores, [], Texto) :-      % the most common answer: atoms, no
+    atomicos(Valores),                                % constraints, written straight away
+    nombres(Nombres), !,
+    separados(Nombres, Partes, ['],['|Partes1]),
+    separados(Valores, Partes1, ['],[])']),
+    atomic_list_concat(['resp(['|Partes], Texto0),
+    current_prolog_flag(motor_limite_respuesta, Limite),
+    (   atom_length(Texto0, Largo), Largo =< Limite
+    ->  Texto = Texto0
+    ;   demasiado_larga(Limite)
+    ).
 texto_respuesta(Nombres, Valores, Restricciones, Texto) :-
     (   current_prolog_flag(occurs_check, false)
     ->  texto_respuesta_(Nombres, Valores, Restricciones, Texto)
@@ -109,6 +120,16 @@ texto_nativo_(Nombres, Valores, Restricciones, Texto) :-
     texto_nativo(Nombres, Valores, Restricciones, Variables, Texto).
 
 :- cargar_nativo(install_escritura_nativa, escritura:texto_nativo/5).
+
+%   The elements with a comma between each two, as a difference list.
+separados([X|Xs], [X|P0], P) :-
+    (   Xs == [] -> P0 = P ; P0 = [','|P1], separados(Xs, P1, P) ).
+
+%   Atoms and integers, which the writer writes as they are.
+atomicos([]).
+atomicos([V|Vs]) :-
+    (   atom(V) -> true ; integer(V) ),
+    atomicos(Vs).
 
 nombres([]).
 nombres([N|Ns]) :-

@@ -101,4 +101,18 @@ test(limite_con_la_marca) :-
     con_limite(Basta, escritura:texto_respuesta(['X'], [L], [], indefinida, I)),
     atom_length(I, Basta).
 
+%   Answers of atoms and integers are written straight away: the same text as the writer in
+%   Prolog, and the same size limit.
+test(atomicas, [forall(atomicas(Ns, Vs)), true(Directo == Prolog)]) :-
+    escritura:texto_respuesta(Ns, Vs, [], Directo),
+    escritura:texto_prolog(Ns, Vs, [], Prolog).
+
+test(atomicas_al_limite, [throws(error(resource_error(texto_respuesta), context(texto_respuesta/4, 20)))]) :-
+    con_limite(20, escritura:texto_respuesta(['X', 'Y'], [abcdef, 1234567], [], _)).
+
+atomicas(['X'], [a]).
+atomicas(['X', 'Y', 'Zeta'], [[], -12, 'A b']).
+atomicas(['X'], [123456789012345678901234567890]).
+atomicas(['X', 'Y'], ['ñu', 'x,y']).
+
 :- end_tests(escritura).
