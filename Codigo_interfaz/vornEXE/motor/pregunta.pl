@@ -107,7 +107,9 @@ nueva(Texto) :-
         nb_setval(motor_dadas, Dadas)
     ;   Dadas = Dadas0
     ),
-    (   trie_lookup(Dadas, Texto, Antes)
+    (   Pasada =:= 1
+    ->  ignore(trie_insert(Dadas, Texto, 1))    % in pass 1 every answer is given
+    ;   trie_lookup(Dadas, Texto, Antes)
     ->  Antes =:= Pasada
     ;   trie_insert(Dadas, Texto, Pasada)
     ).
