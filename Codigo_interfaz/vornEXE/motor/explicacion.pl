@@ -397,9 +397,6 @@ rompe(A, Cabeza, Ds, D) :-
     \+ \+ ( unify_with_occurs_check(A, Cabeza),
             rota(D) ), !.
 
-nth_([X|Xs], Y, I) :-
-    (   X == Y -> I = 1 ; nth_(Xs, Y, I0), I is I0 + 1 ).
-
 %   The result of Objetivo, its bindings kept in the result, without binding the variables
 %   Fuera: each one still free in the result is the same variable again.
 sin_soltar(Fuera, Objetivo, Plantilla, Resultado) :-
