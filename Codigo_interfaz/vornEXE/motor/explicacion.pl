@@ -86,13 +86,23 @@ indefinida(Respuesta) :-
 
 %   The program's clauses as source: p(N, Cabeza, Cuerpo) numbered in the order of the compiled
 %   program, the head's equations applied, the body a list of pos/1 and neg/1.
-programa(p(Clausulas)) :-
-    findall(C, leido_clausula(C, _), Cs),
-    length(Cs, N),
+programa(p(Predicados)) :-
     findall(c(H, B), leido_clausula(H, B), Todas),
-    length(Lista, N),
     numerar(Todas, 1, Lista),
-    Clausulas =.. [c|Lista].
+    findall(F/Ar-k(N, H, B), ( miembro(k(N, H, B), Lista), functor(H, F, Ar) ), Pares0),
+    keysort(Pares0, Pares),
+    agrupar(Pares, Predicados).
+
+%   The clauses of each predicate, in program order (keysort/2 keeps it).
+agrupar([], []).
+agrupar([P-K|Ps], [P-[K|Ks]|Gs]) :-
+    del_mismo(Ps, P, Ks, Resto),
+    agrupar(Resto, Gs).
+
+del_mismo([P1-K|Ps], P, [K|Ks], Resto) :-
+    P1 == P, !,
+    del_mismo(Ps, P, Ks, Resto).
+del_mismo(Ps, _, [], Ps).
 
 numerar([], _, []).
 numerar([c(H, B)|Cs], N, [k(N, H1, B1)|Ks]) :-
@@ -110,14 +120,22 @@ fuente([E|Es], Ls) :-
     fuente(Es, Ls1).
 
 %   The clauses of the predicate of an atom, in order, each a fresh copy k(N, Cabeza, Cuerpo).
-clausulas_de(p(Clausulas), A, Ks) :-
+clausulas_de(p(Predicados), A, Ks) :-
     functor(A, Nombre, Aridad),
-    functor(Clausulas, _, Total),
-    findall(k(N, H, B),
-            ( between(1, Total, N),
-              arg(N, Clausulas, k(_, H, B)),
-              functor(H, Nombre, Aridad) ),
-            Ks).
+    (   memberchk(Nombre/Aridad-Todas, Predicados)
+    ->  copias(Todas, A, Ks)
+    ;   Ks = []
+    ).
+
+%   A clause whose head cannot match A is not copied: its head and body are then '$choque',
+%   which matches no atom of the program (a user's name starts with a letter).
+copias([], _, []).
+copias([k(N, H, B)|Ks], A, [k(N, H1, B1)|Cs]) :-
+    (   \+ \+ unify_with_occurs_check(A, H)
+    ->  copy_term(H-B, H1-B1)
+    ;   H1 = '$choque', B1 = '$choque'
+    ),
+    copias(Ks, A, Cs).
 
 %   The whole search of one goal has a budget of inferences: past it, what is left is cut.
 limite_busqueda(20000000).
