@@ -4,8 +4,9 @@
           ]).
 :- use_module(almacen, [leido_clausula/2]).
 :- use_module(desigualdades, [restricciones_de/2]).
-:- use_module(terminos, [miembro/2, quitar_vars/3]).
-:- use_module(frontera, [libres/1]).
+:- use_module(terminos, [miembro/2, es_de/2, quitar_vars/3, concatenar/3]).
+:- use_module(library(pairs), [group_pairs_by_key/2]).
+:- use_module(frontera, [libres/1, relevantes/5]).
 
 /** <module> Why an answer holds
 
@@ -55,7 +56,8 @@ explicar(Objetivo, Profundidad, Explicacion) :-
     maplist(literal_fuente, Literales, Ls0),
     term_variables(Ls0, Ws),
     restricciones_de(Ws, Registros),
-    de_las_variables(Registros, Ws, Ds0),
+    relevantes(Registros, Ws, 0, Pares, _),     % the answer's: one on a local is left out
+    maplist(distinto, Pares, Ds0),
     copy_term_nat(Ls0-Ds0, Ls-Ds),
     (   indefinida(Respuesta) -> Valor = indefinida ; Valor = cierta ),
     programa(Programa),
@@ -63,18 +65,7 @@ explicar(Objetivo, Profundidad, Explicacion) :-
     once(cortar_pasos(Pasos0, Profundidad, Pasos)),
     Explicacion = porque(Ls, Ds, Pasos).
 
-%   The answer's disequalities: those whose free variables are all the goal's (one on a local
-%   of the derivation can always be met, and the answer leaves it out).
-de_las_variables([], _, []).
-de_las_variables([d(_, _, Ys, Ligaduras)|Rs], Ws, Ds) :-
-    term_variables(Ligaduras, Vs),
-    quitar_vars(Vs, Ys, Libres),
-    quitar_vars(Libres, Ws, Fuera),
-    (   Fuera == []
-    ->  Ds = [distinto(Ys, Ligaduras)|Ds1]
-    ;   Ds = Ds1
-    ),
-    de_las_variables(Rs, Ws, Ds1).
+distinto(Ys-Ligaduras, distinto(Ys, Ligaduras)).
 
 literal_fuente(\+ A, neg(A)) :- !.
 literal_fuente(A, pos(A)).
@@ -84,25 +75,15 @@ indefinida(Respuesta) :-
     atom(Respuesta),
     sub_atom(Respuesta, _, _, 0, ',undefined)').
 
-%   The program's clauses as source: p(N, Cabeza, Cuerpo) numbered in the order of the compiled
-%   program, the head's equations applied, the body a list of pos/1 and neg/1.
+%   The program's clauses as source, by predicate: Nombre/Aridad-[k(N, Cabeza, Cuerpo), ...],
+%   each numbered in the order of the compiled program, the head's equations applied, the body
+%   a list of pos/1 and neg/1.
 programa(p(Predicados)) :-
     findall(c(H, B), leido_clausula(H, B), Todas),
     numerar(Todas, 1, Lista),
     findall(F/Ar-k(N, H, B), ( miembro(k(N, H, B), Lista), functor(H, F, Ar) ), Pares0),
-    keysort(Pares0, Pares),
-    agrupar(Pares, Predicados).
-
-%   The clauses of each predicate, in program order (keysort/2 keeps it).
-agrupar([], []).
-agrupar([P-K|Ps], [P-[K|Ks]|Gs]) :-
-    del_mismo(Ps, P, Ks, Resto),
-    agrupar(Resto, Gs).
-
-del_mismo([P1-K|Ps], P, [K|Ks], Resto) :-
-    P1 == P, !,
-    del_mismo(Ps, P, Ks, Resto).
-del_mismo(Ps, _, [], Ps).
+    keysort(Pares0, Pares),                     % stable: program order within a predicate
+    group_pairs_by_key(Pares, Predicados).
 
 numerar([], _, []).
 numerar([c(H, B)|Cs], N, [k(N, H1, B1)|Ks]) :-
@@ -193,32 +174,41 @@ probar(A, C, H, Paso) :-
 %   The same, but for the disequalities Fuera on A's variables: a negation in the proof may
 %   need them, and they belong to the clause whose variables they are (see repartir/4).
 probar(A, C, H, cierto(A, N, (A :- Cuerpo), Propias, Pasos), Fuera) :-
-    H > 0,
-    H1 is H - 1,
     C = c(Programa, Ds, Protegidas, Refutando, Probando),
     \+ ( miembro(A1, Probando), A1 == A ),
-    clausulas_de(Programa, A, Ks),
-    miembro(k(N, Cabeza, Cuerpo), Ks),
-    unify_with_occurs_check(A, Cabeza),
-    intactas(Protegidas),
-    en_regla(C),
+    por_clausula(A, C, H, H1, N, Cuerpo),
     probar_cuerpo(Cuerpo, c(Programa, Ds, Protegidas, Refutando, [A|Probando]), H1, Locales,
                   Pasos),
     repartir(Locales, A, Propias, Fuera).
 
+%   A clause whose head A matches, with Altura left for its body: no protected variable bound,
+%   no disequality in force broken.
+por_clausula(A, C, Altura, Altura1, N, Cuerpo) :-
+    Altura > 0,
+    Altura1 is Altura - 1,
+    C = c(Programa, _, Protegidas, _, _),
+    clausulas_de(Programa, A, Ks),
+    miembro(k(N, Cabeza, Cuerpo), Ks),
+    unify_with_occurs_check(A, Cabeza),
+    libres(Protegidas),
+    en_regla(C).
+
 %   The disequalities of a step split into those on its instance's own variables and those on
 %   variables of its atom, which the clause around it owns.
-repartir([], _, [], []).
-repartir([D|Ds], A, Propias, Fuera) :-
+repartir(Ds, A, Propias, Fuera) :-
+    term_variables(A, VsA),
+    repartir_(Ds, VsA, Propias, Fuera).
+
+repartir_([], _, [], []).
+repartir_([D|Ds], VsA, Propias, Fuera) :-
     D = distinto(Ys, Ligaduras),
     term_variables(Ligaduras, Vs),
     quitar_vars(Vs, Ys, Libres),
-    term_variables(A, VsA),
-    (   miembro(V, Libres), miembro(W, VsA), V == W
+    (   miembro(V, Libres), es_de(V, VsA)
     ->  Fuera = [D|Fuera1], Propias = Propias1
     ;   Propias = [D|Propias1], Fuera = Fuera1
     ),
-    repartir(Ds, A, Propias1, Fuera1).
+    repartir_(Ds, VsA, Propias1, Fuera1).
 
 probar_cuerpo([], _, _, [], []).
 probar_cuerpo([L|Ls], C, H, Locales, [Paso|Pasos]) :-
@@ -228,29 +218,25 @@ probar_cuerpo([L|Ls], C, H, Locales, [Paso|Pasos]) :-
         negacion_cierta(B, C, Locales1, Paso)
     ),
     C = c(P, Ds, Pr, An, Pb),
-    concatenar_(Locales1, Ds, Ds1),
+    concatenar(Locales1, Ds, Ds1),
     probar_cuerpo(Ls, c(P, Ds1, Pr, An, Pb), H, Locales2, Pasos),
-    concatenar_(Locales1, Locales2, Locales).
-
-concatenar_([], Ys, Ys) :- !.
-concatenar_([X|Xs], Ys, [X|Zs]) :-
-    concatenar_(Xs, Ys, Zs).
+    concatenar(Locales1, Locales2, Locales).
 
 %   !B within a proof: refuted as it stands, or, when B has variables of the clause that are
 %   still free, for the values that keep B off the heads of its clauses.
 negacion_cierta(B, C, Locales, Paso) :-
     C = c(P, Ds, Protegidas, _, Pb),
-    C0 = c(P, Ds, Protegidas, [], Pb),
-    (   fuera_de_las_cabezas_libres(B, C, Locales0),
-        concatenar_(Locales0, Ds, Ds0),
-        \+ ( clausulas_de(P, B, Ks), miembro(K, Ks), aplicable(K, B, Ds0) )
-    ->  Locales = Locales0,             % kept off every head: nothing to search
-        refutar(B, c(P, Ds0, Protegidas, [], Pb), 0, Paso)
-    ;   refutar(B, C0, 0, Paso)
+    (   fuera_de_las_cabezas_libres(B, C, Fuera) -> true ; Fuera = [] ),
+    concatenar(Fuera, Ds, DsFuera),
+    (   Fuera \== [],
+        \+ ( clausulas_de(P, B, Ks), miembro(K, Ks), aplicable(K, B, DsFuera) )
+    ->  Locales = Fuera,                % kept off every head: nothing to search
+        refutar(B, c(P, DsFuera, Protegidas, [], Pb), 0, Paso)
+    ;   refutar(B, c(P, Ds, Protegidas, [], Pb), 0, Paso)
     ->  Locales = []
-    ;   fuera_de_las_cabezas_libres(B, C, Locales),
-        concatenar_(Locales, Ds, Ds1),
-        refutar(B, c(P, Ds1, Protegidas, [], Pb), 0, Paso)
+    ;   Fuera \== [],
+        Locales = Fuera,
+        refutar(B, c(P, DsFuera, Protegidas, [], Pb), 0, Paso)
     ).
 
 fuera_de_las_cabezas_libres(B, c(P, _, Protegidas, _, _), Locales) :-
@@ -291,10 +277,6 @@ ligaduras([V|Vs], [T|Ts], Ls) :-
     ),
     ligaduras(Vs, Ts, Ls1).
 
-%   The protected variables are still distinct free variables.
-intactas(Vs) :-
-    libres(Vs).
-
 %   No disequality in force is broken.
 en_regla(c(_, Ds, _, _, _)) :-
     \+ ( miembro(D, Ds), rota(D) ).
@@ -309,7 +291,7 @@ rota(distinto(Ys, Ligaduras)) :-
     copy_term(Fijas-Ys-Ligaduras, Fijas1-_-Ligaduras1),
     Fijas1 = Fijas,
     \+ \+ ( igualdades(Ligaduras1),
-            intactas(Fijas) ).
+            libres(Fijas) ).
 
 identicas([]).
 identicas([X = T|Ls]) :-
@@ -330,7 +312,7 @@ refutar(A, C, Nivel, Paso) :-
         Ancestros = [region(Region)]
     ;   Ancestros = Ancestros0
     ),
-    relevantes(Ds, A, Rs),
+    sobre_el_atomo(Ds, A, Rs),
     (   miembro(M, Ancestros), M =@= A-Rs
     ->  Paso = bucle(A)
     ;   ya_refutada(Ancestros, A-Rs)
@@ -371,21 +353,24 @@ region([X|Xs], Region) :-
 %   A fact matches A without breaking a disequality in force: A cannot be refuted, and the
 %   search need not try its other clauses first.
 hecho_que_vale(Ks, A, Ds) :-
-    miembro(k(_, Cabeza, []), Ks),
-    \+ \+ ( unify_with_occurs_check(A, Cabeza),
-            \+ ( miembro(D, Ds), rota(D) ) ), !.
+    miembro(K, Ks),
+    K = k(_, _, []),
+    aplicable(K, A, Ds), !.
 
 %   The disequalities in force that share a variable with A: a loop back to a refutation of A
 %   is one when A and these are the same as they were there.
-relevantes([], _, []).
-relevantes([D|Ds], A, Rs) :-
+sobre_el_atomo(Ds, A, Rs) :-
+    term_variables(A, VsA),
+    sobre_el_atomo_(Ds, VsA, Rs).
+
+sobre_el_atomo_([], _, []).
+sobre_el_atomo_([D|Ds], VsA, Rs) :-
     (   term_variables(D, VsD),
-        term_variables(A, VsA),
-        miembro(V, VsD), miembro(W, VsA), V == W
+        miembro(V, VsD), es_de(V, VsA)
     ->  Rs = [D|Rs1]
     ;   Rs = Rs1
     ),
-    relevantes(Ds, A, Rs1).
+    sobre_el_atomo_(Ds, VsA, Rs1).
 
 %   One case for each clause: it does not apply to A followed by the literals Resto.
 casos([], _, _, _, _, []).
@@ -403,7 +388,7 @@ caso(k(N, Cabeza, Cuerpo), A, Resto, C, Nivel, Caso) :-
         term_variables(A-Ds-Resto, Fuera),
         sin_soltar(Fuera,
                    ( unify_with_occurs_check(A, Cabeza),
-                     concatenar_(Cuerpo, Resto, Conjuncion),
+                     concatenar(Cuerpo, Resto, Conjuncion),
                      falla(Conjuncion, C, Nivel, Fallo),
                      Caso0 = falla(N, (A :- Cuerpo), Fallo) ),
                    Caso0, Caso)
@@ -467,12 +452,10 @@ por_su_tabla(Ls, I, B, C, Nivel, conjunto(I, t(Llamadas, Respuestas), Casos)) :-
 
 por_respuesta([], _, _, _, _, _, _, []).
 por_respuesta([R|Rs], K, B, Otros, Fuera, C, Nivel, Casos) :-
-    copy_term(R, R1),
-    (   \+ unify_with_occurs_check(B, R1)
+    (   \+ unify_with_occurs_check(B, R)
     ->  Casos = Casos1
     ;   C = c(_, Ds, _, _, _),
-        copy_term(R, R2),
-        rompe(B, R2, Ds, D)
+        rompe(B, R, Ds, D)
     ->  copy_term(R, Instancia0),
         sin_soltar(Fuera, ( unify_with_occurs_check(B, Instancia0), Instancia = B ),
                    Instancia, Instancia1),
@@ -544,7 +527,7 @@ nueva_respuesta(H, Estado, Cambio) :-
     (   miembro(R, Respuestas), subsumes_term(R, H)
     ->  true
     ;   copy_term(H, H1),
-        concatenar_(Respuestas, [H1], Respuestas1),
+        concatenar(Respuestas, [H1], Respuestas1),
         nb_setarg(2, Estado, Respuestas1),
         nb_setarg(1, Cambio, si)
     ).
@@ -557,8 +540,7 @@ falla_sola(pos(B), C, Nivel, Paso) :-
 falla_sola(neg(B), C, _, Paso) :-
     C = c(P, Ds, _, _, Pb),
     term_variables(B, Vs),
-    Pr1 = Vs,
-    sin_soltar_todo(B-Ds, probar_id(B, c(P, Ds, Pr1, [], Pb), Paso0), Paso0, Paso).
+    sin_soltar_todo(B-Ds, probar_id(B, c(P, Ds, Vs, [], Pb), Paso0), Paso0, Paso).
 
 sin_soltar_todo(T, Objetivo, Plantilla, Resultado) :-
     term_variables(T, Fuera),
@@ -571,9 +553,7 @@ elegir(Ls, C, I, B, Reglas) :-
     findall((Reglas0-K)-(J-B0),
             ( nth1(J, Ls, pos(B0)),
               clausulas_de(P, B0, Ks),
-              findall(Cuerpo, ( miembro(k(_, H, Cuerpo), Ks),
-                                \+ \+ unify_with_occurs_check(B0, H) ),
-                      Cuerpos),
+              findall(Cuerpo, ( miembro(k(_, H, Cuerpo), Ks), H \== '$choque' ), Cuerpos),
               length(Cuerpos, K),
               findall(x, ( miembro(Cuerpo, Cuerpos), Cuerpo \== [] ), Rs),
               length(Rs, Reglas0) ),
@@ -587,14 +567,7 @@ apoyo(A, C, H, Abiertas, Paso) :-
     apoyo(A, C, H, Abiertas, Paso, []).
 
 apoyo(A, C, H, Abiertas, indefinido(A, N, (A :- Cuerpo), Propias, Pasos), Fuera) :-
-    H > 0,
-    H1 is H - 1,
-    C = c(Programa, _, Protegidas, _, _),
-    clausulas_de(Programa, A, Ks),
-    miembro(k(N, Cabeza, Cuerpo), Ks),
-    unify_with_occurs_check(A, Cabeza),
-    intactas(Protegidas),
-    en_regla(C),
+    por_clausula(A, C, H, H1, N, Cuerpo),
     apoyo_cuerpo(Cuerpo, C, H1, [A|Abiertas], Locales, Pasos),
     miembro(Paso, Pasos),
     indefinido_paso(Paso), !,
@@ -615,7 +588,7 @@ apoyo_cuerpo([L|Ls], C, H, Abiertas, Locales, [Paso|Pasos]) :-
         ;   Locales1 = [],
             C = c(P, Ds, Pr, _, Pb),
             term_variables(B, Vs),
-            concatenar_(Vs, Pr, Pr1),
+            concatenar(Vs, Pr, Pr1),
             \+ intento(probar_id(B, c(P, Ds, Pr1, [], Pb))),
             (   miembro(B1, Abiertas), B1 =@= B
             ->  Paso = indefinida(B, lazo(B))
@@ -625,9 +598,9 @@ apoyo_cuerpo([L|Ls], C, H, Abiertas, Locales, [Paso|Pasos]) :-
         )
     ),
     C = c(P1, Ds1, Pr1_, An, Pb1),
-    concatenar_(Locales1, Ds1, Ds2),
+    concatenar(Locales1, Ds1, Ds2),
     apoyo_cuerpo(Ls, c(P1, Ds2, Pr1_, An, Pb1), H, Abiertas, Locales2, Pasos),
-    concatenar_(Locales1, Locales2, Locales).
+    concatenar(Locales1, Locales2, Locales).
 
 probar_id(A, C) :-
     probar_id(A, C, _).
@@ -734,68 +707,68 @@ nombre_var(Prefijo, N, Nombre) :-
     ;   format(atom(Nombre), '~w~c~w', [Prefijo, L, K])
     ).
 
-%   n(Kind, Literal, Clause, Instance, Text, Children)
-nodo(Ds, L, Paso, Nodo) :-
-    nodo_(Paso, L, Ds, Nodo).
+%   n(Kind, Literal, Clause, Instance, Text, Children), for a step of a literal.
+nodo(Ds, _, Paso, Nodo) :-
+    nodo_(Paso, Ds, Nodo).
 
-nodo_(cierto(A, N, Cl, Lo, Ps), _, Ds, n(holds, Lit, N, Inst, Texto, Hijos)) :-
-    concatenar_(Lo, Ds, Ds1),
+nodo_(cierto(A, N, Cl, Lo, Ps), Ds, n(holds, Lit, N, Inst, Texto, Hijos)) :-
+    concatenar(Lo, Ds, Ds1),
     literal_texto(pos(A), Ds, Lit),
     clausula_texto(Cl, Inst),
     format(atom(Texto), '~w holds by clause ~w.', [Lit, N]),
     Cl = (_ :- Cuerpo),
     maplist(nodo(Ds1), Cuerpo, Ps, Hijos).
-nodo_(indefinido(A, N, Cl, Lo, Ps), _, Ds, n(undefined, Lit, N, Inst, Texto, Hijos)) :-
-    concatenar_(Lo, Ds, Ds1),
+nodo_(indefinido(A, N, Cl, Lo, Ps), Ds, n(undefined, Lit, N, Inst, Texto, Hijos)) :-
+    concatenar(Lo, Ds, Ds1),
     literal_texto(pos(A), Ds, Lit),
     clausula_texto(Cl, Inst),
     format(atom(Texto), '~w is undefined: clause ~w supports it through something undefined.',
            [Lit, N]),
     Cl = (_ :- Cuerpo),
     maplist(nodo(Ds1), Cuerpo, Ps, Hijos).
-nodo_(no(A, Casos), _, Ds, n(negation, Lit, 0, '', Texto, Hijos)) :-
+nodo_(no(A, Casos), Ds, n(negation, Lit, 0, '', Texto, Hijos)) :-
     literal_texto(neg(A), Ds, Lit),
     functor(A, F, Ar),
     (   Casos == []
     ->  format(atom(Texto), '~w holds: ~w/~w has no clauses.', [Lit, F, Ar])
     ;   format(atom(Texto), '~w holds: no clause of ~w/~w applies.', [Lit, F, Ar])
     ),
-    maplist(caso_nodo(A, Ds), Casos, Hijos).
-nodo_(bucle(A), _, Ds, n(loop, Lit, 0, '', Texto, [])) :-
+    maplist(caso_nodo(Ds), Casos, Hijos).
+nodo_(bucle(A), Ds, n(loop, Lit, 0, '', Texto, [])) :-
     literal_texto(neg(A), Ds, Lit),
     literal_texto(pos(A), [], PA),
     format(atom(Texto),
            '~w holds: ~w is refuted here already (above, or in an earlier branch), and every way to it needs an atom refuted here.',
            [Lit, PA]).
-nodo_(indefinida(B, Paso), _, Ds, n(undefined, Lit, 0, '', Texto, [Hijo])) :-
+nodo_(indefinida(B, Paso), Ds, n(undefined, Lit, 0, '', Texto, [Hijo])) :-
     literal_texto(neg(B), Ds, Lit),
     format(atom(Texto), '~w is undefined, because its atom is.', [Lit]),
-    nodo_(Paso, pos(B), Ds, Hijo).
-nodo_(lazo(B), _, Ds, n(undefined, Lit, 0, '', Texto, [])) :-
+    nodo_(Paso, Ds, Hijo).
+nodo_(lazo(B), Ds, n(undefined, Lit, 0, '', Texto, [])) :-
     literal_texto(pos(B), Ds, Lit),
     format(atom(Texto), '~w is undefined: it depends on its own negation.', [Lit]).
-nodo_(corte(L), _, Ds, n(cut, Lit, 0, '', '...', [])) :-
+nodo_(corte(L), Ds, n(cut, Lit, 0, '', '...', [])) :-
     literal_texto(L, Ds, Lit).
 
-caso_nodo(_, _, choque(N), n(head, '', N, '', Texto, [])) :-
+caso_nodo(_, choque(N), n(head, '', N, '', Texto, [])) :-
     format(atom(Texto), 'Clause ~w does not apply: its head does not match.', [N]).
-caso_nodo(_, _, excluida(N, D), n(head, '', N, '', Texto, [])) :-
+caso_nodo(_, excluida(N, D), n(head, '', N, '', Texto, [])) :-
     desigualdad_texto(D, TD),
     format(atom(Texto), 'Clause ~w does not apply: its head would break ~w.', [N, TD]).
-caso_nodo(_, Ds, falla(N, Cl, Fallo), n(fails, '', N, Inst, Texto, Hijos)) :-
+caso_nodo(Ds, falla(N, Cl, Fallo), n(fails, '', N, Inst, Texto, Hijos)) :-
     clausula_texto(Cl, Inst),
     format(atom(Texto), 'Clause ~w does not apply: its body fails in ~w', [N, Inst]),
     Cl = (_ :- Cuerpo),
     fallo_nodos(Fallo, Cuerpo, Ds, Hijos).
 
 fallo_nodos(corte, _, _, [n(cut, '', 0, '', '...', [])]).
-fallo_nodos(literal(I, Paso), Cuerpo, Ds, [Nodo]) :-
-    fallo_literal(I, Paso, Cuerpo, Ds, Nodo).
+fallo_nodos(literal(_, Paso), _, Ds, [Nodo]) :-
+    fallo_literal(Paso, Ds, Nodo).
 fallo_nodos(desplegar(I, Casos), Cuerpo, Ds, [n(unfolds, Lit, 0, '', Texto, Hijos)]) :-
     (   nth1(I, Cuerpo, pos(B)) -> true ; B = '?' ),
     literal_texto(pos(B), Ds, Lit),
     format(atom(Texto), 'Every clause of ~w leads to failure:', [Lit]),
-    maplist(caso_nodo(B, Ds), Casos, Hijos).
+    maplist(caso_nodo(Ds), Casos, Hijos).
 
 fallo_nodos(conjunto(I, t(_, Respuestas), Casos), Cuerpo, Ds,
             [n(table, Lit, 0, '', Texto, Hijos)]) :-
@@ -819,15 +792,15 @@ respuesta_nodo(Otros, Ds, r(_, B, falla(F)), n(fails, Lit, 0, '', Texto, Hijos))
     format(atom(Texto), 'With the answer ~w, the rest fails.', [Lit]),
     fallo_nodos(F, Otros, Ds, Hijos).
 
-fallo_literal(_, Paso, _, Ds, Nodo) :-
+fallo_literal(Paso, Ds, Nodo) :-
     Paso = cierto(B, _, _, _, _), !,
-    nodo_(Paso, pos(B), Ds, Nodo0),
+    nodo_(Paso, Ds, Nodo0),
     Nodo0 = n(K, Lit, N, Inst, _, Hijos),
     literal_texto(neg(B), Ds, NB),
     format(atom(Texto), '~w fails: ~w holds by clause ~w.', [NB, Lit, N]),
     Nodo = n(K, Lit, N, Inst, Texto, Hijos).
-fallo_literal(_, Paso, _, Ds, Nodo) :-
-    nodo_(Paso, pos(x), Ds, Nodo).
+fallo_literal(Paso, Ds, Nodo) :-
+    nodo_(Paso, Ds, Nodo).
 
 literal_texto(L, Ds, Texto) :-
     (   L = neg(A) -> Signo = '!' ; L = pos(A), Signo = '' ),

@@ -3,7 +3,7 @@
             paso/3,                   % +Presupuesto0, -Presupuesto, -Seguir
             acotada/1,                % +Objetivo
             para_todo/5,              % +Cuerpo, +Visibles, +Locales, +Alternativas, +Presupuesto
-            por_profundidad/2         % :Objetivo, -Tope
+            por_profundidad/1         % :Objetivo
           ]).
 :- autoload(library(error), [domain_error/2]).
 :- use_module(terminos, [es_de/2]).
@@ -23,7 +23,7 @@ no answer repeats and each one comes after finitely many others. A pass in which
 cut at the depth bound has seen the whole tree: then the search ends, unless a doubtful branch
 (see frontera) reached the goal posed: that goal's tree was not seen whole, so its search
 goes on, and it never ends with "no" while such a branch is left. A goal posed through
-pregunta_VB deepens as a whole (por_profundidad/2), so that `!nat(X), !nat(Y)` reaches every
+pregunta_VB deepens as a whole (por_profundidad/1), so that `!nat(X), !nat(Y)` reaches every
 pair. Inside a goal whose answers are being collected, a collection must end, so its derived
 negations go as deep as the pass of the goal posed, and a call cut there stands for what it
 did not see by a doubtful answer (see frontera); the next pass sees further. A positive
@@ -31,7 +31,7 @@ literal inside a negated body (the L1 of L1 ∧ ¬L2) is solved by the host's ow
 search, so an infinite stream of its answers can hold back the cases after it.
 
 The last argument of a derived negation is its budget b(N, Estado): N calls may still nest.
-Under por_profundidad/2, Estado = s(Cortado, Tope) records that some call was cut at the bound
+Under por_profundidad/1, Estado = s(Cortado, Tope) records that some call was cut at the bound
 (kept through backtracking, nb_setarg/3) and that the current derivation reached it (undone on
 backtracking, setarg/3). Inside a collection, Estado = c(Tocado) records that some call
 reached the bound, so the collection's answers may be new in this pass.
@@ -129,21 +129,20 @@ negar_intensional(Objetivo) :-
     ;   domain_error(presupuesto_de_negacion, sin)   % only pregunta_VB sets one
     ).
 
-%!  por_profundidad(:Objetivo, -Tope) is nondet.
+%!  por_profundidad(:Objetivo) is nondet.
 %   The answers of a whole goal by iterative deepening over its derived negations: pass N
 %   gives the answers whose deepest derived negation reaches depth N exactly (pass 1 also those
-%   without any), and a pass that cut nothing is the last. Tope is `si` when the answer's
-%   derivation reached the bound of its pass (it may come again in a later pass, by a
-%   derivation that differs only in what a collection left doubtful), `no` otherwise.
-%   A pass after one that met a doubtful answer gives every answer, each with Tope = `si`: the
-%   doubt may be gone now, and the answer that stood behind it reached no bound of its own
-%   (the caller gives each answer once, see pregunta).
-:- meta_predicate por_profundidad(0, -).
-por_profundidad(Objetivo, Tope) :-
-    por_profundidad(1, no, Objetivo, Tope).
+%   without any), and a pass that cut nothing is the last. A later pass gives only the answers
+%   whose derivation reached its bound (they may come again in a later pass still, by a
+%   derivation that differs only in what a collection left doubtful). A pass after one that met
+%   a doubtful answer gives every answer: the doubt may be gone now, and the answer that stood
+%   behind it reached no bound of its own (the caller gives each answer once, see pregunta).
+:- meta_predicate por_profundidad(0).
+por_profundidad(Objetivo) :-
+    por_profundidad(1, no, Objetivo).
 
 %   A doubtful answer is not given: it keeps the search going, as a cut would.
-por_profundidad(N, Dudas, Objetivo, Tope) :-
+por_profundidad(N, Dudas, Objetivo) :-
     estado_nuevo(E),
     Vistas = d(No),                   % built at run time, so nb_setarg/3 may change it
     No = no,
@@ -156,13 +155,9 @@ por_profundidad(N, Dudas, Objetivo, Tope) :-
             fail
         ;   true
         ),
-        (   Dudas == si
-        ->  Tope = si
-        ;   arg(2, E, Tope),
-            (   N =:= 1 -> true ; Tope == si )
-        )
+        (   N =:= 1 -> true ; Dudas == si -> true ; arg(2, E, si) )
     ;   arg(1, E, si),
         N1 is N + 1,
         arg(1, Vistas, Dudas1),
-        por_profundidad(N1, Dudas1, Objetivo, Tope)
+        por_profundidad(N1, Dudas1, Objetivo)
     ).

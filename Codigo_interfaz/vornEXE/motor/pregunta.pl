@@ -12,7 +12,7 @@
 :- use_module(frontera, [indefinida/0, negar_todas/2, poner_todas/1, juntar/3]).
 :- use_module(terminos, [miembro/2]).
 :- use_module(negacion, [olvidar_excedidas/0]).
-:- use_module(intensional, [por_profundidad/2]).
+:- use_module(intensional, [por_profundidad/1]).
 :- use_module(derivacion, [derivar_negaciones/0]).
 :- use_module(tabulacion, [vaciar_tablas/0, suelta/2]).
 
@@ -127,7 +127,7 @@ responder(Literales, Vs, Ts, Ns, Qs, Respuesta) :-
     igualar([Vs = Ts]),
     Indefinidas = bolsa(Fin, Fin),    % built at run time, so nb_setarg/3 may change it
     Fin = [],
-    (   por_profundidad(resolver(Literales), _),
+    (   por_profundidad(resolver(Literales)),
         (   indefinida
         ->  suelta(Ns, Suelta),
             guardar(Indefinidas, Suelta),
@@ -139,7 +139,7 @@ responder(Literales, Vs, Ts, Ns, Qs, Respuesta) :-
         nueva(Respuesta)
     ;   guardadas(Indefinidas, Lista),
         Lista \== [],
-        juntar(Suelta, ( por_profundidad(resolver(Literales), _),
+        juntar(Suelta, ( por_profundidad(resolver(Literales)),
                          \+ indefinida,
                          suelta(Ns, Suelta) ),
                Seguras),

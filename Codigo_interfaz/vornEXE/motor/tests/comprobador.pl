@@ -238,7 +238,12 @@ ajustar(Ctx, Esperado, Dado, Que) :-
 %   Paso is a valid step for Literal; Valor is cierto, indefinido or corte.
 paso(L, Paso, Ctx, Valor) :-
     exigir(nonvar(Paso), "no step for ~p", [L]),
-    paso_(L, Paso, Ctx, Valor).
+    (   Paso = corte(Lc)
+    ->  exigir(Lc == L, "~p is no step for ~p", [Paso, L]),
+        cortes(Ctx, Paso),
+        Valor = corte
+    ;   paso_(L, Paso, Ctx, Valor)
+    ).
 
 paso_(pos(A), Paso, Ctx, Valor) :- !,
     (   Paso = cierto(A1, N, I, Ls, Ps)
@@ -249,10 +254,6 @@ paso_(pos(A), Paso, Ctx, Valor) :- !,
     ->  mismo_atomo(A, A1, Paso),
         apoyo(A, N, I, Ls, Ps, Ctx, indefinido),
         Valor = indefinido
-    ;   Paso = corte(L)
-    ->  exigir(L == pos(A), "~p is no step for pos(~p)", [Paso, A]),
-        cortes(Ctx, Paso),
-        Valor = corte
     ;   resumen(Paso, R), falta("~p is no step for pos(~p)", [R, A])
     ).
 paso_(neg(A), Paso, Ctx, Valor) :-
@@ -263,17 +264,13 @@ paso_(neg(A), Paso, Ctx, Valor) :-
     ;   Paso = bucle(A1)
     ->  mismo_atomo(A, A1, Paso),
         exigir(bucle_valido(Ctx, A),
-               "~p: no refutation of a variant of it above, with only refutations between",
+               "~p: no refutation of a variant of it above, with only refutations between, nor one before in its region",
                [Paso]),
         Valor = cierto
     ;   Paso = indefinida(A1, P)
     ->  mismo_atomo(A, A1, Paso),
         indefinida(A, P, Ctx),
         Valor = indefinido
-    ;   Paso = corte(L)
-    ->  exigir(L == neg(A), "~p is no step for neg(~p)", [Paso, A]),
-        cortes(Ctx, Paso),
-        Valor = corte
     ;   resumen(Paso, R), falta("~p is no step for neg(~p)", [R, A])
     ).
 
