@@ -34,16 +34,8 @@ The text of an undefined answer, mark included, ends in the same error.
 %   Restricciones a list of ec(X, Ys, T). Texto is `true` when there are no names.
 texto_respuesta([], _, _, true) :- !.
 texto_respuesta(Nombres, Valores, [], Texto) :-      % the most common answer: atoms, no
-    atomicos(Valores),                                % constraints, written straight away
-    nombres(Nombres), !,
-    separados(Nombres, Partes, ['],['|Partes1]),
-    separados(Valores, Partes1, ['],[])']),
-    atomic_list_concat(['resp(['|Partes], Texto0),
-    current_prolog_flag(motor_limite_respuesta, Limite),
-    (   atom_length(Texto0, Largo), Largo =< Limite
-    ->  Texto = Texto0
-    ;   demasiado_larga(Limite)
-    ).
+    texto_atomico(Nombres, Valores, Texto0), !,       % constraints, written straight away
+    Texto = Texto0.
 texto_respuesta(Nombres, Valores, Restricciones, Texto) :-
     (   current_prolog_flag(occurs_check, false)
     ->  texto_respuesta_(Nombres, Valores, Restricciones, Texto)
@@ -120,6 +112,28 @@ texto_nativo_(Nombres, Valores, Restricciones, Texto) :-
     texto_nativo(Nombres, Valores, Restricciones, Variables, Texto).
 
 :- cargar_nativo(install_escritura_nativa, escritura:texto_nativo/5).
+
+%   texto_atomico(+Nombres, +Valores, -Texto) is semidet: the text of an answer without
+%   constraints whose values are atoms and integers. motor_nativo.so defines it; without it,
+%   this one in Prolog.
+:- cargar_nativo(install_escritura_nativa, escritura:texto_atomico/3).
+:- (   current_predicate(escritura:texto_atomico/3)
+   ->  true
+   ;   assertz((texto_atomico(Nombres, Valores, Texto) :-
+                    texto_atomico_prolog(Nombres, Valores, Texto)))
+   ).
+
+texto_atomico_prolog(Nombres, Valores, Texto) :-
+    atomicos(Valores),
+    nombres(Nombres),
+    separados(Nombres, Partes, ['],['|Partes1]),
+    separados(Valores, Partes1, ['],[])']),
+    atomic_list_concat(['resp(['|Partes], Texto0),
+    current_prolog_flag(motor_limite_respuesta, Limite),
+    (   atom_length(Texto0, Largo), Largo =< Limite
+    ->  Texto = Texto0
+    ;   demasiado_larga(Limite)
+    ).
 
 %   The elements with a comma between each two, as a difference list.
 separados([X|Xs], [X|P0], P) :-

@@ -8,7 +8,9 @@
 // A text that grows past the flag motor_limite_respuesta (bytes) ends in
 // resource_error(texto_respuesta), so a term whose shared parts write out to far more than it
 // holds costs no more than that; and the host's signals are handled every so many nodes, so the
-// time limit stops a long write. Part of motor_nativo.so, which escritura.pl loads.
+// time limit stops a long write. escritura:texto_atomico(+Nombres, +Valores, -Texto) is the same
+// text, straight away, of an answer without constraints whose values are atoms and integers.
+// Part of motor_nativo.so, which escritura.pl loads.
 #include <SWI-Prolog.h>
 
 #include <algorithm>
@@ -240,10 +242,62 @@ bool Escritor::restricciones(term_t lista) {
 
 // The flag motor_limite_respuesta, in bytes; without it, 16 MB.
 std::size_t limiteRespuesta() {
+    static const atom_t flag = PL_new_atom("motor_limite_respuesta");
     int64_t bytes = 0;
-    if (PL_current_prolog_flag(PL_new_atom("motor_limite_respuesta"), PL_INTEGER, &bytes) && bytes > 0)
+    if (PL_current_prolog_flag(flag, PL_INTEGER, &bytes) && bytes > 0)
         return static_cast<std::size_t>(bytes);
     return std::size_t{16} << 20;
+}
+
+// The elements of a list of atoms (and, with enteros, integers) with a comma between each two.
+bool atomicos(term_t lista, bool enteros, std::string& texto) {
+    const term_t cola = PL_copy_term_ref(lista);
+    const term_t x = PL_new_term_ref();
+    if (!cola || !x) return false;
+    for (bool primero = true; PL_get_list(cola, x, cola); primero = false) {
+        if (!primero) texto += ',';
+        atom_t a;
+        std::int64_t n;
+        if (PL_get_atom(x, &a)) {
+            std::size_t largo = 0;
+            const char* s = PL_atom_nchars(a, &largo);
+            bool ascii = s != nullptr;
+            for (std::size_t i = 0; ascii && i < largo; ++i) ascii = static_cast<unsigned char>(s[i]) < 0x80;
+            if (!ascii) {
+                char* u = nullptr;
+                if (!PL_atom_mbchars(a, &largo, &u, REP_UTF8)) return false;
+                s = u;
+            }
+            texto.append(s, largo);
+        } else if (enteros && PL_is_integer(x) && PL_get_int64(x, &n)) {
+            texto += std::to_string(n);
+        } else {
+            return false;
+        }
+    }
+    return PL_get_nil(cola);
+}
+
+// texto_atomico(+Nombres, +Valores, -Texto): the text of an answer without constraints whose
+// values are atoms and integers, the most common one; fails on any other.
+foreign_t textoAtomico(term_t nombres, term_t valores, term_t salida) {
+    try {
+        static std::string texto;
+        texto.assign("resp([");
+        if (!atomicos(nombres, false, texto)) return FALSE;
+        texto += "],[";
+        if (!atomicos(valores, true, texto)) return FALSE;
+        texto += "],[])";
+        const std::size_t limite = limiteRespuesta();
+        if (texto.size() > limite) {
+            Escritor e(limite);     // the writer's error for a text too long
+            e.texto = texto;
+            return e.dentroDelLimite();
+        }
+        return PL_unify_chars(salida, PL_ATOM | REP_UTF8, texto.size(), texto.data());
+    } catch (...) {
+        return PL_resource_error("memory");
+    }
 }
 
 // texto_nativo(+Nombres, +Valores, +Restricciones, +Variables, -Texto)
@@ -269,4 +323,5 @@ foreign_t textoNativo(term_t nombres, term_t valores, term_t restricciones, term
 
 extern "C" __attribute__((visibility("default"))) install_t install_escritura_nativa() {
     PL_register_foreign_in_module("escritura", "texto_nativo", 5, reinterpret_cast<pl_function_t>(textoNativo), 0);
+    PL_register_foreign_in_module("escritura", "texto_atomico", 3, reinterpret_cast<pl_function_t>(textoAtomico), 0);
 }

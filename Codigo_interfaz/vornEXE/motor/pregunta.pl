@@ -10,7 +10,7 @@
 :- use_module(proyeccion, [proyectar/2]).
 :- use_module(escritura, [texto_respuesta/4, texto_respuesta/5]).
 :- use_module(frontera, [indefinida/0, negar_todas/2, poner_todas/1, juntar/3]).
-:- use_module(terminos, [miembro/2]).
+:- use_module(terminos, [miembro/2, cargar_nativo/2]).
 :- use_module(negacion, [olvidar_excedidas/0]).
 :- use_module(intensional, [por_profundidad/1]).
 :- use_module(derivacion, [derivar_negaciones/0]).
@@ -64,7 +64,8 @@ pregunta_VB((Literales, resp(Vs, Ts, _)), (Ns, Qs), Respuesta) :-
 empezar :-
     sin_limite_de_inferencias,
     olvidar_excedidas,
-    nb_setval(motor_dadas, no),
+    dadas_nuevas(Dadas),
+    nb_setval(motor_dadas, Dadas),
     nb_setval(motor_presupuesto, sin),
     nb_setval(motor_pasada, 1),
     nb_setval(motor_tope, inf),
@@ -76,7 +77,7 @@ empezar :-
 terminar :-
     sin_limite_de_inferencias,
     (   nb_current(motor_dadas, Dadas), Dadas \== no
-    ->  trie_destroy(Dadas)
+    ->  dadas_vaciar(Dadas)
     ;   true
     ),
     nb_setval(motor_dadas, no),
@@ -96,19 +97,29 @@ sin_limite_de_inferencias :-
    \+ system:'$inference_limit_false'(Ninguno),
    assertz(sin_limite(Ninguno)).
 
-%   The answers given so far, each with the pass that first gave it, in a trie (the global
-%   `motor_dadas`, made when first needed). A later pass may give one of them again, by a
-%   derivation that differs only in what a collection left doubtful: it is given once.
+%   The answers given so far, each with the pass that first gave it (the global
+%   `motor_dadas`). A later pass may give one of them again, by a derivation that differs only
+%   in what a collection left doubtful: it is given once.
 nueva(Texto) :-
     nb_getval(motor_pasada, Pasada),
-    nb_getval(motor_dadas, Dadas0),
-    (   Dadas0 == no
-    ->  trie_new(Dadas),
-        nb_setval(motor_dadas, Dadas)
-    ;   Dadas = Dadas0
-    ),
+    nb_getval(motor_dadas, Dadas),
+    dada_nueva(Dadas, Texto, Pasada).
+
+%   The store of the texts given: dadas_nuevas(-Dadas), dadas_vaciar(+Dadas), and
+%   dada_nueva(+Dadas, +Texto, +Pasada), semidet: in pass 1 every text is given (and kept); in
+%   a later one a text is given when it is new, or when this pass gave it first.
+%   motor_nativo.so defines them; without it, a trie from each text to its pass, here.
+:- cargar_nativo(install_dadas_nativas, pregunta:dada_nueva/3).
+:- (   current_predicate(pregunta:dada_nueva/3)
+   ->  true
+   ;   assertz((dadas_nuevas(Dadas) :- trie_new(Dadas))),
+       assertz((dadas_vaciar(Dadas) :- trie_destroy(Dadas))),
+       assertz((dada_nueva(Dadas, Texto, Pasada) :- dada_nueva_prolog(Dadas, Texto, Pasada)))
+   ).
+
+dada_nueva_prolog(Dadas, Texto, Pasada) :-
     (   Pasada =:= 1
-    ->  ignore(trie_insert(Dadas, Texto, 1))    % in pass 1 every answer is given
+    ->  ignore(trie_insert(Dadas, Texto, 1))
     ;   trie_lookup(Dadas, Texto, Antes)
     ->  Antes =:= Pasada
     ;   trie_insert(Dadas, Texto, Pasada)

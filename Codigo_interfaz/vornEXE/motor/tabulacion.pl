@@ -4,7 +4,7 @@
             negacion_tabulada/3,      % +Objetivo, +Visibles, -Respuestas
             suelta/2                  % +Termino, -Respuesta
           ]).
-:- use_module(terminos, [miembro/2]).
+:- use_module(terminos, [miembro/2, cargar_nativo/2]).
 :- use_module(almacen, [nombre_interno/3]).
 :- use_module(desigualdades, [restricciones_de/2]).
 :- use_module(frontera, [ dudosa/0, marcar_dudosa/0, indefinida/0, marcar_indefinida/0,
@@ -61,45 +61,68 @@ The state lives in the globals of the goal being answered (vaciar_tablas/0 start
   kind (`desconocidas` before the first); `motor_pasada_lazo` (backtrackable) the number of the
   pass under way, and `motor_pasadas_lazo` the last number given.
 
-A table record is tabla(Estado, Primera, Ultima, Vistas, Mejorada, Lider, UltimaEspera,
-Profundidad, Posicion, Guia, Esperas, Numero, Nodo, Lazo):
+A table record is tabla(Estado, Respuestas, Lider, UltimaEspera, Profundidad, Posicion, Guia,
+Esperas, Numero, Nodo, Lazo):
 - Estado: `evaluando` while its pioneer runs (it is then on the pila), `evaluada` when the
   pioneer ended inside the loop of an older call (whose leader will go on with it),
   `completa`, or `borrada` (given up: a later call starts it again);
-- Primera, Ultima: the answers, a list of cells c(Respuesta, Siguiente) ended by `fin`, that
-  grows at the end while it is read;
-- Vistas: a trie from each answer to its class, so that none is kept twice;
-- Mejorada: `mejorada` once an answer came again with a better class (see anadir/2);
+- Respuestas: the store of its answers (see below), each kept once, that grows at the end while
+  it is read;
 - Lider: the depth of the oldest call under way that this one's answers depend on;
 - Guia: for an `evaluada` table, the table of the call its loop reached;
 - Esperas: the calls waiting on it, a list of cells of e(w(Resto, Llamada, Destino, Clave,
   Profundidad, Dudosa, Indefinida), Dada): the continuation, the call it waits with, the table
   and the call of the clause it belongs to, that pioneer's depth, the state of its branch, and
-  the cell of the last answer given to it; UltimaEspera, the last of those cells (`no` when
+  the position of the last answer given to it; UltimaEspera, the last of those cells (`no` when
   none);
 - Posicion: its place on the completion stack; Numero; Nodo: its call's node in Claves;
 - Lazo: `si` when a loop through negation reaches it (the loop's leader decides it).
 
-An answer is r(Clase, Clave-Desigualdades) with Clase `segura`, `dudosa` (see frontera),
-`indefinida` (it rests on something undefined) or `posible` (an answer of U: undefined where
-no answer of K, the sure ones before it in the same table, holds).
+An answer is Clave-Desigualdades, with a class: `segura`, `dudosa` (see frontera), `indefinida`
+(it rests on something undefined) or `posible` (an answer of U: undefined where no answer of K,
+the sure ones before it in the same table, holds). A store keeps each answer once, up to
+variables, with the best class it came with: a sure one over an undefined one over a doubtful
+one. Given again with a better class, it is kept again at the end, so that the calls waiting on
+the table get it too, and readers of the answers in force pass over the copy before. Its
+predicates (motor_nativo.so has them in C++, the host's stacks then hold no answer; without it,
+the same in Prolog at the end of this file):
+- respuestas_nuevas(-Almacen), respuestas_vaciar(+Almacen);
+- respuesta_anadir(+Almacen, +Clase, +Respuesta), Respuesta cut loose from the state;
+- respuesta_vista(+Almacen, +Respuesta, -Clase), semidet: the class it is kept with;
+- respuesta_segura(+Almacen, +Clave), semidet: Clave is ground and Clave-[] is kept as sure;
+- respuesta_siguiente(+Almacen, +Desde, +Cuales, -Hasta, -Clase, -Respuesta), semidet: the
+  first answer after position Desde (0 before the first) of all of them (Cuales = todas) or of
+  those in force (vigentes), a copy; Hasta is its position, which a later call takes as Desde.
 */
 
 %!  vaciar_tablas is det.
 %   Forgets every table: each goal starts afresh.
 vaciar_tablas :-
-    (   nb_current(motor_tablas, m(Viejas, _, _, _, _)) -> true ; Viejas = no ),
+    (   nb_current(motor_tablas, Antes), Antes = m(Viejas, _, _, _, _) -> true ; Viejas = no ),
     trie_new(Nuevas),
     functor(Tablas, v, 4096),
     functor(Pila, v, 4096),
     nb_setval(motor_tablas, m(Nuevas, Tablas, 0, Pila, 0)),
-    (   Viejas \== no -> catch(trie_destroy(Viejas), error(_, _), true) ; true ),
+    (   Viejas \== no
+    ->  catch(trie_destroy(Viejas), error(_, _), true),
+        vaciar_almacenes(Antes)
+    ;   true
+    ),
     nb_setval(motor_pila_tablas, []),
     nb_setval(motor_lazos, []),
     nb_setval(motor_pasada_lazo, 0),
     nb_setval(motor_pasadas_lazo, 0),
     nb_setval(motor_fase, ninguna),
     nb_setval(motor_indefinida, no).
+
+%   The answers of the tables of a goal go with it: a store outside the stacks holds them until
+%   it is emptied.
+vaciar_almacenes(M) :-
+    arg(3, M, Cuantas),
+    forall(( between(1, Cuantas, Numero),
+             elemento(M, 2, Numero, Tabla) ),
+           ( arg(2, Tabla, Respuestas),
+             respuestas_vaciar(Respuestas) )).
 
 %!  tabulada(+Llamada) is nondet.
 %   The answers of a call of a tabled predicate ('t:p'(...)), each once.
@@ -137,10 +160,8 @@ llamar(evaluando, Tabla, _, Llamada) :-          % a loop: the call waits for it
 llamar(evaluada, Tabla, _, Llamada) :-           % in the loop of a call still under way
     consumir(Tabla, Llamada).
 llamar(borrada, Tabla, Clave, Llamada) :-       % given up: it starts again, from nothing
-    trie_new(Vistas),
-    nb_setarg(4, Tabla, Vistas),
-    nb_setarg(3, Tabla, no),
-    nb_setarg(2, Tabla, c(inicio, fin)),
+    arg(2, Tabla, Respuestas),
+    respuestas_vaciar(Respuestas),
     pionera(Tabla, Clave, Llamada).
 
 %   The depth of the call under way that a table not done depends on: its pioneer's while it
@@ -148,9 +169,9 @@ llamar(borrada, Tabla, Clave, Llamada) :-       % given up: it starts again, fro
 profundidad_de(Tabla, Profundidad) :-
     arg(1, Tabla, Estado),
     (   Estado == evaluando
-    ->  arg(8, Tabla, Profundidad)
+    ->  arg(5, Tabla, Profundidad)
     ;   Estado == evaluada,
-        arg(10, Tabla, Guia),
+        arg(7, Tabla, Guia),
         tabla(Guia, G),
         G \== Tabla,
         profundidad_de(G, Profundidad)
@@ -201,10 +222,10 @@ depende_de(Profundidad) :-
 marcar([e(K, Clase, R)|Es], D) :-
     K > D, !,
     (   Clase == p
-    ->  arg(6, R, L),
+    ->  arg(3, R, L),
         (   L =< D
         ->  true
-        ;   nb_setarg(6, R, D),
+        ;   nb_setarg(3, R, D),
             marcar(Es, D)
         )
     ;   arg(1, R, Antes),
@@ -213,47 +234,30 @@ marcar([e(K, Clase, R)|Es], D) :-
     ).
 marcar(_, _).
 
-%   The answers of a table read once it is done: a copy of each, its disequalities put again.
+%   The answers of a table read once it is done, those in force: a copy of each, its
+%   disequalities put again.
 leer(Tabla, Llamada) :-
-    arg(2, Tabla, Primera),
-    leer_(Primera, Tabla, Llamada).
+    arg(2, Tabla, Respuestas),
+    leer_(Respuestas, 0, Tabla, Llamada).
 
-leer_(Celda, Tabla, Llamada) :-
-    arg(2, Celda, Siguiente),
-    Siguiente \== fin,
-    (   arg(1, Siguiente, Respuesta),
-        vigente(Tabla, Respuesta),
-        dar(Respuesta, Tabla, Llamada)
-    ;   leer_(Siguiente, Tabla, Llamada)
-    ).
-
-%   The copy of an answer with its best class (see anadir/2).
-vigente(Tabla, r(Clase, Copia)) :-
-    (   arg(5, Tabla, mejorada)
-    ->  arg(4, Tabla, Vistas),
-        trie_lookup(Vistas, Copia, Mejor),
-        Mejor == Clase
-    ;   true
+leer_(Respuestas, Desde, Tabla, Llamada) :-
+    respuesta_siguiente(Respuestas, Desde, vigentes, Hasta, Clase, Respuesta),
+    (   dar(Clase, Respuesta, Tabla, Llamada)
+    ;   leer_(Respuestas, Hasta, Tabla, Llamada)
     ).
 
 %   The answers of a table whose pioneer is still running, including those found while they
 %   are read, up to its end as it stands then.
-leer_viva(Celda, Tabla, Llamada) :-
-    arg(2, Celda, Siguiente),
-    (   Siguiente == fin
-    ->  fail
-    ;   (   arg(1, Siguiente, Respuesta),
-            dar(Respuesta, Tabla, Llamada)
-        ;   leer_viva(Siguiente, Tabla, Llamada)
-        )
+leer_viva(Respuestas, Desde, Tabla, Llamada) :-
+    respuesta_siguiente(Respuestas, Desde, todas, Hasta, Clase, Respuesta),
+    (   dar(Clase, Respuesta, Tabla, Llamada)
+    ;   leer_viva(Respuestas, Hasta, Tabla, Llamada)
     ).
 
-dar(r(Clase, Clave-Ds), Tabla, Llamada) :-
-    (   Ds == [], ground(Clave)
-    ->  Llamada = Clave                 % nothing of it can be bound: no copy
-    ;   copy_term(Clave-Ds, Llamada-Ds1),
-        poner_todas(Ds1)
-    ),
+%   A copy of an answer, as the store gives it, taken by the call.
+dar(Clase, Clave-Ds, Tabla, Llamada) :-
+    Llamada = Clave,
+    (   Ds == [] -> true ; poner_todas(Ds) ),
     (   Clase == segura -> true ; clase(Clase, Tabla, Llamada) ).
 
 clase(segura, _, _).
@@ -263,22 +267,22 @@ clase(indefinida, _, _) :-
     marcar_indefinida.
 clase(posible, Tabla, Llamada) :-            % where no sure answer of the table holds
     Llamada =.. [_|Args],
-    findall(Valores-Ds, ( respuesta_de(Tabla, r(C, Clave-Ds)),
+    findall(Valores-Ds, ( respuesta_de(Tabla, C, Clave-Ds),
                           C \== posible,
                           Clave =.. [_|Valores] ),
             Seguras),
     negar_frontera(Args, f(Seguras, [], [])),
     marcar_indefinida.
 
-respuesta_de(Tabla, Respuesta) :-
-    arg(2, Tabla, Primera),
-    respuesta_de_(Primera, Respuesta).
+%   Every answer the table keeps, those given up for a better copy too.
+respuesta_de(Tabla, Clase, Respuesta) :-
+    arg(2, Tabla, Respuestas),
+    respuesta_de_(Respuestas, 0, Clase, Respuesta).
 
-respuesta_de_(Celda, Respuesta) :-
-    arg(2, Celda, Siguiente),
-    Siguiente \== fin,
-    (   arg(1, Siguiente, Respuesta)
-    ;   respuesta_de_(Siguiente, Respuesta)
+respuesta_de_(Respuestas, Desde, Clase, Respuesta) :-
+    respuesta_siguiente(Respuestas, Desde, todas, Hasta, Clase0, Respuesta0),
+    (   Clase = Clase0, Respuesta = Respuesta0
+    ;   respuesta_de_(Respuestas, Hasta, Clase, Respuesta)
     ).
 
 %   A number is taken first, then the call is keyed to it, then its record is placed: cut
@@ -293,10 +297,9 @@ nueva_tabla(M, Clave, Tabla) :-
     registro(M, Numero, Nodo, Tabla).
 
 registro(M, Numero, Nodo, Tabla) :-
-    trie_new(Vistas),
+    respuestas_nuevas(Respuestas),
     poner_elemento(M, 2, Numero,
-                   tabla(borrada, c(inicio, fin), no, Vistas, no, 0, no, 0, 0, 0, 0, Numero, Nodo,
-                         no)),
+                   tabla(borrada, Respuestas, 0, no, 0, 0, 0, 0, Numero, Nodo, no)),
     elemento(M, 2, Numero, Tabla).
 
 %   A repeated call of a table not done. Where no collection stands between it and the pioneer
@@ -308,30 +311,27 @@ registro(M, Numero, Nodo, Tabla) :-
 consumir(Tabla, Llamada) :-
     (   profundidad_de(Tabla, Profundidad)
     ->  true
-    ;   arg(8, Tabla, Profundidad)
+    ;   arg(5, Tabla, Profundidad)
     ),
     depende_de(Profundidad),
     nb_getval(motor_pila_tablas, Pila),
-    arg(2, Tabla, Primera),
+    arg(2, Tabla, Respuestas),
     (   Pila = [e(Arriba, p, _)|_]
-    ->  leer_y_esperar(Primera, Tabla, Llamada, Arriba)
-    ;   leer_viva(Primera, Tabla, Llamada)
+    ->  leer_y_esperar(Respuestas, 0, Tabla, Llamada, Arriba)
+    ;   leer_viva(Respuestas, 0, Tabla, Llamada)
     ).
 
 %   The answers the table has are read at once, as it grows; at its end, the call waits for the
 %   ones to come, from there on.
-leer_y_esperar(Celda, Tabla, Llamada, Arriba) :-
-    arg(2, Celda, Siguiente),
-    (   Siguiente == fin
-    ->  (   nb_current(motor_dudosa, Dudosa) -> true ; Dudosa = no ),
-        (   nb_current(motor_indefinida, Indefinida) -> true ; Indefinida = no ),
-        arg(12, Tabla, Numero),
-        shift(espera(Numero, Llamada, Arriba, Dudosa, Indefinida, Celda))
-    ;   (   arg(1, Siguiente, Respuesta),
-            vigente(Tabla, Respuesta),
-            dar(Respuesta, Tabla, Llamada)
-        ;   leer_y_esperar(Siguiente, Tabla, Llamada, Arriba)
+leer_y_esperar(Respuestas, Desde, Tabla, Llamada, Arriba) :-
+    (   respuesta_siguiente(Respuestas, Desde, vigentes, Hasta, Clase, Respuesta)
+    ->  (   dar(Clase, Respuesta, Tabla, Llamada)
+        ;   leer_y_esperar(Respuestas, Hasta, Tabla, Llamada, Arriba)
         )
+    ;   (   nb_current(motor_dudosa, Dudosa) -> true ; Dudosa = no ),
+        (   nb_current(motor_indefinida, Indefinida) -> true ; Indefinida = no ),
+        arg(9, Tabla, Numero),
+        shift(espera(Numero, Llamada, Arriba, Dudosa, Indefinida, Desde))
     ).
 
 %   The first call of a variant, or one of a table given up: its clauses, then, when no call
@@ -360,18 +360,18 @@ pionera(Tabla, Clave, Llamada) :-
 %   Pushed on the completion stack: its place is set before the top moves, so that a pioneer
 %   cut short at any step gives up no table below it.
 empezar_tabla(Tabla, Profundidad) :-
-    nb_setarg(9, Tabla, 0),
-    nb_setarg(11, Tabla, c(inicio, fin)),
-    nb_setarg(7, Tabla, no),
+    nb_setarg(6, Tabla, 0),
+    nb_setarg(8, Tabla, c(inicio, fin)),
+    nb_setarg(4, Tabla, no),
     nb_setarg(1, Tabla, evaluando),
-    nb_setarg(6, Tabla, Profundidad),
-    nb_setarg(8, Tabla, Profundidad),
+    nb_setarg(3, Tabla, Profundidad),
+    nb_setarg(5, Tabla, Profundidad),
     nb_getval(motor_tablas, M),
     arg(5, M, Tope0),
     Tope is Tope0 + 1,
-    arg(12, Tabla, Numero),
+    arg(9, Tabla, Numero),
     poner_elemento(M, 4, Tope, Numero),
-    nb_setarg(9, Tabla, Tope),
+    nb_setarg(6, Tabla, Tope),
     nb_setarg(5, M, Tope).
 
 evaluar(Tabla, Clave, Pila, Cortes) :-
@@ -382,15 +382,15 @@ evaluar(Tabla, Clave, Pila, Cortes) :-
     ;   true
     ),
     completar(Tabla),
-    arg(6, Tabla, Lider),
-    arg(8, Tabla, Profundidad),
+    arg(3, Tabla, Lider),
+    arg(5, Tabla, Profundidad),
     (   Lider < Profundidad
     ->  guia(Pila, Lider, Guia),
-        arg(12, Guia, NumeroGuia),
-        nb_setarg(10, Tabla, NumeroGuia),
-        (   arg(14, Tabla, si) -> nb_setarg(14, Guia, si) ; true ),
+        arg(9, Guia, NumeroGuia),
+        nb_setarg(7, Tabla, NumeroGuia),
+        (   arg(11, Tabla, si) -> nb_setarg(11, Guia, si) ; true ),
         nb_setarg(1, Tabla, evaluada)
-    ;   arg(14, Tabla, si)
+    ;   arg(11, Tabla, si)
     ->  decidir_lazo(Tabla, Cortes)
     ;   cortes(Cortes1),
         (   Cortes1 =:= Cortes -> Final = completa ; Final = borrada ),
@@ -405,33 +405,39 @@ seguir(Objetivo, Destino, Clave) :-
     ->  respuesta_de_la_llamada(Destino, Clave)
     ;   Bola = espera(Numero, Llamada, Profundidad, Dudosa, Indefinida, Desde),
         tabla(Numero, Esperada),
-        arg(12, Destino, NumeroDestino),
+        arg(9, Destino, NumeroDestino),
         esperar(Esperada, w(Resto, Llamada, NumeroDestino, Clave, Profundidad, Dudosa, Indefinida),
                 Desde)
     ).
 
+%   This runs once for each answer found, most often for one the table has as a sure one
+%   already, which needs nothing more; dudosa/0 and indefinida/0 are read in place.
 respuesta_de_la_llamada(Tabla, Clave) :-
-    (   nb_current(motor_dudosa, si)        % dudosa/0 and indefinida/0, read in place:
-    ->  Clase = dudosa                      % this runs once for each answer found
-    ;   nb_current(motor_indefinida, si)
-    ->  Clase = indefinida
-    ;   Clase = segura
-    ),
-    (   ground(Clave)
-    ->  anadir_copia(Tabla, Clase, Clave-[])
-    ;   desigualdades_de(Clave, Ds),
-        copy_term_nat(Clave-Ds, Copia),
-        anadir_copia(Tabla, Clase, Copia)
+    arg(2, Tabla, Respuestas),
+    (   respuesta_segura(Respuestas, Clave)
+    ->  true
+    ;   (   nb_current(motor_dudosa, si)
+        ->  Clase = dudosa
+        ;   nb_current(motor_indefinida, si)
+        ->  Clase = indefinida
+        ;   Clase = segura
+        ),
+        (   ground(Clave)
+        ->  respuesta_anadir(Respuestas, Clase, Clave-[])
+        ;   desigualdades_de(Clave, Ds),
+            copy_term_nat(Clave-Ds, Copia),
+            respuesta_anadir(Respuestas, Clase, Copia)
+        )
     ).
 
 %   A waiting call, kept (a copy) at the end of the table's list of them with the last answer
-%   it was given: the cell Desde.
+%   it was given: the position Desde.
 esperar(Tabla, Espera, Desde) :-
-    arg(7, Tabla, Ultima0),
-    (   Ultima0 == no -> arg(11, Tabla, Ultima) ; Ultima = Ultima0 ),
+    arg(4, Tabla, Ultima0),
+    (   Ultima0 == no -> arg(8, Tabla, Ultima) ; Ultima = Ultima0 ),
     nb_setarg(2, Ultima, c(e(Espera, sin), fin)),
     arg(2, Ultima, Nueva),
-    nb_linkarg(7, Tabla, Nueva),
+    nb_linkarg(4, Tabla, Nueva),
     arg(1, Nueva, E),
     nb_linkarg(2, E, Desde).
 
@@ -439,11 +445,11 @@ esperar(Tabla, Espera, Desde) :-
 %   answer it has not given it yet, until a pass over them gives none; it stops at once when
 %   a call met on the way shows that the loop reaches below the leader.
 completar(Tabla) :-
-    arg(9, Tabla, Desde),
+    arg(6, Tabla, Desde),
     Hecho = h(Nada),                  % built at run time, so nb_setarg/3 may change it
     Nada = si,
-    (   arg(6, Tabla, Lider),
-        arg(8, Tabla, Profundidad),
+    (   arg(3, Tabla, Lider),
+        arg(5, Tabla, Profundidad),
         Lider < Profundidad
     ->  true
     ;   nb_getval(motor_tablas, M),
@@ -451,13 +457,13 @@ completar(Tabla) :-
         forall(( between(Desde, Tope, I),
                  elemento(M, 4, I, Numero),
                  elemento(M, 2, Numero, T),
-                 arg(9, T, I) ),
+                 arg(6, T, I) ),
                dar_esperas(T, Hecho)),
         (   arg(1, Hecho, no) -> completar(Tabla) ; true )
     ).
 
 dar_esperas(T, Hecho) :-
-    arg(11, T, Primera),
+    arg(8, T, Primera),
     dar_esperas_(Primera, T, Hecho).
 
 dar_esperas_(Celda, T, Hecho) :-
@@ -469,62 +475,58 @@ dar_esperas_(Celda, T, Hecho) :-
         dar_esperas_(Siguiente, T, Hecho)
     ).
 
-%   e(Espera, Dada): Dada is the cell of the last answer given, its successors are new.
+%   e(Espera, Dada): Dada is the position of the last answer given, those after it are new.
 %   A wait whose making was cut short before it pointed into the answers starts from the first
 %   (which may give it some twice: its clause's table keeps each once);
 %   one for a clause of a table given up is passed over.
 dar_nuevas(E, T, Hecho) :-
     arg(2, E, Dada0),
-    (   Dada0 == sin -> arg(2, T, Dada) ; Dada = Dada0 ),
-    arg(2, Dada, Siguiente),
-    arg(1, E, Espera),
-    arg(3, Espera, NumeroDestino),
-    (   Siguiente == fin
-    ->  true
-    ;   tabla(NumeroDestino, Destino),
+    (   Dada0 == sin -> Dada = 0 ; Dada = Dada0 ),
+    arg(2, T, Respuestas),
+    (   respuesta_siguiente(Respuestas, Dada, vigentes, Hasta, Clase, Respuesta),
+        arg(1, E, Espera),
+        arg(3, Espera, NumeroDestino),
+        tabla(NumeroDestino, Destino),
         arg(1, Destino, Estado),
         Estado \== borrada
     ->  nb_getval(motor_pila_tablas, Debajo),
         nb_setarg(1, Hecho, no),
-        dar_desde(Siguiente, E, Espera, Destino, Debajo, T)
+        dar_desde(Respuestas, Hasta, Clase, Respuesta, E, Espera, Destino, Debajo, T)
     ;   true
     ).
 
-dar_desde(Celda, E, Espera, Destino, Debajo, T) :-
-    nb_linkarg(2, E, Celda),
-    arg(1, Celda, Respuesta),
-    (   vigente(T, Respuesta),
-        reanudar(Espera, Respuesta, Destino, Debajo, T),
+dar_desde(Respuestas, Hasta, Clase, Respuesta, E, Espera, Destino, Debajo, T) :-
+    nb_linkarg(2, E, Hasta),
+    (   reanudar(Espera, Clase, Respuesta, Destino, Debajo, T),
         fail
     ;   true
     ),
-    arg(2, Celda, Siguiente),
-    (   Siguiente == fin
-    ->  true
-    ;   dar_desde(Siguiente, E, Espera, Destino, Debajo, T)
+    (   respuesta_siguiente(Respuestas, Hasta, vigentes, Hasta1, Clase1, Respuesta1)
+    ->  dar_desde(Respuestas, Hasta1, Clase1, Respuesta1, E, Espera, Destino, Debajo, T)
+    ;   true
     ).
 
 %   A waiting call goes on where it stopped, as part of a clause of its pioneer: that pioneer
 %   stands at its depth above the calls under way now (the leader's, which its loop reaches).
-reanudar(w(Resto0, Llamada0, _, Clave0, Profundidad, Dudosa, Indefinida), Respuesta, Destino,
-         Debajo, T) :-
+reanudar(w(Resto0, Llamada0, _, Clave0, Profundidad, Dudosa, Indefinida), Clase, Respuesta,
+         Destino, Debajo, T) :-
     copy_term(Resto0-Llamada0-Clave0, Resto-Llamada-Clave),
     b_setval(motor_pila_tablas, [e(Profundidad, p, Destino)|Debajo]),
     b_setval(motor_dudosa, Dudosa),
     b_setval(motor_indefinida, Indefinida),
-    dar(Respuesta, T, Llamada),
+    dar(Clase, Respuesta, T, Llamada),
     seguir(Resto, Destino, Clave).
 
 %   The tables from a leader up the completion stack.
 de_su_lazo(Tabla, T) :-
-    arg(9, Tabla, Desde),
+    arg(6, Tabla, Desde),
     Desde > 0,
     nb_getval(motor_tablas, M),
     arg(5, M, Tope),
     between(Desde, Tope, I),
     elemento(M, 4, I, Numero),
     elemento(M, 2, Numero, T),
-    arg(9, T, I).
+    arg(6, T, I).
 
 %!  suelta(+Termino, -Respuesta) is det.
 %   Termino and the disequalities on its variables, Valores-Ds as a frontier holds them: a copy
@@ -542,46 +544,6 @@ desigualdades_de(Termino, Ds) :-
     ;   restricciones_de(Ws, Registros),
         relevantes(Registros, Ws, 0, Ds, _)
     ).
-
-%   An answer is kept once, with the best of the classes it came with: a sure one over an
-%   undefined one over a doubtful one. Given again with a better class, it is added again, so
-%   that the calls waiting on the table get it too; readers of the table then pass over the
-%   copy of the worse class (the table is `mejorada`).
-anadir(Tabla, r(Clase, Respuesta)) :-
-    (   ground(Respuesta) -> Copia = Respuesta ; copy_term_nat(Respuesta, Copia) ),
-    anadir_copia(Tabla, Clase, Copia).
-
-%   The same for an answer that is already a copy of its own (or ground).
-anadir_copia(Tabla, Clase, Copia) :-
-    arg(4, Tabla, Vistas),
-    (   trie_lookup(Vistas, Copia, Antes)
-    ->  (   Clase \== Antes,
-            mejor(Clase, Antes)
-        ->  trie_update(Vistas, Copia, Clase),
-            nb_setarg(5, Tabla, mejorada),
-            anadir_celda(Tabla, r(Clase, Copia))
-        ;   true
-        )
-    ;   trie_insert(Vistas, Copia, Clase),
-        anadir_celda(Tabla, r(Clase, Copia))
-    ).
-
-anadir_celda(Tabla, R) :-
-    arg(3, Tabla, Ultima0),
-    (   Ultima0 == no -> arg(2, Tabla, Ultima) ; Ultima = Ultima0 ),
-    nb_setarg(2, Ultima, c(R, fin)),
-    arg(2, Ultima, Nueva),
-    nb_linkarg(3, Tabla, Nueva).
-
-mejor(Clase, Antes) :-
-    rango(Clase, N),
-    rango(Antes, M),
-    N > M.
-
-rango(segura, 3).
-rango(indefinida, 2).
-rango(dudosa, 1).
-rango(posible, 0).
 
 %!  negacion_tabulada(+Objetivo, +Visibles, -Respuestas) is det.
 %   The frontier of a negated call of a tabled predicate ('u:p'(...)), as frontera/6 gives it,
@@ -636,7 +598,7 @@ instantanea(Lista, Llamada, Visibles, f(Seguras, [], [])) :-
 en_lazo(Profundidad) :-
     nb_getval(motor_pila_tablas, Pila),
     guia(Pila, Profundidad, Tabla),
-    nb_setarg(14, Tabla, si).
+    nb_setarg(11, Tabla, si).
 
 %   The leader of a loop through negation, its tables all met: the alternating fixpoint over
 %   them, each pass its own tables, then each table of the loop takes its answers from the
@@ -663,7 +625,7 @@ unir(Lazo, Clave, Valor) :-
     (   trie_lookup(Lazo, Clave, _) -> true ; trie_insert(Lazo, Clave, Valor) ).
 
 clave_de(Tabla, Clave) :-
-    arg(13, Tabla, Nodo),
+    arg(10, Tabla, Nodo),
     (   Nodo = k(Clave0) -> Clave = Clave0 ; trie_term(Nodo, Clave) ).
 
 %   U from K, then K from U, until K stays the same (K only grows, U only shrinks). A loop whose
@@ -715,7 +677,7 @@ respuestas_de(Contexto, Clave, Respuestas) :-
     arg(1, M, Claves),
     (   trie_lookup(Claves, Contexto-Clave, Numero),
         elemento(M, 2, Numero, T)
-    ->  findall(R, respuesta_de(T, r(_, R)), Respuestas)
+    ->  findall(R, respuesta_de(T, _, R), Respuestas)
     ;   Respuestas = []
     ).
 
@@ -723,12 +685,8 @@ respuestas_de(Contexto, Clave, Respuestas) :-
 decidida(Tabla, Lazo) :-
     clave_de(Tabla, (Fase-_)-Clave),
     trie_lookup(Lazo, Clave, l(K, U)),
-    trie_new(Vistas),
-    arg(4, Tabla, Vistas0),
-    trie_destroy(Vistas0),
-    nb_setarg(4, Tabla, Vistas),
-    nb_setarg(2, Tabla, c(inicio, fin)),
-    nb_setarg(3, Tabla, no),
+    arg(2, Tabla, Respuestas),
+    respuestas_vaciar(Respuestas),
     (   Fase == sobre
     ->  anadir_todas(U, segura, Tabla)
     ;   Fase == bajo
@@ -738,15 +696,15 @@ decidida(Tabla, Lazo) :-
     ).
 
 anadir_todas(desconocidas, _, _) :- !.
-anadir_todas(Respuestas, Clase, Tabla) :-
-    forall(miembro(R, Respuestas), anadir_nueva(Tabla, Clase, R)).
+anadir_todas(Lista, Clase, Tabla) :-
+    arg(2, Tabla, Respuestas),
+    forall(miembro(R, Lista), anadir_nueva(Respuestas, Clase, R)).
 
 %   An answer of U already in K is not added again as a possible one.
-anadir_nueva(Tabla, posible, R) :-
-    arg(4, Tabla, Vistas),
-    trie_lookup(Vistas, R, _), !.
-anadir_nueva(Tabla, Clase, R) :-
-    anadir(Tabla, r(Clase, R)).
+anadir_nueva(Respuestas, posible, R) :-
+    respuesta_vista(Respuestas, R, _), !.
+anadir_nueva(Respuestas, Clase, R) :-
+    respuesta_anadir(Respuestas, Clase, R).
 
 %   The pioneer at the depth of a leader.
 guia([e(K, Clase, R)|Es], D, Guia) :-
@@ -758,7 +716,7 @@ guia([e(K, Clase, R)|Es], D, Guia) :-
 %   A leader's loop is done: its table and every one above it on the completion stack, each
 %   complete (or given up, Final = borrada).
 cerrar(Tabla, Final) :-
-    arg(9, Tabla, Desde),
+    arg(6, Tabla, Desde),
     (   Desde > 0
     ->  nb_getval(motor_tablas, M),
         arg(5, M, Tope),
@@ -767,7 +725,7 @@ cerrar(Tabla, Final) :-
         forall(( between(Desde, Tope, I),
                  elemento(M, 4, I, Numero),
                  elemento(M, 2, Numero, T),
-                 arg(9, T, I),
+                 arg(6, T, I),
                  T \== Tabla ),
                terminar(T, Final))
     ;   true
@@ -777,8 +735,8 @@ cerrar(Tabla, Final) :-
 terminar(T, Final) :-
     (   arg(1, T, E), E \== completa, E \== borrada
     ->  nb_setarg(1, T, Final),
-        nb_setarg(11, T, c(inicio, fin)),      % no call waits on it any more
-        nb_setarg(7, T, no)
+        nb_setarg(8, T, c(inicio, fin)),      % no call waits on it any more
+        nb_setarg(4, T, no)
     ;   true
     ).
 
@@ -799,3 +757,104 @@ abandonar(Tabla, Bola) :-
 dentro_de_la_meta(inference_limit_exceeded).
 dentro_de_la_meta(motor_respuesta_trivial).
 dentro_de_la_meta(motor_frontera_excedida).
+
+
+% ---------------------------------------------------------------- the store of answers in Prolog
+
+%   Without motor_nativo.so a store is s(Primera, Ultima, Vistas, Mejorada): its answers a list
+%   of cells c(r(Clase, Respuesta), Siguiente) ended by `fin`, Ultima the last cell (`no` while
+%   there is none), Vistas a trie from each answer to its best class, Mejorada `mejorada` once
+%   an answer came again with a better class; a position is a cell. Tests compare it with the
+%   store in C++.
+:- cargar_nativo(install_tablas_nativas, tabulacion:respuesta_siguiente/6).
+:- (   current_predicate(tabulacion:respuesta_siguiente/6)
+   ->  true
+   ;   forall(en_prolog(Nombre, Aridad),
+              ( functor(Cabeza, Nombre, Aridad),
+                Cabeza =.. [_|Args],
+                atom_concat(Nombre, '_prolog', Propio),
+                Cuerpo =.. [Propio|Args],
+                assertz((Cabeza :- Cuerpo)) ))
+   ).
+
+en_prolog(respuestas_nuevas, 1).
+en_prolog(respuestas_vaciar, 1).
+en_prolog(respuesta_anadir, 3).
+en_prolog(respuesta_vista, 3).
+en_prolog(respuesta_segura, 2).
+en_prolog(respuesta_siguiente, 6).
+
+respuestas_nuevas_prolog(s(c(inicio, fin), no, Vistas, no)) :-
+    trie_new(Vistas).
+
+respuestas_vaciar_prolog(Almacen) :-
+    trie_new(Vistas),
+    nb_setarg(3, Almacen, Vistas),
+    nb_setarg(1, Almacen, c(inicio, fin)),
+    nb_setarg(2, Almacen, no),
+    nb_setarg(4, Almacen, no).
+
+respuesta_anadir_prolog(Almacen, Clase, Respuesta) :-
+    (   ground(Respuesta) -> Copia = Respuesta ; copy_term_nat(Respuesta, Copia) ),
+    arg(3, Almacen, Vistas),
+    (   trie_lookup(Vistas, Copia, Antes)
+    ->  (   Clase \== Antes,
+            mejor(Clase, Antes)
+        ->  trie_update(Vistas, Copia, Clase),
+            nb_setarg(4, Almacen, mejorada),
+            anadir_celda(Almacen, r(Clase, Copia))
+        ;   true
+        )
+    ;   trie_insert(Vistas, Copia, Clase),
+        anadir_celda(Almacen, r(Clase, Copia))
+    ).
+
+anadir_celda(Almacen, R) :-
+    arg(2, Almacen, Ultima0),
+    (   Ultima0 == no -> arg(1, Almacen, Ultima) ; Ultima = Ultima0 ),
+    nb_setarg(2, Ultima, c(R, fin)),
+    arg(2, Ultima, Nueva),
+    nb_linkarg(2, Almacen, Nueva).
+
+mejor(Clase, Antes) :-
+    rango(Clase, N),
+    rango(Antes, M),
+    N > M.
+
+rango(segura, 3).
+rango(indefinida, 2).
+rango(dudosa, 1).
+rango(posible, 0).
+
+respuesta_vista_prolog(Almacen, Respuesta, Clase) :-
+    arg(3, Almacen, Vistas),
+    trie_lookup(Vistas, Respuesta, Clase).
+
+respuesta_segura_prolog(Almacen, Clave) :-
+    ground(Clave),
+    arg(3, Almacen, Vistas),
+    trie_lookup(Vistas, Clave-[], segura).
+
+respuesta_siguiente_prolog(Almacen, Desde, Cuales, Hasta, Clase, Respuesta) :-
+    (   Desde == 0 -> arg(1, Almacen, Celda) ; Celda = Desde ),
+    siguiente(Celda, Almacen, Cuales, Hasta, Clase, Respuesta).
+
+siguiente(Celda, Almacen, Cuales, Hasta, Clase, Respuesta) :-
+    arg(2, Celda, Siguiente),
+    Siguiente \== fin,
+    arg(1, Siguiente, r(Clase0, Copia)),
+    (   ( Cuales == todas ; en_vigor(Almacen, Clase0, Copia) )
+    ->  Hasta = Siguiente,
+        Clase = Clase0,
+        (   ground(Copia) -> Respuesta = Copia ; copy_term(Copia, Respuesta) )
+    ;   siguiente(Siguiente, Almacen, Cuales, Hasta, Clase, Respuesta)
+    ).
+
+%   The copy of an answer with its best class.
+en_vigor(Almacen, Clase, Copia) :-
+    (   arg(4, Almacen, mejorada)
+    ->  arg(3, Almacen, Vistas),
+        trie_lookup(Vistas, Copia, Mejor),
+        Mejor == Clase
+    ;   true
+    ).

@@ -101,14 +101,21 @@ test(limite_con_la_marca) :-
     con_limite(Basta, escritura:texto_respuesta(['X'], [L], [], indefinida, I)),
     atom_length(I, Basta).
 
-%   Answers of atoms and integers are written straight away: the same text as the writer in
-%   Prolog, and the same size limit.
-test(atomicas, [forall(atomicas(Ns, Vs)), true(Directo == Prolog)]) :-
+%   Answers of atoms and integers are written straight away, natively or, without
+%   motor_nativo.so, in Prolog: the same text as the general writer in Prolog, and the same
+%   size limit.
+test(atomicas, [forall(atomicas(Ns, Vs))]) :-
+    assertion(predicate_property(escritura:texto_atomico(_, _, _), foreign)),
     escritura:texto_respuesta(Ns, Vs, [], Directo),
-    escritura:texto_prolog(Ns, Vs, [], Prolog).
+    escritura:texto_prolog(Ns, Vs, [], Prolog),
+    escritura:texto_atomico_prolog(Ns, Vs, SinNativo),
+    assertion(Directo == Prolog),
+    assertion(SinNativo == Prolog).
 
-test(atomicas_al_limite, [throws(error(resource_error(texto_respuesta), context(texto_respuesta/4, 20)))]) :-
-    con_limite(20, escritura:texto_respuesta(['X', 'Y'], [abcdef, 1234567], [], _)).
+test(atomicas_al_limite, [forall(member(P, [texto_respuesta(['X', 'Y'], [abcdef, 1234567], []),
+                                           texto_atomico_prolog(['X', 'Y'], [abcdef, 1234567])])),
+                          throws(error(resource_error(texto_respuesta), context(texto_respuesta/4, 20)))]) :-
+    con_limite(20, call(escritura:P, _)).
 
 atomicas(['X'], [a]).
 atomicas(['X', 'Y', 'Zeta'], [[], -12, 'A b']).

@@ -1,0 +1,335 @@
+// The answers of a table, kept outside the Prolog stacks: tabulacion.pl's store of each table,
+// with the same predicates as its store in Prolog. An answer is a term Clave-Desigualdades cut
+// loose from the state (no attributes), with its class (segura, indefinida, dudosa or posible,
+// from best to worst). Each answer is kept once, up to variables: its key is the host's external
+// record of it, which is the same for two terms just when they are variants. Given again with a
+// better class, it is kept again at the end, and the copy before is passed over by readers of
+// the answers in force. A reader walks the answers by position (0 before the first, k after the
+// k-th), so the answers added while it reads are read too.
+// The stores of a goal together hold at most the host's stack_limit bytes (read when a store is
+// made): past that, an answer ends in error(resource_error(tablas), context(tabulada/1, Bytes)).
+// Part of motor_nativo.so, which tabulacion.pl loads.
+#include <SWI-Prolog.h>
+
+#include <cstdint>
+#include <memory>
+#include <new>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+enum Clase : unsigned char { posible, dudosa, indefinida, segura };  // by rank
+
+struct Entrada {
+    record_t registro;          // the answer, to be put back on the stacks
+    Clase clase;
+    bool superada;              // a later copy has a better class
+};
+
+struct HashTexto {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
+struct Almacen {
+    std::vector<Entrada> entradas;
+    std::unordered_map<std::string, std::size_t, HashTexto, std::equal_to<>> vistas;  // key to
+    std::size_t bytes = 0;                                                // the answer in force
+
+    ~Almacen() { vaciar(); }
+    void vaciar();
+    // The answer in force with that key, or none.
+    const Entrada* vista(std::string_view clave) const {
+        const auto v = vistas.find(clave);
+        return v == vistas.end() ? nullptr : &entradas[v->second];
+    }
+};
+
+std::size_t bytesEnUso = 0;      // of every store
+std::size_t limiteBytes = std::size_t{1} << 30;
+
+void Almacen::vaciar() {
+    for (const Entrada& e : entradas) PL_erase(e.registro);
+    entradas.clear();
+    vistas.clear();
+    bytesEnUso -= bytes;
+    bytes = 0;
+}
+
+int liberar(atom_t a) {
+    std::size_t largo = 0;
+    PL_blob_t* tipo = nullptr;
+    if (auto* p = static_cast<Almacen**>(PL_blob_data(a, &largo, &tipo))) delete *p;
+    return TRUE;
+}
+
+PL_blob_t tipoAlmacen = {
+    PL_BLOB_MAGIC, 0, "tabla_respuestas", liberar, nullptr, nullptr, nullptr, nullptr, nullptr, 0,
+    {}, 0, 0, nullptr, 0,
+};
+
+Almacen* almacenDe(term_t t) {
+    void* datos = nullptr;
+    PL_blob_t* tipo = nullptr;
+    if (!PL_get_blob(t, &datos, nullptr, &tipo) || tipo != &tipoAlmacen) {
+        PL_type_error("tabla_respuestas", t);
+        return nullptr;
+    }
+    return *static_cast<Almacen**>(datos);
+}
+
+const char* nombres[] = {"posible", "dudosa", "indefinida", "segura"};
+
+atom_t atomoDe(Clase c) {
+    static atom_t atomos[4] = {0, 0, 0, 0};
+    if (!atomos[c]) atomos[c] = PL_new_atom(nombres[c]);
+    return atomos[c];
+}
+
+bool claseDe(term_t t, Clase& c) {
+    atom_t a;
+    if (PL_get_atom(t, &a))
+        for (int i = 0; i < 4; ++i)
+            if (a == atomoDe(static_cast<Clase>(i))) {
+                c = static_cast<Clase>(i);
+                return true;
+            }
+    PL_domain_error("clase_de_respuesta", t);
+    return false;
+}
+
+// The key of a term, the same bytes for any variant of it. A ground term of atoms, small
+// integers and compound terms, the most common answer, is written here: each atom or name by
+// its handle, which stays the atom's while the store's copy of the answer holds it. Any other
+// term is the host's external record of it, after a tag of its own. One key is made at a time:
+// its bytes, and the term references of each level of the term, are used again by the next.
+class Clave {
+public:
+    // The key of T, or of T-[] (Par), in bytes; false, with an exception pending or none, when
+    // it cannot be made.
+    static bool de(term_t t, bool par);
+    static std::string_view bytes() { return texto; }
+
+private:
+    static inline std::string texto;
+    static inline std::vector<term_t> refs;  // three per level, made for this key
+
+    template <typename T> static void poner(char etiqueta, T valor) {
+        texto += etiqueta;
+        texto.append(reinterpret_cast<const char*>(&valor), sizeof valor);
+    }
+    static term_t ref(int profundidad, int cual) {
+        while (refs.size() <= static_cast<std::size_t>(3 * profundidad + cual)) {
+            const term_t tres = PL_new_term_refs(3);
+            if (!tres) return 0;
+            for (int i = 0; i < 3; ++i) refs.push_back(tres + i);
+        }
+        return refs[3 * profundidad + cual];
+    }
+    static bool llana(term_t t, int profundidad);
+};
+
+constexpr int profundidadLlana = 200;
+
+bool Clave::de(term_t t, bool par) {
+    static const functor_t menos = PL_new_functor(PL_new_atom("-"), 2);
+    static const atom_t vacia = PL_new_atom("[]");
+    refs.clear();
+    texto.clear();
+    if (par) poner('\x03', menos);
+    if (llana(t, 1)) {
+        if (par) poner('\x01', vacia);
+        return true;
+    }
+    term_t entera = t;
+    if (par) {
+        entera = PL_new_term_ref();
+        const term_t nada = PL_new_term_ref();
+        if (!entera || !nada || !PL_put_nil(nada) || !PL_cons_functor(entera, menos, t, nada)) return false;
+    }
+    std::size_t largo = 0;
+    char* registro = PL_record_external(entera, &largo);
+    if (!registro) return false;
+    texto.assign(1, '\x04');
+    texto.append(registro, largo);
+    PL_erase_external(registro);
+    return true;
+}
+
+// The term written with tags 0x01 (atom), 0x02 (integer) and 0x03 (compound), or false when
+// it is not such a term, or nested too deeply for this. The last argument (a list's tail) is
+// taken at the same level, so a long list costs no depth.
+bool Clave::llana(term_t t, int profundidad) {
+    if (profundidad >= profundidadLlana) return false;
+    for (int turno = 1;; turno = 3 - turno) {
+        switch (PL_term_type(t)) {
+        case PL_ATOM:
+        case PL_NIL: {
+            atom_t a;
+            if (!PL_get_atom(t, &a)) return false;
+            poner('\x01', a);
+            return true;
+        }
+        case PL_INTEGER: {
+            std::int64_t n;
+            if (!PL_get_int64(t, &n)) return false;
+            poner('\x02', n);
+            return true;
+        }
+        case PL_TERM:
+        case PL_LIST_PAIR: break;
+        default: return false;
+        }
+        functor_t f;
+        if (!PL_get_functor(t, &f)) return false;
+        poner('\x03', f);
+        const std::size_t aridad = PL_functor_arity(f);
+        const term_t hijo = ref(profundidad, 0);
+        const term_t ultimo = ref(profundidad, turno);
+        if (!hijo || !ultimo) return false;
+        for (std::size_t i = 1; i < aridad; ++i)
+            if (!PL_get_arg(i, t, hijo) || !llana(hijo, profundidad + 1)) return false;
+        if (!PL_get_arg(aridad, t, ultimo)) return false;
+        t = ultimo;
+    }
+}
+
+bool demasiado() {
+    term_t e = PL_new_term_ref();
+    (void)(e && PL_unify_term(e, PL_FUNCTOR_CHARS, "error", 2,
+                              PL_FUNCTOR_CHARS, "resource_error", 1, PL_CHARS, "tablas",
+                              PL_FUNCTOR_CHARS, "context", 2,
+                                  PL_FUNCTOR_CHARS, "/", 2, PL_CHARS, "tabulada", PL_INT, 1,
+                                  PL_INT64, static_cast<std::int64_t>(limiteBytes)) &&
+           PL_raise_exception(e));
+    return false;
+}
+
+// respuestas_nuevas(-Almacen)
+foreign_t respuestasNuevas(term_t salida) {
+    try {
+        std::int64_t limite = 0;
+        if (PL_current_prolog_flag(PL_new_atom("stack_limit"), PL_INTEGER, &limite) && limite > 0)
+            limiteBytes = static_cast<std::size_t>(limite);
+        auto* nuevo = new Almacen;
+        if (!PL_unify_blob(salida, &nuevo, sizeof nuevo, &tipoAlmacen)) {
+            delete nuevo;
+            return FALSE;
+        }
+        return TRUE;
+    } catch (const std::bad_alloc&) {
+        return PL_resource_error("memory");
+    }
+}
+
+// respuestas_vaciar(+Almacen): no answer left; the store can be filled again.
+foreign_t respuestasVaciar(term_t t) {
+    Almacen* a = almacenDe(t);
+    if (!a) return FALSE;
+    a->vaciar();
+    return TRUE;
+}
+
+// respuesta_anadir(+Almacen, +Clase, +Respuesta)
+foreign_t respuestaAnadir(term_t t, term_t clase, term_t respuesta) {
+    Almacen* a = almacenDe(t);
+    Clase c;
+    if (!a || !claseDe(clase, c)) return FALSE;
+    try {
+        if (!Clave::de(respuesta, false)) return FALSE;
+        auto vista = a->vistas.find(Clave::bytes());
+        if (vista != a->vistas.end() && a->entradas[vista->second].clase >= c) return TRUE;
+        const std::size_t costo = 2 * Clave::bytes().size() + sizeof(Entrada) + 64;
+        if (bytesEnUso + costo > limiteBytes) return demasiado();
+        if (a->entradas.size() == a->entradas.capacity()) a->entradas.reserve(2 * a->entradas.size() + 16);
+        const record_t registro = PL_record(respuesta);
+        if (!registro) return FALSE;
+        if (vista == a->vistas.end()) {
+            try {
+                vista = a->vistas.emplace(Clave::bytes(), 0).first;
+            } catch (...) {
+                PL_erase(registro);
+                throw;
+            }
+        } else {
+            a->entradas[vista->second].superada = true;
+        }
+        vista->second = a->entradas.size();
+        a->entradas.push_back({registro, c, false});
+        a->bytes += costo;
+        bytesEnUso += costo;
+        return TRUE;
+    } catch (const std::bad_alloc&) {
+        return PL_resource_error("memory");
+    }
+}
+
+// respuesta_vista(+Almacen, +Respuesta, -Clase): the class of the answer, when it is kept.
+foreign_t respuestaVista(term_t t, term_t respuesta, term_t clase) {
+    Almacen* a = almacenDe(t);
+    if (!a) return FALSE;
+    try {
+        if (!Clave::de(respuesta, false)) return FALSE;
+        const Entrada* e = a->vista(Clave::bytes());
+        return e && PL_unify_atom(clase, atomoDe(e->clase));
+    } catch (const std::bad_alloc&) {
+        return PL_resource_error("memory");
+    }
+}
+
+// respuesta_segura(+Almacen, +Clave): Clave is ground, and Clave-[] is kept as a sure answer.
+foreign_t respuestaSegura(term_t t, term_t clave) {
+    Almacen* a = almacenDe(t);
+    if (!a) return FALSE;
+    if (a->entradas.empty()) return FALSE;
+    try {
+        if (!Clave::de(clave, true) || (Clave::bytes()[0] == '\x04' && !PL_is_ground(clave))) return FALSE;
+        const Entrada* e = a->vista(Clave::bytes());
+        return e && e->clase == segura;
+    } catch (const std::bad_alloc&) {
+        return PL_resource_error("memory");
+    }
+}
+
+// respuesta_siguiente(+Almacen, +Desde, +Cuales, -Hasta, -Clase, -Respuesta): the first answer
+// after position Desde (0 before the first), of all of them (Cuales = todas) or of those in
+// force (vigentes); Hasta is its position, Respuesta a copy of it.
+foreign_t respuestaSiguiente(term_t t, term_t desde, term_t cuales, term_t hasta, term_t clase,
+                             term_t respuesta) {
+    static const atom_t todas = PL_new_atom("todas");
+    Almacen* a = almacenDe(t);
+    std::int64_t d;
+    atom_t c;
+    if (!a) return FALSE;
+    if (!PL_get_int64_ex(desde, &d)) return FALSE;
+    if (!PL_get_atom_ex(cuales, &c)) return FALSE;
+    for (std::size_t i = d < 0 ? 0 : static_cast<std::size_t>(d); i < a->entradas.size(); ++i) {
+        const Entrada& e = a->entradas[i];
+        if (e.superada && c != todas) continue;
+        const term_t copia = PL_new_term_ref();
+        return copia && PL_recorded(e.registro, copia) && PL_unify(respuesta, copia) &&
+               PL_unify_int64(hasta, static_cast<std::int64_t>(i + 1)) &&
+               PL_unify_atom(clase, atomoDe(e.clase));
+    }
+    return FALSE;
+}
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) install_t install_tablas_nativas() {
+    PL_register_foreign_in_module("tabulacion", "respuestas_nuevas", 1,
+                                  reinterpret_cast<pl_function_t>(respuestasNuevas), 0);
+    PL_register_foreign_in_module("tabulacion", "respuestas_vaciar", 1,
+                                  reinterpret_cast<pl_function_t>(respuestasVaciar), 0);
+    PL_register_foreign_in_module("tabulacion", "respuesta_anadir", 3,
+                                  reinterpret_cast<pl_function_t>(respuestaAnadir), 0);
+    PL_register_foreign_in_module("tabulacion", "respuesta_vista", 3,
+                                  reinterpret_cast<pl_function_t>(respuestaVista), 0);
+    PL_register_foreign_in_module("tabulacion", "respuesta_segura", 2,
+                                  reinterpret_cast<pl_function_t>(respuestaSegura), 0);
+    PL_register_foreign_in_module("tabulacion", "respuesta_siguiente", 6,
+                                  reinterpret_cast<pl_function_t>(respuestaSiguiente), 0);
+}
