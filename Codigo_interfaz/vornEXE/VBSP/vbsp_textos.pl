@@ -164,6 +164,11 @@ texto_recurso(error(resource_error(texto_respuesta), context(_, Bytes)), Texto) 
     !,
     Megas is Bytes // (1024*1024),
     format(string(Texto), "The answer is larger than ~d MB of text", [Megas]).
+texto_recurso(error(resource_error(tablas), context(_, Bytes)), Texto) :-
+    integer(Bytes),
+    !,
+    Megas is Bytes // (1024*1024),
+    format(string(Texto), "The goal's tables are larger than ~d MB", [Megas]).
 texto_recurso(error(resource_error(Que), _), Texto) :-
     atom(Que),
     format(string(Texto), "Not enough resources: ~w", [Que]).

@@ -8,8 +8,10 @@
 #include <SWI-Prolog.h>
 
 #include <cstdint>
+#include <mutex>
 #include <new>
 #include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -23,10 +25,22 @@ struct Dadas {
     }
 };
 
+// The host lets a store go from its own thread of garbage collection: there it is only noted,
+// and the next store made deletes it, in the thread that runs the goal. Never destroyed: the
+// host may let a store go after the program's own statics are gone.
+std::mutex cerrojo;
+std::vector<Dadas*>& sueltas() {
+    static auto* todas = new std::vector<Dadas*>;
+    return *todas;
+}
+
 int liberar(atom_t a) {
     std::size_t largo = 0;
     PL_blob_t* tipo = nullptr;
-    if (auto* p = static_cast<Dadas**>(PL_blob_data(a, &largo, &tipo))) delete *p;
+    if (auto* p = static_cast<Dadas**>(PL_blob_data(a, &largo, &tipo))) {
+        const std::lock_guard<std::mutex> cierre(cerrojo);
+        sueltas().push_back(*p);
+    }
     return TRUE;
 }
 
@@ -48,6 +62,12 @@ Dadas* dadasDe(term_t t) {
 // dadas_nuevas(-Dadas)
 foreign_t dadasNuevas(term_t salida) {
     try {
+        std::vector<Dadas*> borrar;
+        {
+            const std::lock_guard<std::mutex> cierre(cerrojo);
+            borrar.swap(sueltas());
+        }
+        for (Dadas* d : borrar) delete d;
         auto* nuevas = new Dadas;
         if (!PL_unify_blob(salida, &nuevas, sizeof nuevas, &tipoDadas)) {
             delete nuevas;

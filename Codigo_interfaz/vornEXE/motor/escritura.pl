@@ -116,8 +116,7 @@ texto_nativo_(Nombres, Valores, Restricciones, Texto) :-
 %   texto_atomico(+Nombres, +Valores, -Texto) is semidet: the text of an answer without
 %   constraints whose values are atoms and integers. motor_nativo.so defines it; without it,
 %   this one in Prolog.
-:- cargar_nativo(install_escritura_nativa, escritura:texto_atomico/3).
-:- (   current_predicate(escritura:texto_atomico/3)
+:- (   current_predicate(escritura:texto_atomico/3)      % loaded with texto_nativo/5
    ->  true
    ;   assertz((texto_atomico(Nombres, Valores, Texto) :-
                     texto_atomico_prolog(Nombres, Valores, Texto)))

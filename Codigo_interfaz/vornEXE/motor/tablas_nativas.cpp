@@ -6,17 +6,20 @@
 // better class, it is kept again at the end, and the copy before is passed over by readers of
 // the answers in force. A reader walks the answers by position (0 before the first, k after the
 // k-th), so the answers added while it reads are read too.
-// The stores of a goal together hold at most the host's stack_limit bytes (read when a store is
+// The stores together hold at most the flag motor_limite_tablas of bytes (read when a store is
 // made): past that, an answer ends in error(resource_error(tablas), context(tabulada/1, Bytes)).
 // Part of motor_nativo.so, which tabulacion.pl loads.
 #include <SWI-Prolog.h>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -34,12 +37,35 @@ struct HashTexto {
     std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
 };
 
+struct Almacen;
+// Every store in being, so that the stores of a goal go with it in one step, and those the host
+// has let go: it does so from its own thread of garbage collection, so a store it lets go is
+// only noted there, and deleted by the next call that makes or empties stores. Both sets are
+// never destroyed: the host may let a store go after the program's own statics are gone.
+std::mutex cerrojo;
+std::unordered_set<Almacen*>& vivos() {
+    static auto* todos = new std::unordered_set<Almacen*>;
+    return *todos;
+}
+std::vector<Almacen*>& sueltos() {
+    static auto* todos = new std::vector<Almacen*>;
+    return *todos;
+}
+
 struct Almacen {
     std::vector<Entrada> entradas;
     std::unordered_map<std::string, std::size_t, HashTexto, std::equal_to<>> vistas;  // key to
     std::size_t bytes = 0;                                                // the answer in force
 
-    ~Almacen() { vaciar(); }
+    Almacen() {
+        const std::lock_guard<std::mutex> cierre(cerrojo);
+        vivos().insert(this);
+    }
+    ~Almacen() {
+        vaciar();
+        const std::lock_guard<std::mutex> cierre(cerrojo);
+        vivos().erase(this);
+    }
     void vaciar();
     // The answer in force with that key, or none.
     const Entrada* vista(std::string_view clave) const {
@@ -48,7 +74,7 @@ struct Almacen {
     }
 };
 
-std::size_t bytesEnUso = 0;      // of every store
+std::atomic<std::size_t> bytesEnUso = 0;      // of every store
 std::size_t limiteBytes = std::size_t{1} << 30;
 
 void Almacen::vaciar() {
@@ -62,8 +88,21 @@ void Almacen::vaciar() {
 int liberar(atom_t a) {
     std::size_t largo = 0;
     PL_blob_t* tipo = nullptr;
-    if (auto* p = static_cast<Almacen**>(PL_blob_data(a, &largo, &tipo))) delete *p;
+    if (auto* p = static_cast<Almacen**>(PL_blob_data(a, &largo, &tipo))) {
+        const std::lock_guard<std::mutex> cierre(cerrojo);
+        sueltos().push_back(*p);
+    }
     return TRUE;
+}
+
+// Deletes the stores the host has let go, in the thread that runs the goal.
+void borrarSueltos() {
+    std::vector<Almacen*> borrar;
+    {
+        const std::lock_guard<std::mutex> cierre(cerrojo);
+        borrar.swap(sueltos());
+    }
+    for (Almacen* a : borrar) delete a;
 }
 
 PL_blob_t tipoAlmacen = {
@@ -133,13 +172,18 @@ private:
 };
 
 constexpr int profundidadLlana = 200;
+constexpr std::size_t dos = 2;
 
 bool Clave::de(term_t t, bool par) {
-    static const functor_t menos = PL_new_functor(PL_new_atom("-"), 2);
+    static const atom_t guion = PL_new_atom("-");
+    static const functor_t menos = PL_new_functor(guion, 2);
     static const atom_t vacia = PL_new_atom("[]");
     refs.clear();
     texto.clear();
-    if (par) poner('\x03', menos);
+    if (par) {
+        poner('\x03', guion);
+        texto.append(reinterpret_cast<const char*>(&dos), sizeof dos);
+    }
     if (llana(t, 1)) {
         if (par) poner('\x01', vacia);
         return true;
@@ -159,34 +203,35 @@ bool Clave::de(term_t t, bool par) {
     return true;
 }
 
-// The term written with tags 0x01 (atom), 0x02 (integer) and 0x03 (compound), or false when
-// it is not such a term, or nested too deeply for this. The last argument (a list's tail) is
-// taken at the same level, so a long list costs no depth.
+// The term written with tags 0x01 (atom), 0x02 (integer), 0x03 (compound: its name and
+// arity) and 0x05 (list cell), or false when it is not such a term, or nested too deeply for this. The last
+// argument (a list's tail) is taken at the same level, so a long list costs no depth.
 bool Clave::llana(term_t t, int profundidad) {
     if (profundidad >= profundidadLlana) return false;
     for (int turno = 1;; turno = 3 - turno) {
-        switch (PL_term_type(t)) {
+        term_value_t valor;
+        switch (PL_get_term_value(t, &valor)) {
         case PL_ATOM:
-        case PL_NIL: {
-            atom_t a;
-            if (!PL_get_atom(t, &a)) return false;
-            poner('\x01', a);
+        case PL_NIL:
+            poner('\x01', valor.a);
             return true;
-        }
         case PL_INTEGER: {
             std::int64_t n;
-            if (!PL_get_int64(t, &n)) return false;
+            if (!PL_get_int64(t, &n)) return false;   // a big one
             poner('\x02', n);
             return true;
         }
         case PL_TERM:
-        case PL_LIST_PAIR: break;
+            poner('\x03', valor.t.name);
+            texto.append(reinterpret_cast<const char*>(&valor.t.arity), sizeof valor.t.arity);
+            break;
+        case PL_LIST_PAIR:
+            texto += '\x05';
+            valor.t.arity = 2;
+            break;
         default: return false;
         }
-        functor_t f;
-        if (!PL_get_functor(t, &f)) return false;
-        poner('\x03', f);
-        const std::size_t aridad = PL_functor_arity(f);
+        const std::size_t aridad = valor.t.arity;
         const term_t hijo = ref(profundidad, 0);
         const term_t ultimo = ref(profundidad, turno);
         if (!hijo || !ultimo) return false;
@@ -211,8 +256,10 @@ bool demasiado() {
 // respuestas_nuevas(-Almacen)
 foreign_t respuestasNuevas(term_t salida) {
     try {
+        borrarSueltos();
+        static const atom_t flag = PL_new_atom("motor_limite_tablas");
         std::int64_t limite = 0;
-        if (PL_current_prolog_flag(PL_new_atom("stack_limit"), PL_INTEGER, &limite) && limite > 0)
+        if (PL_current_prolog_flag(flag, PL_INTEGER, &limite) && limite > 0)
             limiteBytes = static_cast<std::size_t>(limite);
         auto* nuevo = new Almacen;
         if (!PL_unify_blob(salida, &nuevo, sizeof nuevo, &tipoAlmacen)) {
@@ -223,6 +270,18 @@ foreign_t respuestasNuevas(term_t salida) {
     } catch (const std::bad_alloc&) {
         return PL_resource_error("memory");
     }
+}
+
+// respuestas_vaciar_todas: every store is emptied, in one step (a goal's tables go with it).
+foreign_t respuestasVaciarTodas() {
+    borrarSueltos();
+    std::vector<Almacen*> todos;
+    {
+        const std::lock_guard<std::mutex> cierre(cerrojo);
+        todos.assign(vivos().begin(), vivos().end());
+    }
+    for (Almacen* a : todos) a->vaciar();
+    return TRUE;
 }
 
 // respuestas_vaciar(+Almacen): no answer left; the store can be filled again.
@@ -324,6 +383,8 @@ extern "C" __attribute__((visibility("default"))) install_t install_tablas_nativ
                                   reinterpret_cast<pl_function_t>(respuestasNuevas), 0);
     PL_register_foreign_in_module("tabulacion", "respuestas_vaciar", 1,
                                   reinterpret_cast<pl_function_t>(respuestasVaciar), 0);
+    PL_register_foreign_in_module("tabulacion", "respuestas_vaciar_todas", 0,
+                                  reinterpret_cast<pl_function_t>(respuestasVaciarTodas), 0);
     PL_register_foreign_in_module("tabulacion", "respuesta_anadir", 3,
                                   reinterpret_cast<pl_function_t>(respuestaAnadir), 0);
     PL_register_foreign_in_module("tabulacion", "respuesta_vista", 3,

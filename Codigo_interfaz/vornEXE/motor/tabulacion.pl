@@ -86,7 +86,7 @@ one. Given again with a better class, it is kept again at the end, so that the c
 the table get it too, and readers of the answers in force pass over the copy before. Its
 predicates (motor_nativo.so has them in C++, the host's stacks then hold no answer; without it,
 the same in Prolog at the end of this file):
-- respuestas_nuevas(-Almacen), respuestas_vaciar(+Almacen);
+- respuestas_nuevas(-Almacen), respuestas_vaciar(+Almacen), respuestas_vaciar_todas;
 - respuesta_anadir(+Almacen, +Clase, +Respuesta), Respuesta cut loose from the state;
 - respuesta_vista(+Almacen, +Respuesta, -Clase), semidet: the class it is kept with;
 - respuesta_segura(+Almacen, +Clave), semidet: Clave is ground and Clave-[] is kept as sure;
@@ -95,34 +95,27 @@ the same in Prolog at the end of this file):
   those in force (vigentes), a copy; Hasta is its position, which a later call takes as Desde.
 */
 
+%   The answers of the tables, in bytes, when motor_nativo.so keeps them (outside the stacks,
+%   which bound them otherwise): as much as the stacks, unless set.
+:- current_prolog_flag(stack_limit, Bytes),
+   create_prolog_flag(motor_limite_tablas, Bytes, [type(integer), keep(true)]).
+
 %!  vaciar_tablas is det.
 %   Forgets every table: each goal starts afresh.
 vaciar_tablas :-
-    (   nb_current(motor_tablas, Antes), Antes = m(Viejas, _, _, _, _) -> true ; Viejas = no ),
+    (   nb_current(motor_tablas, m(Viejas, _, _, _, _)) -> true ; Viejas = no ),
     trie_new(Nuevas),
     functor(Tablas, v, 4096),
     functor(Pila, v, 4096),
     nb_setval(motor_tablas, m(Nuevas, Tablas, 0, Pila, 0)),
-    (   Viejas \== no
-    ->  catch(trie_destroy(Viejas), error(_, _), true),
-        vaciar_almacenes(Antes)
-    ;   true
-    ),
+    (   Viejas \== no -> catch(trie_destroy(Viejas), error(_, _), true) ; true ),
+    respuestas_vaciar_todas,            % the answers outside the stacks go with their tables
     nb_setval(motor_pila_tablas, []),
     nb_setval(motor_lazos, []),
     nb_setval(motor_pasada_lazo, 0),
     nb_setval(motor_pasadas_lazo, 0),
     nb_setval(motor_fase, ninguna),
     nb_setval(motor_indefinida, no).
-
-%   The answers of the tables of a goal go with it: a store outside the stacks holds them until
-%   it is emptied.
-vaciar_almacenes(M) :-
-    arg(3, M, Cuantas),
-    forall(( between(1, Cuantas, Numero),
-             elemento(M, 2, Numero, Tabla) ),
-           ( arg(2, Tabla, Respuestas),
-             respuestas_vaciar(Respuestas) )).
 
 %!  tabulada(+Llamada) is nondet.
 %   The answers of a call of a tabled predicate ('t:p'(...)), each once.
@@ -743,12 +736,13 @@ terminar(T, Final) :-
 %   A pioneer cut short by a budget of a collection: its table and every one started after it
 %   are given up, and the goal goes on. Anything else (a time limit, the stacks run out, an
 %   error) ends the goal: every table goes at once, so that whoever reports it has room to, and
-%   the pioneers around this one find nothing left to give up.
+%   the pioneers around this one find nothing left to give up. What ends the goal is Bola, even
+%   when the budget of a collection runs out while the tables go.
 abandonar(Tabla, Bola) :-
     (   \+ dentro_de_la_meta(Bola)
     ->  (   nb_getval(motor_tablas, M), arg(3, M, 0)
         ->  true                        % a pioneer inside has already let them go
-        ;   vaciar_tablas
+        ;   catch(vaciar_tablas, _, true)
         )
     ;   cerrar(Tabla, borrada)
     ),
@@ -779,6 +773,7 @@ dentro_de_la_meta(motor_frontera_excedida).
 
 en_prolog(respuestas_nuevas, 1).
 en_prolog(respuestas_vaciar, 1).
+en_prolog(respuestas_vaciar_todas, 0).
 en_prolog(respuesta_anadir, 3).
 en_prolog(respuesta_vista, 3).
 en_prolog(respuesta_segura, 2).
@@ -793,6 +788,8 @@ respuestas_vaciar_prolog(Almacen) :-
     nb_setarg(1, Almacen, c(inicio, fin)),
     nb_setarg(2, Almacen, no),
     nb_setarg(4, Almacen, no).
+
+respuestas_vaciar_todas_prolog.         % the host collects the tries of a goal gone
 
 respuesta_anadir_prolog(Almacen, Clase, Respuesta) :-
     (   ground(Respuesta) -> Copia = Respuesta ; copy_term_nat(Respuesta, Copia) ),

@@ -279,6 +279,16 @@ TEST(Vbsp, AValueTooLargeToWriteIsRefused) {
     EXPECT_EQ(texto, "f(a,[b])");
 }
 
+// The engine's own resources in plain words: the size of the tables of a goal.
+TEST(Vbsp, TablesTooLargeAreNamed) {
+    EXPECT_EQ(PrologQueryCutFail("throw(error(resource_error(tablas), context(tabulada/1, 1048576)))"),
+              prologExcepcion);
+    EXPECT_EQ(excepcion(), "The goal's tables are larger than 1 MB");
+    EXPECT_EQ(PrologQueryCutFail("throw(error(resource_error(tablas), context(tabulada/1, _)))"),
+              prologExcepcion);
+    EXPECT_EQ(excepcion(), "Not enough resources: tablas");
+}
+
 TEST(Vbsp, TextsCrossAsUtf8) {
     escribir(carpeta / "palabras.pl", "palabra('año').\npalabra('Ñu').\n");
     ASSERT_EQ(PrologQueryCutFail("load_files(app('palabras.pl'))"), 1) << excepcion();

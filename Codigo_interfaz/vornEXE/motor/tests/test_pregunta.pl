@@ -396,4 +396,24 @@ test(lectura_nativa_archivo) :-
     assertion(P1-C1 =@= P-C),
     assertion(\+ lectura:leer_nativo_archivo('/nonexistent/vorn.pl', _, _)).
 
+%   The texts a goal has given, natively and in Prolog: in pass 1 every text is given; in a
+%   later pass one is given when it is new or when that pass gave it first.
+test(dadas, [true(Nativas-Prolog == Esperadas-Esperadas)]) :-
+    assertion(predicate_property(pregunta:dada_nueva(_, _, _), foreign)),
+    Pasos = [a-1, a-1, b-1, a-2, c-2, c-2, d-3, c-3, b-3, d-3, e-1],
+    Esperadas = [si, si, si, no, si, si, si, no, no, si, si],
+    dadas(nativo, Pasos, Nativas),
+    dadas(prolog, Pasos, Prolog).
+
+dadas(Forma, Pasos, Dadas) :-
+    (   Forma == nativo -> pregunta:dadas_nuevas(D) ; trie_new(D) ),
+    findall(Si, ( member(Texto-Pasada, Pasos),
+                  (   Forma == nativo
+                  ->  ( pregunta:dada_nueva(D, Texto, Pasada) -> Si = si ; Si = no )
+                  ;   ( pregunta:dada_nueva_prolog(D, Texto, Pasada) -> Si = si ; Si = no )
+                  ) ),
+            Dadas0),
+    (   Forma == nativo -> pregunta:dadas_vaciar(D) ; trie_destroy(D) ),
+    Dadas = Dadas0.
+
 :- end_tests(pregunta).

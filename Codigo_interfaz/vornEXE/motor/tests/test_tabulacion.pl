@@ -107,4 +107,107 @@ test(cada_respuesta_una_vez) :-
     length(Unicas, N),
     N =:= 16.
 
+%   The store of a table's answers, natively and in Prolog: each script of additions gives both
+%   the same answers in the same order, the same classes and the same lookups, and those
+%   expected. An answer is kept once up to variables, with its best class, and again at the end
+%   when its class gets better; the answers in force pass over the worse copies.
+test(almacen, [forall(guion(Pasos, Todas, Vigentes))]) :-
+    assertion(predicate_property(tabulacion:respuesta_siguiente(_, _, _, _, _, _), foreign)),
+    forall(member(Forma, [nativo, prolog]),
+           ( lecturas(Forma, Pasos, Todas1, Vigentes1, Vistas, Seguras),
+             assertion(Todas1 =@= Todas),
+             assertion(Vigentes1 =@= Vigentes),
+             lecturas(nativo, Pasos, _, _, Vistas0, Seguras0),
+             assertion(Vistas == Vistas0),
+             assertion(Seguras == Seguras0) )).
+
+guion([ anadir(segura, p(a)-[]), anadir(segura, p(a)-[]), anadir(dudosa, p(b)-[]),
+        anadir(indefinida, p(b)-[]), anadir(dudosa, p(b)-[]), anadir(segura, p(b)-[]),
+        anadir(posible, p(c)-[]) ],
+      [ segura-(p(a)-[]), dudosa-(p(b)-[]), indefinida-(p(b)-[]), segura-(p(b)-[]),
+        posible-(p(c)-[]) ],
+      [ segura-(p(a)-[]), segura-(p(b)-[]), posible-(p(c)-[]) ]).
+guion([ anadir(segura, p(X, Y, X)-[]), anadir(segura, p(A, B, A)-[]), anadir(segura, p(C, D, D)-[]),
+        anadir(segura, p(E)-[ec(E, [], a)]), anadir(segura, p(F)-[]), anadir(segura, p(G)-[ec(G, [], a)]) ],
+      [ segura-(p(X1, _, X1)-[]), segura-(p(_, D1, D1)-[]), segura-(p(E1)-[ec(E1, [], a)]),
+        segura-(p(_)-[]) ],
+      [ segura-(p(X2, _, X2)-[]), segura-(p(_, D2, D2)-[]), segura-(p(E2)-[ec(E2, [], a)]),
+        segura-(p(_)-[]) ]).
+guion(Pasos, Respuestas, Respuestas) :-         % terms of every kind, each its own answer
+    numlist(1, 300, Larga),                     % nested deeper than its own writing of keys
+    atom_string(a, Cadena),
+    atom_string('ñu', Cadena2),
+    Terminos = [1, 1.0, -0.0, 0.0, 123456789012345678901234567890, -9223372036854775808, a,
+                Cadena, [97], 'A b', [], f(a), f(a, b), [a], [a|b], Larga, [x|Larga], f(_),
+                [_|_], 'ñu', Cadena2, f(1, [g(2.5)|Cadena])],
+    findall(anadir(segura, p(T)-[]), ( member(T, Terminos) ; member(T, Terminos) ), Pasos),
+    findall(segura-(p(T)-[]), member(T, Terminos), Respuestas).
+guion([ anadir(segura, p(a)-[]), vaciar, anadir(dudosa, p(b)-[]), anadir(segura, p(a)-[]) ],
+      [ dudosa-(p(b)-[]), segura-(p(a)-[]) ],
+      [ dudosa-(p(b)-[]), segura-(p(a)-[]) ]).
+
+%   The answers after the script, all of them and those in force, read one position after
+%   another; what each answer of the script is kept as, and whether each is kept as sure.
+lecturas(Forma, Pasos, Todas, Vigentes, Vistas, Seguras) :-
+    almacen(Forma, respuestas_nuevas(S)),
+    forall(member(Paso, Pasos), paso(Forma, S, Paso)),
+    leidas(Forma, S, 0, todas, Todas),
+    leidas(Forma, S, 0, vigentes, Vigentes),
+    findall(C, ( member(anadir(_, R), Pasos),
+                 ( almacen(Forma, respuesta_vista(S, R, C0)) -> C = C0 ; C = ninguna ) ),
+            Vistas),
+    findall(B, ( member(anadir(_, Clave-_), Pasos),
+                 ( almacen(Forma, respuesta_segura(S, Clave)) -> B = si ; B = no ) ),
+            Seguras).
+
+paso(Forma, S, anadir(Clase, R)) :-
+    almacen(Forma, respuesta_anadir(S, Clase, R)).
+paso(Forma, S, vaciar) :-
+    almacen(Forma, respuestas_vaciar(S)).
+
+leidas(Forma, S, Desde, Cuales, Leidas) :-
+    (   almacen(Forma, respuesta_siguiente(S, Desde, Cuales, Hasta, Clase, R))
+    ->  Leidas = [Clase-R|Resto],
+        leidas(Forma, S, Hasta, Cuales, Resto)
+    ;   Leidas = []
+    ).
+
+almacen(nativo, Objetivo) :-
+    call(tabulacion:Objetivo).
+almacen(prolog, Objetivo) :-
+    Objetivo =.. [Nombre|Args],
+    atom_concat(Nombre, '_prolog', Propio),
+    Propio_ =.. [Propio|Args],
+    call(tabulacion:Propio_).
+
+%   The answers the tables of a goal keep outside the stacks are bounded: past the bound the
+%   goal ends in an error that says so, and the next goal has the room again.
+test(almacen_limitado) :-
+    findall(edge(N, M), ( between(1, 300, N), M is N mod 300 + 1 ), Aristas),
+    append(Aristas, [ (reach(X, Y) :- edge(X, Y)), (reach(X, Y) :- reach(X, Z), edge(Z, Y)) ], Cs),
+    con_programa(Cs),
+    current_prolog_flag(motor_limite_tablas, Antes),
+    setup_call_cleanup(set_prolog_flag(motor_limite_tablas, 20000),
+                       catch(( respuestas([reach(1, X1)], 1000, _), Error = ninguno ), Error, true),
+                       set_prolog_flag(motor_limite_tablas, Antes)),
+    assertion(Error = error(resource_error(tablas), context(tabulada/1, 20000))),
+    respuestas([reach(1, X2)], 1000, Rs),
+    length(Rs, 300).
+
+%   A time limit that ends a goal inside a collection still ends it when the collection's
+%   budget runs out while the tables of the goal (here 300) go: the goal does not take it for
+%   a budget spent.
+test(limite_de_tiempo_al_abandonar) :-
+    findall(edge(N, M), ( between(1, 300, N), M is N mod 300 + 1 ), Aristas),
+    append(Aristas, [ (reach(X, Y) :- edge(X, Y)), (reach(X, Y) :- edge(X, Z), reach(Z, Y)) ], Cs),
+    con_programa(Cs),
+    forall(member(Presupuesto, [10, 20, 50, 100, 1000, 10000]),
+           ( respuestas([reach(1, X1)], 1000, _),
+             nb_getval(motor_tablas, M),
+             assertion(arg(3, M, 300)),
+             catch(call_with_inference_limit(tabulacion:abandonar(ninguna, time_limit_exceeded),
+                                             Presupuesto, _),
+                   Bola, true),
+             assertion(Bola == time_limit_exceeded) )).
+
 :- end_tests(tabulacion).
