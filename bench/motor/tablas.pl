@@ -28,6 +28,13 @@ grado(3).
 limite(60).                     % seconds for each of the engine's goals, in the check
 
 main :-
+    current_prolog_flag(argv, [Carpeta, instrucciones, Cual, Veces]),
+    !,
+    atom_number(Veces, N),
+    motor_en(Carpeta, Tmp),
+    asserta(tmp(Tmp)),
+    veces(Cual, N).
+main :-
     current_prolog_flag(argv, [Carpeta|Opciones]),
     motor_en(Carpeta, Tmp),
     asserta(tmp(Tmp)),
@@ -87,6 +94,31 @@ motor(Cual, As) :-
 motor_con_limite(Cual, As) :-
     limite(L),
     catch(call_with_time_limit(L, motor(Cual, As)), time_limit_exceeded, As = ninguna).
+
+% ---------------------------------------------------------------- instructions
+
+%   For bench/motor/instrucciones: the left-recursive graph loaded on both sides, one goal
+%   (positiva, negativa, nativa or nativa_dif) run once, then N times more, for callgrind to
+%   count; the difference between N and 0 is the work of N runs.
+veces(Cual, N) :-
+    grafo(izquierda, Nodos, _, _),
+    semilla(Semilla), grado(Grado),
+    aristas(Nodos, Grado, Semilla, Aristas),
+    retractall(izquierda:edge(_, _)),
+    forall(member(edge(X, Y), Aristas), assertz(izquierda:edge(X, Y))),
+    reglas(izquierda, Reglas),
+    append(Aristas, Reglas, Clausulas),
+    texto_programa(Clausulas, Texto),
+    cargar(Texto),
+    objetivo_de(Cual, G),
+    G,
+    garbage_collect,
+    forall(between(1, N, _), G).
+
+objetivo_de(positiva, motor(positiva, _)).
+objetivo_de(negativa, motor(negativa, _)).
+objetivo_de(nativa, nativa(izquierda, _)).
+objetivo_de(nativa_dif, nativa_dif(izquierda)).
 
 % ---------------------------------------------------------------- one graph
 

@@ -249,8 +249,9 @@ std::size_t limiteRespuesta() {
     return std::size_t{16} << 20;
 }
 
-// The elements of a list of atoms (and, with enteros, integers) with a comma between each two.
-bool atomicos(term_t lista, bool enteros, std::string& texto) {
+// The elements of a list of atoms (and, with enteros, integers) with a comma between each two;
+// ascii stays true while every byte written is ASCII.
+bool atomicos(term_t lista, bool enteros, std::string& texto, bool& ascii) {
     const term_t cola = PL_copy_term_ref(lista);
     const term_t x = PL_new_term_ref();
     if (!cola || !x) return false;
@@ -261,12 +262,13 @@ bool atomicos(term_t lista, bool enteros, std::string& texto) {
         if (PL_get_atom(x, &a)) {
             std::size_t largo = 0;
             const char* s = PL_atom_nchars(a, &largo);
-            bool ascii = s != nullptr;
-            for (std::size_t i = 0; ascii && i < largo; ++i) ascii = static_cast<unsigned char>(s[i]) < 0x80;
-            if (!ascii) {
+            bool llano = s != nullptr;
+            for (std::size_t i = 0; llano && i < largo; ++i) llano = static_cast<unsigned char>(s[i]) < 0x80;
+            if (!llano) {
                 char* u = nullptr;
                 if (!PL_atom_mbchars(a, &largo, &u, REP_UTF8)) return false;
                 s = u;
+                ascii = false;
             }
             texto.append(s, largo);
         } else if (enteros && PL_is_integer(x) && PL_get_int64(x, &n)) {
@@ -284,9 +286,10 @@ foreign_t textoAtomico(term_t nombres, term_t valores, term_t salida) {
     try {
         static std::string texto;
         texto.assign("resp([");
-        if (!atomicos(nombres, false, texto)) return FALSE;
+        bool ascii = true;
+        if (!atomicos(nombres, false, texto, ascii)) return FALSE;
         texto += "],[";
-        if (!atomicos(valores, true, texto)) return FALSE;
+        if (!atomicos(valores, true, texto, ascii)) return FALSE;
         texto += "],[])";
         const std::size_t limite = limiteRespuesta();
         if (texto.size() > limite) {
@@ -294,6 +297,7 @@ foreign_t textoAtomico(term_t nombres, term_t valores, term_t salida) {
             e.texto = texto;
             return e.dentroDelLimite();
         }
+        if (ascii) return PL_unify_atom_nchars(salida, texto.size(), texto.data());
         return PL_unify_chars(salida, PL_ATOM | REP_UTF8, texto.size(), texto.data());
     } catch (...) {
         return PL_resource_error("memory");
