@@ -102,14 +102,7 @@ motor_con_limite(Cual, As) :-
 %   count; the difference between N and 0 is the work of N runs.
 veces(Cual, N) :-
     grafo(izquierda, Nodos, _, _),
-    semilla(Semilla), grado(Grado),
-    aristas(Nodos, Grado, Semilla, Aristas),
-    retractall(izquierda:edge(_, _)),
-    forall(member(edge(X, Y), Aristas), assertz(izquierda:edge(X, Y))),
-    reglas(izquierda, Reglas),
-    append(Aristas, Reglas, Clausulas),
-    texto_programa(Clausulas, Texto),
-    cargar(Texto),
+    cargar_grafo(izquierda, Nodos, _),
     objetivo_de(Cual, G),
     G,
     garbage_collect,
@@ -122,17 +115,22 @@ objetivo_de(nativa_dif, nativa_dif(izquierda)).
 
 % ---------------------------------------------------------------- one graph
 
-alcance(M, N, Rondas, Veces) :-
-    nombre(M, Nombre),
+%   The graph of N nodes and the rules of M, on both sides: the native module M's edges, and
+%   the engine's program.
+cargar_grafo(M, N, Aristas) :-
     semilla(Semilla), grado(Grado),
     aristas(N, Grado, Semilla, Aristas),
-    length(Aristas, NA),
     retractall(M:edge(_, _)),
     forall(member(edge(X, Y), Aristas), assertz(M:edge(X, Y))),
     reglas(M, Reglas),
     append(Aristas, Reglas, Clausulas),
     texto_programa(Clausulas, Texto),
-    cargar(Texto),
+    cargar(Texto).
+
+alcance(M, N, Rondas, Veces) :-
+    nombre(M, Nombre),
+    cargar_grafo(M, N, Aristas),
+    length(Aristas, NA),
     nativa(M, Xs0), sort(Xs0, Xs), length(Xs0, NN), length(Xs, NS),
     format("~w, ~D nodes, ~D edges: n1 reaches ~D nodes~n", [Nombre, N, NA, NS]),
     (   NN =:= NS -> true ; mal("native reach(n1, X) gives ~D answers for ~D nodes", [NN, NS]) ),

@@ -5,17 +5,18 @@
 //   a later one a text is given when it is new, or when this pass gave it first.
 // A text kept is an atom the store holds, so its handle stays its own until the store is
 // emptied. Part of motor_nativo.so, which pregunta.pl loads.
+#include "objetos_nativos.h"
+
 #include <SWI-Prolog.h>
 
 #include <cstdint>
-#include <mutex>
 #include <new>
 #include <unordered_map>
-#include <vector>
 
 namespace {
 
 struct Dadas {
+    static constexpr const char* nombreBlob = "respuestas_dadas";
     std::unordered_map<atom_t, std::int64_t> pasadas;  // text to the pass that first gave it
 
     ~Dadas() { vaciar(); }
@@ -25,55 +26,13 @@ struct Dadas {
     }
 };
 
-// The host lets a store go from its own thread of garbage collection: there it is only noted,
-// and the next store made deletes it, in the thread that runs the goal. Never destroyed: the
-// host may let a store go after the program's own statics are gone.
-std::mutex cerrojo;
-std::vector<Dadas*>& sueltas() {
-    static auto* todas = new std::vector<Dadas*>;
-    return *todas;
-}
-
-int liberar(atom_t a) {
-    std::size_t largo = 0;
-    PL_blob_t* tipo = nullptr;
-    if (auto* p = static_cast<Dadas**>(PL_blob_data(a, &largo, &tipo))) {
-        const std::lock_guard<std::mutex> cierre(cerrojo);
-        sueltas().push_back(*p);
-    }
-    return TRUE;
-}
-
-PL_blob_t tipoDadas = {
-    PL_BLOB_MAGIC, 0, "respuestas_dadas", liberar, nullptr, nullptr, nullptr, nullptr, nullptr, 0,
-    {}, 0, 0, nullptr, 0,
-};
-
-Dadas* dadasDe(term_t t) {
-    void* datos = nullptr;
-    PL_blob_t* tipo = nullptr;
-    if (!PL_get_blob(t, &datos, nullptr, &tipo) || tipo != &tipoDadas) {
-        PL_type_error("respuestas_dadas", t);
-        return nullptr;
-    }
-    return *static_cast<Dadas**>(datos);
-}
+using Conjuntos = motor_nativo::Blobs<Dadas>;
 
 // dadas_nuevas(-Dadas)
 foreign_t dadasNuevas(term_t salida) {
     try {
-        std::vector<Dadas*> borrar;
-        {
-            const std::lock_guard<std::mutex> cierre(cerrojo);
-            borrar.swap(sueltas());
-        }
-        for (Dadas* d : borrar) delete d;
-        auto* nuevas = new Dadas;
-        if (!PL_unify_blob(salida, &nuevas, sizeof nuevas, &tipoDadas)) {
-            delete nuevas;
-            return FALSE;
-        }
-        return TRUE;
+        Conjuntos::borrarSueltos();
+        return Conjuntos::unificar(salida, new Dadas);
     } catch (const std::bad_alloc&) {
         return PL_resource_error("memory");
     }
@@ -81,7 +40,7 @@ foreign_t dadasNuevas(term_t salida) {
 
 // dadas_vaciar(+Dadas)
 foreign_t dadasVaciar(term_t t) {
-    Dadas* d = dadasDe(t);
+    Dadas* d = Conjuntos::de(t);
     if (!d) return FALSE;
     d->vaciar();
     return TRUE;
@@ -89,7 +48,7 @@ foreign_t dadasVaciar(term_t t) {
 
 // dada_nueva(+Dadas, +Texto, +Pasada)
 foreign_t dadaNueva(term_t t, term_t texto, term_t pasada) {
-    Dadas* d = dadasDe(t);
+    Dadas* d = Conjuntos::de(t);
     atom_t a;
     std::int64_t p;
     if (!d || !PL_get_atom_ex(texto, &a) || !PL_get_int64_ex(pasada, &p)) return FALSE;

@@ -11,6 +11,8 @@
 // time limit stops a long write. escritura:texto_atomico(+Nombres, +Valores, -Texto) is the same
 // text, straight away, of an answer without constraints whose values are atoms and integers.
 // Part of motor_nativo.so, which escritura.pl loads.
+#include "objetos_nativos.h"
+
 #include <SWI-Prolog.h>
 
 #include <algorithm>
@@ -45,14 +47,8 @@ private:
         return PL_handle_signals() >= 0;
     }
     bool demasiadoLargo() {
-        term_t e = PL_new_term_ref();
-        (void)(e && PL_unify_term(e, PL_FUNCTOR_CHARS, "error", 2,
-                                  PL_FUNCTOR_CHARS, "resource_error", 1, PL_CHARS, "texto_respuesta",
-                                  PL_FUNCTOR_CHARS, "context", 2,
-                                      PL_FUNCTOR_CHARS, "/", 2, PL_CHARS, "texto_respuesta", PL_INT, 4,
-                                      PL_INT64, static_cast<std::int64_t>(limite)) &&
-               PL_raise_exception(e));
-        return false;
+        return motor_nativo::errorDeRecurso("texto_respuesta", "texto_respuesta", 4,
+                                            static_cast<std::int64_t>(limite));
     }
 
     std::vector<term_t> libres;       // the free variables, in the order of their names

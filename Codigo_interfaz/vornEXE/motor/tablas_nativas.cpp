@@ -9,6 +9,8 @@
 // The stores together hold at most the flag motor_limite_tablas of bytes (read when a store is
 // made): past that, an answer ends in error(resource_error(tablas), context(tabulada/1, Bytes)).
 // Part of motor_nativo.so, which tabulacion.pl loads.
+#include "objetos_nativos.h"
+
 #include <SWI-Prolog.h>
 
 #include <atomic>
@@ -38,21 +40,17 @@ struct HashTexto {
 };
 
 struct Almacen;
-// Every store in being, so that the stores of a goal go with it in one step, and those the host
-// has let go: it does so from its own thread of garbage collection, so a store it lets go is
-// only noted there, and deleted by the next call that makes or empties stores. Both sets are
-// never destroyed: the host may let a store go after the program's own statics are gone.
+// Every store in being, so that the stores of a goal go with it in one step; a store the host
+// has let go stays here until the next call that makes or empties stores deletes it (see
+// Blobs). Never destroyed, as the host may let a store go after the program's statics are gone.
 std::mutex cerrojo;
 std::unordered_set<Almacen*>& vivos() {
     static auto* todos = new std::unordered_set<Almacen*>;
     return *todos;
 }
-std::vector<Almacen*>& sueltos() {
-    static auto* todos = new std::vector<Almacen*>;
-    return *todos;
-}
 
 struct Almacen {
+    static constexpr const char* nombreBlob = "tabla_respuestas";
     std::vector<Entrada> entradas;
     std::unordered_map<std::string, std::size_t, HashTexto, std::equal_to<>> vistas;  // key to
     std::size_t bytes = 0;                                                // the answer in force
@@ -85,40 +83,7 @@ void Almacen::vaciar() {
     bytes = 0;
 }
 
-int liberar(atom_t a) {
-    std::size_t largo = 0;
-    PL_blob_t* tipo = nullptr;
-    if (auto* p = static_cast<Almacen**>(PL_blob_data(a, &largo, &tipo))) {
-        const std::lock_guard<std::mutex> cierre(cerrojo);
-        sueltos().push_back(*p);
-    }
-    return TRUE;
-}
-
-// Deletes the stores the host has let go, in the thread that runs the goal.
-void borrarSueltos() {
-    std::vector<Almacen*> borrar;
-    {
-        const std::lock_guard<std::mutex> cierre(cerrojo);
-        borrar.swap(sueltos());
-    }
-    for (Almacen* a : borrar) delete a;
-}
-
-PL_blob_t tipoAlmacen = {
-    PL_BLOB_MAGIC, 0, "tabla_respuestas", liberar, nullptr, nullptr, nullptr, nullptr, nullptr, 0,
-    {}, 0, 0, nullptr, 0,
-};
-
-Almacen* almacenDe(term_t t) {
-    void* datos = nullptr;
-    PL_blob_t* tipo = nullptr;
-    if (!PL_get_blob(t, &datos, nullptr, &tipo) || tipo != &tipoAlmacen) {
-        PL_type_error("tabla_respuestas", t);
-        return nullptr;
-    }
-    return *static_cast<Almacen**>(datos);
-}
+using Almacenes = motor_nativo::Blobs<Almacen>;
 
 const char* nombres[] = {"posible", "dudosa", "indefinida", "segura"};
 
@@ -242,31 +207,15 @@ bool Clave::llana(term_t t, int profundidad) {
     }
 }
 
-bool demasiado() {
-    term_t e = PL_new_term_ref();
-    (void)(e && PL_unify_term(e, PL_FUNCTOR_CHARS, "error", 2,
-                              PL_FUNCTOR_CHARS, "resource_error", 1, PL_CHARS, "tablas",
-                              PL_FUNCTOR_CHARS, "context", 2,
-                                  PL_FUNCTOR_CHARS, "/", 2, PL_CHARS, "tabulada", PL_INT, 1,
-                                  PL_INT64, static_cast<std::int64_t>(limiteBytes)) &&
-           PL_raise_exception(e));
-    return false;
-}
-
 // respuestas_nuevas(-Almacen)
 foreign_t respuestasNuevas(term_t salida) {
     try {
-        borrarSueltos();
+        Almacenes::borrarSueltos();
         static const atom_t flag = PL_new_atom("motor_limite_tablas");
         std::int64_t limite = 0;
         if (PL_current_prolog_flag(flag, PL_INTEGER, &limite) && limite > 0)
             limiteBytes = static_cast<std::size_t>(limite);
-        auto* nuevo = new Almacen;
-        if (!PL_unify_blob(salida, &nuevo, sizeof nuevo, &tipoAlmacen)) {
-            delete nuevo;
-            return FALSE;
-        }
-        return TRUE;
+        return Almacenes::unificar(salida, new Almacen);
     } catch (const std::bad_alloc&) {
         return PL_resource_error("memory");
     }
@@ -274,7 +223,7 @@ foreign_t respuestasNuevas(term_t salida) {
 
 // respuestas_vaciar_todas: every store is emptied, in one step (a goal's tables go with it).
 foreign_t respuestasVaciarTodas() {
-    borrarSueltos();
+    Almacenes::borrarSueltos();
     std::vector<Almacen*> todos;
     {
         const std::lock_guard<std::mutex> cierre(cerrojo);
@@ -286,7 +235,7 @@ foreign_t respuestasVaciarTodas() {
 
 // respuestas_vaciar(+Almacen): no answer left; the store can be filled again.
 foreign_t respuestasVaciar(term_t t) {
-    Almacen* a = almacenDe(t);
+    Almacen* a = Almacenes::de(t);
     if (!a) return FALSE;
     a->vaciar();
     return TRUE;
@@ -294,7 +243,7 @@ foreign_t respuestasVaciar(term_t t) {
 
 // respuesta_anadir(+Almacen, +Clase, +Respuesta)
 foreign_t respuestaAnadir(term_t t, term_t clase, term_t respuesta) {
-    Almacen* a = almacenDe(t);
+    Almacen* a = Almacenes::de(t);
     Clase c;
     if (!a || !claseDe(clase, c)) return FALSE;
     try {
@@ -302,7 +251,7 @@ foreign_t respuestaAnadir(term_t t, term_t clase, term_t respuesta) {
         auto vista = a->vistas.find(Clave::bytes());
         if (vista != a->vistas.end() && a->entradas[vista->second].clase >= c) return TRUE;
         const std::size_t costo = 2 * Clave::bytes().size() + sizeof(Entrada) + 64;
-        if (bytesEnUso + costo > limiteBytes) return demasiado();
+        if (bytesEnUso + costo > limiteBytes) return motor_nativo::errorDeRecurso("tablas", "tabulada", 1, static_cast<std::int64_t>(limiteBytes));
         if (a->entradas.size() == a->entradas.capacity()) a->entradas.reserve(2 * a->entradas.size() + 16);
         const record_t registro = PL_record(respuesta);
         if (!registro) return FALSE;
@@ -328,7 +277,7 @@ foreign_t respuestaAnadir(term_t t, term_t clase, term_t respuesta) {
 
 // respuesta_vista(+Almacen, +Respuesta, -Clase): the class of the answer, when it is kept.
 foreign_t respuestaVista(term_t t, term_t respuesta, term_t clase) {
-    Almacen* a = almacenDe(t);
+    Almacen* a = Almacenes::de(t);
     if (!a) return FALSE;
     try {
         if (!Clave::de(respuesta, false)) return FALSE;
@@ -341,7 +290,7 @@ foreign_t respuestaVista(term_t t, term_t respuesta, term_t clase) {
 
 // respuesta_segura(+Almacen, +Clave): Clave is ground, and Clave-[] is kept as a sure answer.
 foreign_t respuestaSegura(term_t t, term_t clave) {
-    Almacen* a = almacenDe(t);
+    Almacen* a = Almacenes::de(t);
     if (!a) return FALSE;
     if (a->entradas.empty()) return FALSE;
     try {
@@ -359,7 +308,7 @@ foreign_t respuestaSegura(term_t t, term_t clave) {
 foreign_t respuestaSiguiente(term_t t, term_t desde, term_t cuales, term_t hasta, term_t clase,
                              term_t respuesta) {
     static const atom_t todas = PL_new_atom("todas");
-    Almacen* a = almacenDe(t);
+    Almacen* a = Almacenes::de(t);
     std::int64_t d;
     atom_t c;
     if (!a) return FALSE;
