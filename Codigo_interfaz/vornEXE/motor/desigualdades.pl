@@ -1,6 +1,7 @@
 :- module(desigualdades,
           [ poner_desigualdad/2,      % +Ys, +Ecuaciones
             guardar_residuo/2,        % +Ys, +Ligaduras
+            guardar_exclusiones/2,    % +Vars, +Filas
             restricciones_de/2,       % +Vars, -Registros
             retirar/1,                % +Registro
             ultimo_id/1               % -Id
@@ -38,6 +39,36 @@ guardar_residuo(Ys, Ligaduras) :-
     (   Ys == [] -> Libres = Vs ; quitar_vars(Vs, Ys, Libres) ),
     adjuntar(Libres, Registro).
 
+%!  guardar_exclusiones(+Vars, +Filas) is det.
+%   Stores `Vars ≠ Valores` for each list of ground Valores in Filas, Vars distinct free
+%   variables: each is a disequality in normal form already, one record each, as
+%   guardar_residuo/2 would store them one by one, in a single pass.
+guardar_exclusiones(Vars, Filas) :-
+    ultimo_id(Id0),
+    exclusiones(Filas, Vars, Id0, Id, [], Registros),
+    nb_setval(motor_desigualdad, Id),
+    adjuntar_todos(Vars, Registros).
+
+exclusiones([], _, Id, Id, Rs, Rs).
+exclusiones([Valores|Filas], Vars, Id0, Id, Rs0, Rs) :-
+    ligaduras(Vars, Valores, Ligaduras),
+    Id1 is Id0 + 1,
+    exclusiones(Filas, Vars, Id1, Id, [d(Id0, vivo, [], Ligaduras)|Rs0], Rs).
+
+ligaduras([], [], []).
+ligaduras([X|Xs], [T|Ts], [X = T|Ls]) :-
+    ligaduras(Xs, Ts, Ls).
+
+%   The records, newest first, before those each variable has.
+adjuntar_todos([], _).
+adjuntar_todos([V|Vs], Registros) :-
+    (   get_attr(V, desigualdades, Rs)
+    ->  append(Registros, Rs, Todos),
+        put_attr(V, desigualdades, Todos)
+    ;   put_attr(V, desigualdades, Registros)
+    ),
+    adjuntar_todos(Vs, Registros).
+
 %!  ultimo_id(-Id) is det.
 %   Records made from now on have an Id of at least this.
 ultimo_id(Id) :-
@@ -63,10 +94,20 @@ retirar(Registro) :-
 
 %!  restricciones_de(+Vars, -Registros) is det.
 %   The live records on the variables Vars, each once, oldest first.
+restricciones_de([V], Registros) :- !,          % one variable: its own list, newest first
+    (   var(V), get_attr(V, desigualdades, Rs)
+    ->  vivos_de_una(Rs, [], Registros)
+    ;   Registros = []
+    ).
 restricciones_de(Vars, Registros) :-
     vivos(Vars, Pares),
     sort(1, @<, Pares, Unicos),
     valores(Unicos, Registros).
+
+vivos_de_una([], Vs, Vs).
+vivos_de_una([R|Rs], Vs0, Vs) :-
+    (   arg(2, R, vivo) -> Vs1 = [R|Vs0] ; Vs1 = Vs0 ),
+    vivos_de_una(Rs, Vs1, Vs).
 
 vivos([], []).
 vivos([V|Vs], Pares) :-

@@ -22,7 +22,8 @@
             presupuesto/1             % -Inferencias
           ]).
 :- use_module(terminos, [quitar_vars/3, vars_dentro/2, miembro/2]).
-:- use_module(desigualdades, [restricciones_de/2, ultimo_id/1, poner_desigualdad/2]).
+:- use_module(desigualdades, [ restricciones_de/2, ultimo_id/1, poner_desigualdad/2,
+                                guardar_exclusiones/2 ]).
 :- use_module(ecuaciones, [igualar/1]).
 :- use_module(universales, [desigualdad_universal/3]).
 :- use_module(resolucion, [recursivo/1, tabulado/1]).
@@ -397,11 +398,28 @@ poner_todas([Ys-Ligaduras|Ds]) :-
     poner_todas(Ds).
 
 %!  negar_todas(+Visibles, +Respuestas) is nondet.
-%   The conjunction of the negations of the answers.
-negar_todas(_, []).
-negar_todas(Visibles, [Valores-Ds|Rs]) :-
+%   The conjunction of the negations of the answers. Ground answers without disequalities,
+%   of visible variables all free and distinct, the most common frontier of all, are each one
+%   disequality in normal form already: they are stored in one pass.
+negar_todas(_, []) :- !.
+negar_todas(Visibles, Rs) :-
+    Visibles \== [],
+    fijas(Rs, Filas),
+    libres(Visibles),
+    !,
+    guardar_exclusiones(Visibles, Filas).
+negar_todas(Visibles, Rs) :-
+    negar_una_a_una(Visibles, Rs).
+
+negar_una_a_una(_, []).
+negar_una_a_una(Visibles, [Valores-Ds|Rs]) :-
     negar_respuesta(Visibles, Valores, Ds),
-    negar_todas(Visibles, Rs).
+    negar_una_a_una(Visibles, Rs).
+
+fijas([], []).
+fijas([Valores-[]|Rs], [Valores|Filas]) :-
+    ground(Valores),
+    fijas(Rs, Filas).
 
 negar_respuesta(Visibles, Valores, Ds) :-
     term_variables(Valores, Locales),

@@ -1,7 +1,8 @@
 :- module(proyeccion,
           [ proyectar/2               % +Valores, -Restricciones
           ]).
-:- use_module(terminos, [quitar_vars/3, vars_dentro/2, valores/2, miembro/2, es_de/2]).
+:- use_module(terminos, [quitar_vars/3, vars_dentro/2, valores/2, miembro/2, es_de/2,
+                         cargar_nativo/2]).
 :- use_module(desigualdades, [restricciones_de/2]).
 :- use_module(universales, [separar/1, una_ligadura/1, forma_canonica/2]).
 
@@ -47,6 +48,15 @@ visibles([R|Rs], Ws, Vs) :-
     ),
     visibles(Rs, Ws, Vs1).
 
+%   X ≠ t for one X, each t an atom or an integer, the constraints of a negation of a table of
+%   atoms most often, are ordered by their terms alone.
+sin_repetir([R|Rs], Restricciones) :-
+    R = d(_, _, [], [X = T]),
+    atomic(T),
+    terminos_de(Rs, X, Ts),
+    !,
+    (   ordenar_atomicos([T|Ts], Ordenados) -> true ; sort([T|Ts], Ordenados) ),
+    de_una_variable(Ordenados, X, Restricciones).
 sin_repetir(Rs, Restricciones) :-
     claves(Rs, Pares),
     sort(1, @<, Pares, Unicos),
@@ -96,6 +106,24 @@ instancia(T, Ys, T1) :-
              quitar_vars(Vs, Ys1, Fijas),
              numbervars(Fijas, 0, _),
              subsumes_term(B, A) ).
+
+terminos_de([], _, []).
+terminos_de([d(_, _, [], [X1 = T])|Rs], X, [T|Ts]) :-
+    X1 == X,
+    atomic(T),
+    terminos_de(Rs, X, Ts).
+
+de_una_variable([], _, []).
+de_una_variable([T|Ts], X, [ec(X, [], T)|Cs]) :-
+    de_una_variable(Ts, X, Cs).
+
+%   ordenar_atomicos(+Lista, -Ordenada) is semidet: as sort/2 for a list of atoms and integers,
+%   from motor_nativo.so; it may fail for others, and without the library it always does.
+:- cargar_nativo(install_orden_nativo, proyeccion:ordenar_atomicos/2).
+:- (   current_predicate(proyeccion:ordenar_atomicos/2)
+   ->  true
+   ;   assertz((ordenar_atomicos(_, _) :- fail))
+   ).
 
 claves([], []).
 claves([R|Rs], [K-ec(X, Ys, T)|Ps]) :-

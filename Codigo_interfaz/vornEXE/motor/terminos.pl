@@ -153,8 +153,12 @@ cargar_nativo(Instalador, Indicador) :-
 
 :- dynamic nativo/2.
 
+%   The folder of this module's file. A directive of a .qlf loaded from another file's directive
+%   gets that file's load context, whose folder may be another one: the module's own file is
+%   asked instead.
 :- dynamic carpeta_terminos/1.
-:- prolog_load_context(directory, D),
+:- module_property(terminos, file(Archivo)),
+   file_directory_name(Archivo, D),
    retractall(carpeta_terminos(_)),
    assertz(carpeta_terminos(D)).
 

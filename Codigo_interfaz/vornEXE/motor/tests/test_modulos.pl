@@ -3,6 +3,7 @@
 :- use_module(apoyo).
 :- use_module(plunit_tradicional).
 :- use_module(library(lists)).
+:- use_module(library(process), [process_create/3, process_wait/2]).
 
 :- begin_tests(modulos).
 
@@ -10,6 +11,28 @@ test(importa_solo_anteriores, Tardias == []) :-
     modulos_motor(Archivos),
     maplist([A, M]>>file_name_extension(M, _, A), Archivos, Modulos),
     findall(M-I, ( nth1(K, Modulos, M), importa(M, I), nth1(J, Modulos, I), J >= K ), Tardias).
+
+%   Every native part loads, also when the modules come in through a directive of a file in
+%   another folder, whose load context the host gives the .qlf they are loaded from.
+test(nativos_cargados, Faltan == []) :-
+    cargar_motor,
+    findall(I, terminos:nativo(I, false), Faltan).
+
+test(nativos_desde_otra_carpeta, Estado == exit(0)) :-
+    absolute_file_name(app('proyeccion.qlf'), Compilado, [access(read)]),
+    file_name_extension(Modulo, _, Compilado),
+    tmp_file(cargador, Base),
+    file_name_extension(Base, pl, Cargador),
+    setup_call_cleanup(
+        open(Cargador, write, S),
+        format(S, ":- use_module(~q).~n:- initialization(( terminos:nativo(install_orden_nativo, true) -> halt(0) ; halt(1) ), main).~n",
+               [Modulo]),
+        close(S)),
+    current_prolog_flag(executable, Swipl),
+    setup_call_cleanup(
+        process_create(Swipl, ['--traditional', '-q', Cargador], [process(P)]),
+        process_wait(P, Estado),
+        delete_file(Cargador)).
 
 :- end_tests(modulos).
 

@@ -49,6 +49,14 @@ caso(nat, [~nat(s(s(a)))], [true]).
 caso(nat, [~nat(s(s(0)))], []).
 caso(miembro, [~miembro(X, [a, b])], [r([A], [ec(A, [], a), ec(A, [], b)])]).
 caso(miembro, [~miembro(a, [X, b])], [r([A], [ec(A, [], a)])]).
+%   Ground answers of one variable are negated together: repeats, integers beside atoms, and
+%   a disequality the variable had already.
+caso(miembro, [~miembro(X, [b, 1, a, b, -2])],
+     [r([A], [ec(A, [], -2), ec(A, [], 1), ec(A, [], a), ec(A, [], b)])]).
+caso(miembro, [~miembro(X, [a]), ~miembro(X, [b, a])], [r([A], [ec(A, [], a), ec(A, [], b)])]).
+caso(miembro, [~miembro(f(X, Y), [f(a, b), f(c, d)])],
+     [ r([A, B], [ec(A, [], a), ec(A, [], c)]), r([a, B1], [ec(B1, [], b)]),
+       r([c, B2], [ec(B2, [], d)]) ]).
 caso(miembro, [~miembro(X, [Y])], [r([A, B], [ec(A, [], B)])]).
 caso(miembro, [miembro(X, [a, b]), ~miembro(X, [b])], [r([a], [])]).
 caso(miembro, [disjuntas([a, X], [b, Y])],
@@ -96,5 +104,17 @@ caso(host, [año(X)], [r([ñu], [])]).
 test(tabla, [forall(caso(P, Objetivo, Esperadas))]) :-
     programa(P, Clausulas),
     responde_como(P, Clausulas, Objetivo, Esperadas).
+
+%   The order of an answer's constraints on one variable, natively, is that of sort/2; lists it
+%   cannot order natively (floats, wide characters, big integers, partial lists) fail.
+test(orden_atomico, [forall(member(L, [ [], [b, a, c, a], [10, -3, b, '', [], aa, a, ab, 3, 10],
+                                         [x, 'ñu', 'ñ', 'A', 'Z', 'a b'] ]))]) :-
+    proyeccion:ordenar_atomicos(L, Ordenada),
+    sort(L, Esperada),
+    assertion(Ordenada == Esperada).
+
+test(orden_atomico_no, [forall(member(L, [ [a, 1.0], [a, 'ω'], [100000000000000000000], [a|_],
+                                            [f(a)] ]))]) :-
+    assertion(\+ proyeccion:ordenar_atomicos(L, _)).
 
 :- end_tests(negacion).
