@@ -12,22 +12,34 @@
 
 namespace {
 
-// An integer, or an atom of one byte a character (its bytes compare as its characters do).
+// An integer, or an atom of one byte a character (its bytes compare as its characters do), with
+// its first eight bytes as a number, most significant first, so that most atoms compare at once.
 struct Atomico {
     bool esAtomo;
     std::int64_t numero;
+    std::uint64_t prefijo;
     const char* texto;
     std::size_t largo;
     term_t termino;
 };
+
+std::uint64_t prefijoDe(const char* texto, std::size_t largo) {
+    std::uint64_t p = 0;
+    for (std::size_t i = 0; i < 8; ++i)
+        p = p << 8 | (i < largo ? static_cast<unsigned char>(texto[i]) : 0u);
+    return p;
+}
 
 // The standard order: every integer before every atom, integers by value, atoms by their
 // characters, a prefix first.
 int comparar(const Atomico& a, const Atomico& b) {
     if (a.esAtomo != b.esAtomo) return a.esAtomo ? 1 : -1;
     if (!a.esAtomo) return a.numero < b.numero ? -1 : a.numero > b.numero;
-    const int c = std::memcmp(a.texto, b.texto, std::min(a.largo, b.largo));
-    if (c) return c;
+    if (a.prefijo != b.prefijo) return a.prefijo < b.prefijo ? -1 : 1;
+    if (a.largo > 8 && b.largo > 8) {
+        const int c = std::memcmp(a.texto + 8, b.texto + 8, std::min(a.largo, b.largo) - 8);
+        if (c) return c;
+    }
     return a.largo < b.largo ? -1 : a.largo > b.largo;
 }
 
@@ -41,14 +53,20 @@ foreign_t ordenarAtomicos(term_t lista, term_t salida) {
             const term_t cabeza = PL_new_term_ref();
             if (!cabeza) return FALSE;
             if (!PL_get_list(resto, cabeza, resto)) break;
-            Atomico e{false, 0, nullptr, 0, cabeza};
-            atom_t a;
-            if (PL_is_atom(cabeza) && PL_get_atom(cabeza, &a)) {
+            Atomico e{false, 0, 0, nullptr, 0, cabeza};
+            term_value_t valor;
+            switch (PL_get_term_value(cabeza, &valor)) {
+            case PL_ATOM:
+            case PL_NIL:
                 e.esAtomo = true;
-                e.texto = PL_atom_nchars(a, &e.largo);
+                e.texto = PL_atom_nchars(valor.a, &e.largo);
                 if (!e.texto) return FALSE;                  // wide characters
-            } else if (!PL_is_integer(cabeza) || !PL_get_int64(cabeza, &e.numero)) {
-                return FALSE;
+                e.prefijo = prefijoDe(e.texto, e.largo);
+                break;
+            case PL_INTEGER:
+                if (!PL_get_int64(cabeza, &e.numero)) return FALSE;   // a big one
+                break;
+            default: return FALSE;
             }
             elementos.push_back(e);
         }

@@ -108,7 +108,9 @@ test(tabla, [forall(caso(P, Objetivo, Esperadas))]) :-
 %   The order of an answer's constraints on one variable, natively, is that of sort/2; lists it
 %   cannot order natively (floats, wide characters, big integers, partial lists) fail.
 test(orden_atomico, [forall(member(L, [ [], [b, a, c, a], [10, -3, b, '', [], aa, a, ab, 3, 10],
-                                         [x, 'ñu', 'ñ', 'A', 'Z', 'a b'] ]))]) :-
+                                         [x, 'ñu', 'ñ', 'A', 'Z', 'a b'],
+                                         [abcdefghij, abcdefghi, abcdefgh, abcdefghz, abcdefgha,
+                                          abcdefghij, abcdefg, 'abcdefgh\x80\', 'abcdefgh\xff\'] ]))]) :-
     proyeccion:ordenar_atomicos(L, Ordenada),
     sort(L, Esperada),
     assertion(Ordenada == Esperada).
