@@ -21,7 +21,7 @@
             sin_dudas/1,              % :Objetivo
             presupuesto/1             % -Inferencias
           ]).
-:- use_module(terminos, [quitar_vars/3, vars_dentro/2, miembro/2]).
+:- use_module(terminos, [quitar_vars/3, vars_dentro/2, miembro/2, concatenar/3]).
 :- use_module(desigualdades, [ restricciones_de/2, ultimo_id/1, poner_desigualdad/2,
                                 guardar_exclusiones/2 ]).
 :- use_module(ecuaciones, [igualar/1]).
@@ -235,13 +235,19 @@ respuesta(Objetivo, Visibles, Inicio, Tamano, Cuenta, Tope, Respuesta) :-
     respuesta(Objetivo, Visibles, Inicio, Tope, Respuesta),
     (   Tamano == inf
     ->  true
-    ;   '$term_size'(Respuesta, _, T),          % the host's own, as library(terms) has it
-        arg(1, Cuenta, T0),
-        T1 is T0 + T,
-        (   T1 > Tamano
-        ->  throw(motor_frontera_excedida)
-        ;   nb_linkarg(1, Cuenta, T1)           % an integer: nothing to copy
-        )
+    ;   Respuesta = bloque(Clase, Filas)
+    ->  forall(miembro(F, Filas), contar_tamano(Clase-F, Tamano, Cuenta))
+    ;   contar_tamano(Respuesta, Tamano, Cuenta)
+    ).
+
+%   The cells of the answers so far, as each of them is kept alone.
+contar_tamano(Respuesta, Tamano, Cuenta) :-
+    '$term_size'(Respuesta, _, T),              % the host's own, as library(terms) has it
+    arg(1, Cuenta, T0),
+    T1 is T0 + T,
+    (   T1 > Tamano
+    ->  throw(motor_frontera_excedida)
+    ;   nb_linkarg(1, Cuenta, T1)               % an integer: nothing to copy
     ).
 
 respuesta(Objetivo, Visibles, Inicio, Presupuesto-Tope-Clave-Marca, Respuesta) :-
@@ -255,8 +261,62 @@ respuesta(Objetivo, Visibles, Inicio, Presupuesto-Tope-Clave-Marca, Respuesta) :
     fase(Fase),
     contraria(Fase, Dentro),
     b_setval(motor_fase, Dentro),
+    (   tabulado(Objetivo) -> Bloque = bloque(Objetivo, Entera) ; Bloque = no ),
+    b_setval(motor_bloque, Bloque),
     sin_dudas(vorn_programa:Objetivo),
     (   dudosa -> Clase = dudosa ; indefinida -> Clase = indefinida ; Clase = segura ),
+    (   nonvar(Entera)
+    ->  en_bloque(Entera, Objetivo, Visibles, Clase, Respuesta)
+    ;   respuesta_suelta(Visibles, Inicio, Clase, Respuesta)
+    ).
+
+%   The table of a tabled goal may come whole: the list of its answers, ground and without
+%   disequalities (see tabulacion), as bloque(Clase, Filas), the values of each in Filas.
+en_bloque(Claves, Objetivo, Visibles, Clase, bloque(Clase, Filas)) :-
+    (   Visibles == [], Clase == segura, Claves \== []
+    ->  throw(motor_respuesta_trivial)
+    ;   Objetivo =.. [_|Args],
+        filas(Claves, Args, Visibles, Filas)
+    ).
+
+%   The values of each answer: the arguments where the goal has its visible variables, when
+%   each is an argument of its own; else a copy of the goal's arguments taken by the answer's.
+filas(Claves, Args, Visibles, Filas) :-
+    (   posiciones(Visibles, Args, Ps)
+    ->  filas_por_posicion(Claves, Ps, Filas)
+    ;   filas_por_copia(Claves, Args, Visibles, Filas)
+    ).
+
+posiciones([], _, []).
+posiciones([V|Vs], Args, [P|Ps]) :-
+    posicion_de(Args, V, 1, P),
+    posiciones(Vs, Args, Ps).
+
+posicion_de([A|As], V, I, P) :-
+    (   A == V
+    ->  P = I
+    ;   I1 is I + 1,
+        posicion_de(As, V, I1, P)
+    ).
+
+filas_por_posicion([], _, []).
+filas_por_posicion([C|Cs], Ps, [Valores-[]|Fs]) :-
+    valores_en(Ps, C, Valores),
+    filas_por_posicion(Cs, Ps, Fs).
+
+valores_en([], _, []).
+valores_en([P|Ps], C, [V|Vs]) :-
+    arg(P, C, V),
+    valores_en(Ps, C, Vs).
+
+filas_por_copia([], _, _, []).
+filas_por_copia([C|Cs], Args, Visibles, [Valores-[]|Fs]) :-
+    C =.. [_|ArgsC],
+    copy_term_nat(Args-Visibles, ArgsC-Valores),
+    filas_por_copia(Cs, Args, Visibles, Fs).
+
+%   One answer of the goal, as the state holds it.
+respuesta_suelta(Visibles, Inicio, Clase, Respuesta) :-
     term_variables(Visibles, Ws),
     (   Ws == []
     ->  Ds = [], Nuevas = no
@@ -265,8 +325,11 @@ respuesta(Objetivo, Visibles, Inicio, Presupuesto-Tope-Clave-Marca, Respuesta) :
     ),
     (   Clase == segura, Nuevas == no, libres(Visibles)
     ->  throw(motor_respuesta_trivial)
-    ;   copy_term_nat(Visibles-Ds, Copia),
-        Respuesta = Clase-Copia
+    ;   (   Ds == [], ground(Visibles)                  % nothing to cut loose
+        ->  Respuesta = Clase-(Visibles-[])
+        ;   copy_term_nat(Visibles-Ds, Copia),
+            Respuesta = Clase-Copia
+        )
     ).
 
 relevantes([], _, _, [], no).
@@ -294,6 +357,14 @@ todas_libres([V|Vs]) :-
     todas_libres(Vs).
 
 repartir([], [], [], []).
+repartir([bloque(Clase, Filas)|Rs], Seguras, Dudosas, Indefinidas) :- !,
+    (   Clase == segura
+    ->  concatenar(Filas, Seguras1, Seguras), Dudosas = Dudosas1, Indefinidas = Indefinidas1
+    ;   Clase == dudosa
+    ->  Seguras = Seguras1, concatenar(Filas, Dudosas1, Dudosas), Indefinidas = Indefinidas1
+    ;   Seguras = Seguras1, Dudosas = Dudosas1, concatenar(Filas, Indefinidas1, Indefinidas)
+    ),
+    repartir(Rs, Seguras1, Dudosas1, Indefinidas1).
 repartir([Clase-R|Rs], Seguras, Dudosas, Indefinidas) :-
     (   Clase == segura
     ->  Seguras = [R|Seguras1], Dudosas = Dudosas1, Indefinidas = Indefinidas1

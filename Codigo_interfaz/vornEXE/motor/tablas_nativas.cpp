@@ -32,6 +32,7 @@ struct Entrada {
     record_t registro;          // the answer, to be put back on the stacks
     Clase clase;
     bool superada;              // a later copy has a better class
+    bool fija;                  // Clave-[], Clave ground
 };
 
 struct HashTexto {
@@ -265,8 +266,11 @@ foreign_t respuestaAnadir(term_t t, term_t clase, term_t respuesta) {
         } else {
             a->entradas[vista->second].superada = true;
         }
+        const term_t ds = PL_new_term_ref();
+        const bool fija = ds && PL_get_arg(2, respuesta, ds) && PL_get_nil(ds) &&
+                          (Clave::bytes()[0] != '\x04' || PL_is_ground(respuesta));
         vista->second = a->entradas.size();
-        a->entradas.push_back({registro, c, false});
+        a->entradas.push_back({registro, c, false, fija});
         a->bytes += costo;
         bytesEnUso += costo;
         return TRUE;
@@ -325,6 +329,26 @@ foreign_t respuestaSiguiente(term_t t, term_t desde, term_t cuales, term_t hasta
     return FALSE;
 }
 
+// respuestas_fijas(+Almacen, -Claves): when every answer in force is a sure Clave-[] with Clave
+// ground (as a table of atoms has them), the list of those Claves, in order; fails otherwise.
+foreign_t respuestasFijas(term_t t, term_t salida) {
+    Almacen* a = Almacenes::de(t);
+    if (!a) return FALSE;
+    for (const Entrada& e : a->entradas)
+        if (!e.superada && (e.clase != segura || !e.fija)) return FALSE;
+    const term_t lista = PL_new_term_ref();
+    const term_t par = PL_new_term_ref();
+    const term_t clave = PL_new_term_ref();
+    if (!lista || !par || !clave || !PL_put_nil(lista)) return FALSE;
+    for (auto e = a->entradas.rbegin(); e != a->entradas.rend(); ++e) {
+        if (e->superada) continue;
+        if (!PL_recorded(e->registro, par) || !PL_get_arg(1, par, clave) ||
+            !PL_cons_list(lista, clave, lista))
+            return FALSE;
+    }
+    return PL_unify(salida, lista);
+}
+
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) install_t install_tablas_nativas() {
@@ -340,6 +364,8 @@ extern "C" __attribute__((visibility("default"))) install_t install_tablas_nativ
                                   reinterpret_cast<pl_function_t>(respuestaVista), 0);
     PL_register_foreign_in_module("tabulacion", "respuesta_segura", 2,
                                   reinterpret_cast<pl_function_t>(respuestaSegura), 0);
+    PL_register_foreign_in_module("tabulacion", "respuestas_fijas", 2,
+                                  reinterpret_cast<pl_function_t>(respuestasFijas), 0);
     PL_register_foreign_in_module("tabulacion", "respuesta_siguiente", 6,
                                   reinterpret_cast<pl_function_t>(respuestaSiguiente), 0);
 }

@@ -92,7 +92,9 @@ the same in Prolog at the end of this file):
 - respuesta_segura(+Almacen, +Clave), semidet: Clave is ground and Clave-[] is kept as sure;
 - respuesta_siguiente(+Almacen, +Desde, +Cuales, -Hasta, -Clase, -Respuesta), semidet: the
   first answer after position Desde (0 before the first) of all of them (Cuales = todas) or of
-  those in force (vigentes), a copy; Hasta is its position, which a later call takes as Desde.
+  those in force (vigentes), a copy; Hasta is its position, which a later call takes as Desde;
+- respuestas_fijas(+Almacen, -Claves), semidet: when every answer in force is a sure Clave-[]
+  with Clave ground, the list of those Claves in order.
 */
 
 %   The answers of the tables, in bytes, when motor_nativo.so keeps them (outside the stacks,
@@ -120,6 +122,7 @@ vaciar_tablas :-
 %!  tabulada(+Llamada) is nondet.
 %   The answers of a call of a tabled predicate ('t:p'(...)), each once.
 tabulada(Llamada) :-
+    entera(Llamada, Entera),
     copy_term_nat(Llamada, Clave),
     contexto(Contexto),
     nb_getval(motor_tablas, M),
@@ -127,17 +130,37 @@ tabulada(Llamada) :-
     (   trie_lookup(Claves, Contexto-Clave, Numero)
     ->  (   elemento(M, 2, Numero, Tabla)
         ->  arg(1, Tabla, Estado),
-            llamar(Estado, Tabla, Clave, Llamada)
+            llamar(Estado, Tabla, Clave, Llamada, Entera)
         ;   registro(M, Numero, k(Contexto-Clave), Tabla),   % its making was cut short
-            pionera(Tabla, Clave, Llamada)
+            pionera(Tabla, Clave, Llamada, Entera)
         )
     ;   Contexto \== ninguna-0,
         trie_lookup(Claves, (ninguna-0)-Clave, Numero),
         elemento(M, 2, Numero, Tabla),
         arg(1, Tabla, completa)
-    ->  leer(Tabla, Llamada)                % the goal's own, done: each phase reads it its way
+    ->  leer(Tabla, Llamada, Entera)        % the goal's own, done: each phase reads it its way
     ;   nueva_tabla(M, Contexto-Clave, Tabla),
-        pionera(Tabla, Clave, Llamada)
+        pionera(Tabla, Clave, Llamada, Entera)
+    ).
+
+%   The goal of a collection (see frontera) may take its table whole: the collection leaves
+%   bloque(Objetivo, Claves) in `motor_bloque`, and the first call, which is Objetivo's, takes it
+%   away, so that no call inside sees it. Entera is then Claves, for leer/3 to bind, when the
+%   call is free of constraints; `no` otherwise.
+
+entera(Llamada, Entera) :-
+    (   nb_current(motor_bloque, Bloque),
+        Bloque \== no
+    ->  b_setval(motor_bloque, no),
+        (   Bloque = bloque(Objetivo, Claves),
+            Objetivo =.. [_|Args],
+            Llamada =.. [_|Args1],
+            Args1 == Args,
+            term_attvars(Llamada, [])
+        ->  Entera = Claves
+        ;   Entera = no
+        )
+    ;   Entera = no
     ).
 
 %   The phase, and the pass of a loop being decided (0 outside any): the tables of each pass
@@ -146,16 +169,16 @@ contexto(Fase-Pasada) :-
     fase(Fase),
     (   nb_current(motor_pasada_lazo, Pasada) -> true ; Pasada = 0 ).
 
-llamar(completa, Tabla, _, Llamada) :-
-    leer(Tabla, Llamada).
-llamar(evaluando, Tabla, _, Llamada) :-          % a loop: the call waits for its answers
+llamar(completa, Tabla, _, Llamada, Entera) :-
+    leer(Tabla, Llamada, Entera).
+llamar(evaluando, Tabla, _, Llamada, _) :-       % a loop: the call waits for its answers
     consumir(Tabla, Llamada).
-llamar(evaluada, Tabla, _, Llamada) :-           % in the loop of a call still under way
+llamar(evaluada, Tabla, _, Llamada, _) :-        % in the loop of a call still under way
     consumir(Tabla, Llamada).
-llamar(borrada, Tabla, Clave, Llamada) :-       % given up: it starts again, from nothing
+llamar(borrada, Tabla, Clave, Llamada, Entera) :-   % given up: it starts again, from nothing
     arg(2, Tabla, Respuestas),
     respuestas_vaciar(Respuestas),
-    pionera(Tabla, Clave, Llamada).
+    pionera(Tabla, Clave, Llamada, Entera).
 
 %   The depth of the call under way that a table not done depends on: its pioneer's while it
 %   runs, else that of the table its loop reached, and so on.
@@ -228,10 +251,16 @@ marcar([e(K, Clase, R)|Es], D) :-
 marcar(_, _).
 
 %   The answers of a table read once it is done, those in force: a copy of each, its
-%   disequalities put again.
-leer(Tabla, Llamada) :-
+%   disequalities put again. The goal of a collection that may take its table whole (Entera
+%   free, see entera/2) takes a table of sure ground answers without disequalities so: Entera
+%   is the list of them, and Llamada is left as it is.
+leer(Tabla, Llamada, Entera) :-
     arg(2, Tabla, Respuestas),
-    leer_(Respuestas, 0, Tabla, Llamada).
+    (   var(Entera),
+        respuestas_fijas(Respuestas, Claves)
+    ->  Entera = Claves
+    ;   leer_(Respuestas, 0, Tabla, Llamada)
+    ).
 
 leer_(Respuestas, Desde, Tabla, Llamada) :-
     respuesta_siguiente(Respuestas, Desde, vigentes, Hasta, Clase, Respuesta),
@@ -330,7 +359,7 @@ leer_y_esperar(Respuestas, Desde, Tabla, Llamada, Arriba) :-
 %   The first call of a variant, or one of a table given up: its clauses, then, when no call
 %   under way around it is in its loop, the loop's answers to every waiting call until none
 %   comes; then its answers.
-pionera(Tabla, Clave, Llamada) :-
+pionera(Tabla, Clave, Llamada, Entera) :-
     nb_getval(motor_pila_tablas, Pila),
     (   Pila = [e(K, _, _)|_] -> Profundidad is K + 1 ; Profundidad = 1 ),
     (   nb_current(motor_dudosa, Antes) -> true ; Antes = no ),
@@ -347,7 +376,7 @@ pionera(Tabla, Clave, Llamada) :-
     b_setval(motor_pila_tablas, Pila),
     (   arg(1, Tabla, evaluada)
     ->  consumir(Tabla, Llamada)
-    ;   leer(Tabla, Llamada)
+    ;   leer(Tabla, Llamada, Entera)
     ).
 
 %   Pushed on the completion stack: its place is set before the top moves, so that a pioneer
@@ -778,6 +807,7 @@ en_prolog(respuesta_anadir, 3).
 en_prolog(respuesta_vista, 3).
 en_prolog(respuesta_segura, 2).
 en_prolog(respuesta_siguiente, 6).
+en_prolog(respuestas_fijas, 2).
 
 respuestas_nuevas_prolog(s(c(inicio, fin), no, Vistas, no)) :-
     trie_new(Vistas).
@@ -845,6 +875,20 @@ siguiente(Celda, Almacen, Cuales, Hasta, Clase, Respuesta) :-
         Clase = Clase0,
         (   ground(Copia) -> Respuesta = Copia ; copy_term(Copia, Respuesta) )
     ;   siguiente(Siguiente, Almacen, Cuales, Hasta, Clase, Respuesta)
+    ).
+
+respuestas_fijas_prolog(Almacen, Claves) :-
+    fijas_desde(0, Almacen, Claves).
+
+fijas_desde(Desde, Almacen, Claves) :-
+    (   respuesta_siguiente_prolog(Almacen, Desde, vigentes, Hasta, Clase, Respuesta)
+    ->  Clase == segura,
+        Respuesta = Clave-Ds,
+        Ds == [],
+        ground(Clave),
+        Claves = [Clave|Claves1],
+        fijas_desde(Hasta, Almacen, Claves1)
+    ;   Claves = []
     ).
 
 %   The copy of an answer with its best class.

@@ -31,6 +31,10 @@ programa(juego, [ move(a, b), move(b, a), move(b, c), move(c, d), move(e, f), mo
                   move(f, g), (win(X) :- move(X, Y), ~win(Y)) ]).
 programa(contradicciones, [ (p :- ~q), (q :- ~p), (r :- ~r), (s :- ~r, p), (t :- ~s),
                             (u(X) :- ~u(X)) ]).
+%   Tables whose calls have structures and repeated variables, and answers with constraints.
+programa(formas, [ (p(X) :- p(X)), p(f(a)), p(f(b)), p(g(c)),
+                   (q(X, Y) :- q(Y, X)), q(a, a), q(a, b),
+                   (r(X) :- r(X)), (r(X) :- ~p(f(X))) ]).
 programa(anidada, Cs) :-
     grafo(G),
     append(G, [ (reach(X, Y) :- edge(X, Y)), (reach(X, Y) :- edge(X, Z), reach(Z, Y)),
@@ -49,6 +53,16 @@ caso(derecha, [~reach(a, c)], []).
 caso(derecha, [~reach(X, a)],
      [r([A], [ec(A, [], a), ec(A, [], b), ec(A, [], c), ec(A, [], e)])]).
 caso(derecha, [reach(a, X), ~reach(X, b)], [r([d], [])]).
+%   The negation of a table whose call is constrained already.
+caso(derecha, [~reach(b, X), ~reach(a, X)],
+     [r([A], [ec(A, [], a), ec(A, [], b), ec(A, [], c), ec(A, [], d)])]).
+caso(formas, [~p(f(X))], [r([A], [ec(A, [], a), ec(A, [], b)])]).
+caso(formas, [~q(X, X)], [r([A], [ec(A, [], a)])]).
+caso(formas, [~q(X, Y)], [ r([A, _], [ec(A, [], a), ec(A, [], b)]),
+                           r([a, B], [ec(B, [], a), ec(B, [], b)]),
+                           r([b, C], [ec(C, [], a)]) ]).
+caso(formas, [r(X)], [r([A], [ec(A, [], a), ec(A, [], b)])]).
+caso(formas, [~r(X)], [r([a], []), r([b], [])]).
 caso(izquierda, [reach(a, X)], [r([b], []), r([c], []), r([a], []), r([d], [])]).
 caso(izquierda, [~reach(a, X)], [r([A], [ec(A, [], a), ec(A, [], b), ec(A, [], c), ec(A, [], d)])]).
 caso(izquierda, [~reach(a, e)], [true]).
@@ -119,7 +133,13 @@ test(almacen, [forall(guion(Pasos, Todas, Vigentes))]) :-
              assertion(Vigentes1 =@= Vigentes),
              lecturas(nativo, Pasos, _, _, Vistas0, Seguras0),
              assertion(Vistas == Vistas0),
-             assertion(Seguras == Seguras0) )).
+             assertion(Seguras == Seguras0),
+             fijas(Forma, Pasos, Fijas),
+             (   forall(member(C-(Clave-Ds), Vigentes), ( C == segura, Ds == [], ground(Clave) ))
+             ->  findall(Clave, member(_-(Clave-_), Vigentes), Esperadas),
+                 assertion(Fijas =@= Esperadas)
+             ;   assertion(Fijas == no)
+             ) )).
 
 guion([ anadir(segura, p(a)-[]), anadir(segura, p(a)-[]), anadir(dudosa, p(b)-[]),
         anadir(indefinida, p(b)-[]), anadir(dudosa, p(b)-[]), anadir(segura, p(b)-[]),
@@ -142,6 +162,11 @@ guion(Pasos, Respuestas, Respuestas) :-         % terms of every kind, each its 
                 [_|_], 'ñu', Cadena2, f(1, [g(2.5)|Cadena])],
     findall(anadir(segura, p(T)-[]), ( member(T, Terminos) ; member(T, Terminos) ), Pasos),
     findall(segura-(p(T)-[]), member(T, Terminos), Respuestas).
+guion([ anadir(segura, p(a)-[]), anadir(dudosa, p(b)-[]), anadir(segura, p(b)-[]),
+        anadir(segura, p(f(1, [c]))-[]), anadir(segura, p(2.5)-[]), anadir(segura, p(a)-[]) ],
+      [ segura-(p(a)-[]), dudosa-(p(b)-[]), segura-(p(b)-[]), segura-(p(f(1, [c]))-[]),
+        segura-(p(2.5)-[]) ],
+      [ segura-(p(a)-[]), segura-(p(b)-[]), segura-(p(f(1, [c]))-[]), segura-(p(2.5)-[]) ]).
 guion([ anadir(segura, p(a)-[]), vaciar, anadir(dudosa, p(b)-[]), anadir(segura, p(a)-[]) ],
       [ dudosa-(p(b)-[]), segura-(p(a)-[]) ],
       [ dudosa-(p(b)-[]), segura-(p(a)-[]) ]).
@@ -159,6 +184,12 @@ lecturas(Forma, Pasos, Todas, Vigentes, Vistas, Seguras) :-
     findall(B, ( member(anadir(_, Clave-_), Pasos),
                  ( almacen(Forma, respuesta_segura(S, Clave)) -> B = si ; B = no ) ),
             Seguras).
+
+%   The answers in force taken whole, or `no`.
+fijas(Forma, Pasos, Fijas) :-
+    almacen(Forma, respuestas_nuevas(S)),
+    forall(member(Paso, Pasos), paso(Forma, S, Paso)),
+    (   almacen(Forma, respuestas_fijas(S, Fijas0)) -> Fijas = Fijas0 ; Fijas = no ).
 
 paso(Forma, S, anadir(Clase, R)) :-
     almacen(Forma, respuesta_anadir(S, Clase, R)).
