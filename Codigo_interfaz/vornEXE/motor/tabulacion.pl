@@ -107,8 +107,8 @@ the same in Prolog at the end of this file):
 vaciar_tablas :-
     (   nb_current(motor_tablas, m(Viejas, _, _, _, _)) -> true ; Viejas = no ),
     trie_new(Nuevas),
-    functor(Tablas, v, 4096),
-    functor(Pila, v, 4096),
+    functor(Tablas, v, 512),
+    functor(Pila, v, 512),
     nb_setval(motor_tablas, m(Nuevas, Tablas, 0, Pila, 0)),
     (   Viejas \== no -> catch(trie_destroy(Viejas), error(_, _), true) ; true ),
     respuestas_vaciar_todas,            % the answers outside the stacks go with their tables
@@ -212,7 +212,7 @@ elemento(M, I, N, X) :-
 poner_elemento(M, I, N, X) :-
     arg(I, M, Raiz),
     Trozo is (N - 1) >> 10 + 1,
-    (   Trozo > 4096
+    (   Trozo > 512
     ->  throw(error(resource_error(tablas), context(tabulada/1, _)))
     ;   true
     ),
