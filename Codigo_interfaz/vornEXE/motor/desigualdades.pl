@@ -3,6 +3,7 @@
             guardar_residuo/2,        % +Ys, +Ligaduras
             guardar_exclusiones/2,    % +Vars, +Filas
             restricciones_de/2,       % +Vars, -Registros
+            exclusiones_de/2,         % +Var, -Terminos
             retirar/1,                % +Registro
             ultimo_id/1               % -Id
           ]).
@@ -103,6 +104,27 @@ restricciones_de(Vars, Registros) :-
     vivos(Vars, Pares),
     sort(1, @<, Pares, Unicos),
     valores(Unicos, Registros).
+
+%!  exclusiones_de(+Var, -Terminos) is semidet.
+%   When every live disequality on the variable Var is Var ≠ t with t atomic, the list of
+%   those t (in no particular order, repeats kept); fails otherwise, and when there is none.
+exclusiones_de(V, Ts) :-
+    var(V),
+    get_attr(V, desigualdades, Rs),
+    exclusiones_(Rs, V, Ts),
+    Ts \== [].
+
+exclusiones_([], _, []).
+exclusiones_([d(_, Estado, Ys, Ls)|Rs], V, Ts) :-
+    (   Estado == vivo
+    ->  Ys == [],
+        Ls = [X = T],
+        X == V,
+        atomic(T),
+        Ts = [T|Ts1]
+    ;   Ts = Ts1
+    ),
+    exclusiones_(Rs, V, Ts1).
 
 vivos_de_una([], Vs, Vs).
 vivos_de_una([R|Rs], Vs0, Vs) :-

@@ -3,7 +3,7 @@
           ]).
 :- use_module(terminos, [quitar_vars/3, vars_dentro/2, valores/2, miembro/2, es_de/2,
                          cargar_nativo/2]).
-:- use_module(desigualdades, [restricciones_de/2]).
+:- use_module(desigualdades, [restricciones_de/2, exclusiones_de/2]).
 :- use_module(universales, [separar/1, una_ligadura/1, forma_canonica/2]).
 
 /** <module> Projection and simplification of answers
@@ -22,6 +22,10 @@ proyectar(Valores, Restricciones) :-
     term_variables(Valores, Ws),
     (   Ws == []
     ->  Restricciones = []              % nothing to constrain
+    ;   Ws = [X],                       % X ≠ t for one X, each t atomic: the most common
+        exclusiones_de(X, Ts)
+    ->  ordenados(Ts, Ordenados),
+        de_una_variable(Ordenados, X, Restricciones)
     ;   restricciones_de(Ws, Registros),
         proyectar_(Registros, Valores, Ws, Restricciones)
     ).
@@ -55,7 +59,7 @@ sin_repetir([R|Rs], Restricciones) :-
     atomic(T),
     terminos_de(Rs, X, Ts),
     !,
-    (   ordenar_atomicos([T|Ts], Ordenados) -> true ; sort([T|Ts], Ordenados) ),
+    ordenados([T|Ts], Ordenados),
     de_una_variable(Ordenados, X, Restricciones).
 sin_repetir(Rs, Restricciones) :-
     claves(Rs, Pares),
@@ -112,6 +116,10 @@ terminos_de([d(_, _, [], [X1 = T])|Rs], X, [T|Ts]) :-
     X1 == X,
     atomic(T),
     terminos_de(Rs, X, Ts).
+
+%   As sort/2: natively when it can.
+ordenados(Ts, Ordenados) :-
+    (   ordenar_atomicos(Ts, Ordenados0) -> Ordenados = Ordenados0 ; sort(Ts, Ordenados) ).
 
 de_una_variable([], _, []).
 de_una_variable([T|Ts], X, [ec(X, [], T)|Cs]) :-

@@ -115,6 +115,28 @@ test(orden_atomico, [forall(member(L, [ [], [b, a, c, a], [10, -3, b, '', [], aa
     sort(L, Esperada),
     assertion(Ordenada == Esperada).
 
+%   The constraints of one variable, each X ≠ t with t atomic, are shown as by the general way:
+%   the same list, in the same order; any other kind sends the whole answer the general way.
+test(exclusiones, [forall(exclusiones(X, Desigualdades))]) :-
+    poner(Desigualdades),
+    proyeccion:proyectar([X], Rapida),
+    desigualdades:restricciones_de([X], Registros),
+    once(proyeccion:proyectar_(Registros, [X], [X], General)),
+    assertion(Rapida == General),
+    assertion(Rapida \== []).
+
+poner([]).
+poner([Ys-Es|Ds]) :-
+    desigualdades:poner_desigualdad(Ys, Es),
+    poner(Ds).
+
+exclusiones(X, [[] - [X = b], [] - [X = 1], [] - [X = a], [] - [X = b], [] - [X = 'b c']]).
+exclusiones(X, [[] - [X = b], [] - [X = f(a)], [] - [X = a]]).
+exclusiones(X, [[] - [X = b], [Y] - [X = f(Y)]]).
+exclusiones(X, [[] - [X = b], [] - [X = Z]]).
+exclusiones(X, [[] - [X = b], [] - [f(X, Z) = f(a, c)]]).
+exclusiones(X, [[] - [X = 2.5], [] - [X = "s"], [] - [X = 'ω'], [] - [X = 2]]).
+
 test(orden_atomico_no, [forall(member(L, [ [a, 1.0], [a, 'ω'], [100000000000000000000], [a|_],
                                             [f(a)] ]))]) :-
     assertion(\+ proyeccion:ordenar_atomicos(L, _)).
