@@ -251,14 +251,18 @@ marcar([e(K, Clase, R)|Es], D) :-
 marcar(_, _).
 
 %   The answers of a table read once it is done, those in force: a copy of each, its
-%   disequalities put again. The goal of a collection that may take its table whole (Entera
-%   free, see entera/2) takes a table of sure ground answers without disequalities so: Entera
-%   is the list of them, and Llamada is left as it is.
+%   disequalities put again. A table of sure ground answers without disequalities gives them
+%   all in one list: to the goal of a collection that may take its table whole (Entera free,
+%   see entera/2), as Entera, Llamada left as it is; to any other call of a table done, one
+%   after another from the list (the table no longer changes).
 leer(Tabla, Llamada, Entera) :-
     arg(2, Tabla, Respuestas),
     (   var(Entera),
         respuestas_fijas(Respuestas, Claves)
     ->  Entera = Claves
+    ;   arg(1, Tabla, completa),
+        respuestas_fijas(Respuestas, Claves)
+    ->  miembro(Llamada, Claves)
     ;   leer_(Respuestas, 0, Tabla, Llamada)
     ).
 
