@@ -117,9 +117,12 @@ public:
     // it cannot be made.
     static bool de(term_t t, bool par);
     static std::string_view bytes() { return texto; }
+    // Changes with every key made: a key kept for later is still bytes() while this is the same.
+    static std::int64_t hechas() { return cuantas; }
 
 private:
     static inline std::string texto;
+    static inline std::int64_t cuantas = 0;
     static inline std::vector<term_t> refs;  // three per level, made for this key
 
     template <typename T> static void poner(char etiqueta, T valor) {
@@ -146,6 +149,7 @@ bool Clave::de(term_t t, bool par) {
     static const atom_t vacia = PL_new_atom("[]");
     refs.clear();
     texto.clear();
+    ++cuantas;
     if (par) {
         poner('\x03', guion);
         texto.append(reinterpret_cast<const char*>(&dos), sizeof dos);
@@ -243,12 +247,9 @@ foreign_t respuestasVaciar(term_t t) {
 }
 
 // respuesta_anadir(+Almacen, +Clase, +Respuesta)
-foreign_t respuestaAnadir(term_t t, term_t clase, term_t respuesta) {
-    Almacen* a = Almacenes::de(t);
-    Clase c;
-    if (!a || !claseDe(clase, c)) return FALSE;
+// Adds the answer whose key Clave::bytes() holds.
+foreign_t anadir(Almacen* a, Clase c, term_t respuesta) {
     try {
-        if (!Clave::de(respuesta, false)) return FALSE;
         auto vista = a->vistas.find(Clave::bytes());
         if (vista != a->vistas.end() && a->entradas[vista->second].clase >= c) return TRUE;
         const std::size_t costo = 2 * Clave::bytes().size() + sizeof(Entrada) + 64;
@@ -277,6 +278,63 @@ foreign_t respuestaAnadir(term_t t, term_t clase, term_t respuesta) {
     } catch (const std::bad_alloc&) {
         return PL_resource_error("memory");
     }
+}
+
+foreign_t respuestaAnadir(term_t t, term_t clase, term_t respuesta) {
+    Almacen* a = Almacenes::de(t);
+    Clase c;
+    if (!a || !claseDe(clase, c)) return FALSE;
+    try {
+        if (!Clave::de(respuesta, false)) return FALSE;
+    } catch (const std::bad_alloc&) {
+        return PL_resource_error("memory");
+    }
+    return anadir(a, c, respuesta);
+}
+
+// The store and the key of the last call of respuesta_llana/3 that found no sure answer.
+const Almacen* almacenLlano = nullptr;
+
+// respuesta_llana(+Almacen, +Clave, -Vista): for a ground Clave, Vista is `segura` when Clave-[]
+// is kept as a sure answer, and otherwise a number for respuesta_anadir_llana/4; `no` for any
+// other Clave.
+foreign_t respuestaLlana(term_t t, term_t clave, term_t vista) {
+    static const atom_t seguraA = PL_new_atom("segura");
+    static const atom_t noA = PL_new_atom("no");
+    Almacen* a = Almacenes::de(t);
+    if (!a) return FALSE;
+    try {
+        if (!Clave::de(clave, true)) return FALSE;
+        if (Clave::bytes()[0] == '\x04' && !PL_is_ground(clave)) return PL_unify_atom(vista, noA);
+        const Entrada* e = a->vista(Clave::bytes());
+        if (e && e->clase == segura) return PL_unify_atom(vista, seguraA);
+        almacenLlano = a;
+        return PL_unify_int64(vista, Clave::hechas());
+    } catch (const std::bad_alloc&) {
+        return PL_resource_error("memory");
+    }
+}
+
+// respuesta_anadir_llana(+Almacen, +Clase, +Clave, +Vista): adds Clave-[], Clave ground, after
+// respuesta_llana(Almacen, Clave, Vista) found it not kept as sure; its key is made again only
+// when another key was made in between.
+foreign_t respuestaAnadirLlana(term_t t, term_t clase, term_t clave, term_t vista) {
+    static const functor_t menos = PL_new_functor(PL_new_atom("-"), 2);
+    Almacen* a = Almacenes::de(t);
+    Clase c;
+    std::int64_t hechas = -1;
+    if (!a || !claseDe(clase, c)) return FALSE;
+    const term_t par = PL_new_term_ref();
+    const term_t nada = PL_new_term_ref();
+    if (!par || !nada || !PL_put_nil(nada) || !PL_cons_functor(par, menos, clave, nada)) return FALSE;
+    try {
+        if ((!PL_get_int64(vista, &hechas) || hechas != Clave::hechas() || almacenLlano != a) &&
+            !Clave::de(par, false))
+            return FALSE;
+    } catch (const std::bad_alloc&) {
+        return PL_resource_error("memory");
+    }
+    return anadir(a, c, par);
 }
 
 // respuesta_vista(+Almacen, +Respuesta, -Clase): the class of the answer, when it is kept.
@@ -360,6 +418,10 @@ extern "C" __attribute__((visibility("default"))) install_t install_tablas_nativ
                                   reinterpret_cast<pl_function_t>(respuestasVaciarTodas), 0);
     PL_register_foreign_in_module("tabulacion", "respuesta_anadir", 3,
                                   reinterpret_cast<pl_function_t>(respuestaAnadir), 0);
+    PL_register_foreign_in_module("tabulacion", "respuesta_llana", 3,
+                                  reinterpret_cast<pl_function_t>(respuestaLlana), 0);
+    PL_register_foreign_in_module("tabulacion", "respuesta_anadir_llana", 4,
+                                  reinterpret_cast<pl_function_t>(respuestaAnadirLlana), 0);
     PL_register_foreign_in_module("tabulacion", "respuesta_vista", 3,
                                   reinterpret_cast<pl_function_t>(respuestaVista), 0);
     PL_register_foreign_in_module("tabulacion", "respuesta_segura", 2,

@@ -90,6 +90,9 @@ the same in Prolog at the end of this file):
 - respuesta_anadir(+Almacen, +Clase, +Respuesta), Respuesta cut loose from the state;
 - respuesta_vista(+Almacen, +Respuesta, -Clase), semidet: the class it is kept with;
 - respuesta_segura(+Almacen, +Clave), semidet: Clave is ground and Clave-[] is kept as sure;
+- respuesta_llana(+Almacen, +Clave, -Vista): for a ground Clave, Vista is `segura` when Clave-[]
+  is kept as sure, else something to give respuesta_anadir_llana(+Almacen, +Clase, +Clave,
+  +Vista), which adds Clave-[] (natively without making its key again); `no` for any other;
 - respuesta_siguiente(+Almacen, +Desde, +Cuales, -Hasta, -Clase, -Respuesta), semidet: the
   first answer after position Desde (0 before the first) of all of them (Cuales = todas) or of
   those in force (vigentes), a copy; Hasta is its position, which a later call takes as Desde;
@@ -440,7 +443,8 @@ seguir(Objetivo, Destino, Clave) :-
 %   already, which needs nothing more; dudosa/0 and indefinida/0 are read in place.
 respuesta_de_la_llamada(Tabla, Clave) :-
     arg(2, Tabla, Respuestas),
-    (   respuesta_segura(Respuestas, Clave)
+    respuesta_llana(Respuestas, Clave, Vista),
+    (   Vista == segura
     ->  true
     ;   (   nb_current(motor_dudosa, si)
         ->  Clase = dudosa
@@ -448,8 +452,8 @@ respuesta_de_la_llamada(Tabla, Clave) :-
         ->  Clase = indefinida
         ;   Clase = segura
         ),
-        (   ground(Clave)
-        ->  respuesta_anadir(Respuestas, Clase, Clave-[])
+        (   Vista \== no
+        ->  respuesta_anadir_llana(Respuestas, Clase, Clave, Vista)
         ;   desigualdades_de(Clave, Ds),
             copy_term_nat(Clave-Ds, Copia),
             respuesta_anadir(Respuestas, Clase, Copia)
@@ -812,6 +816,8 @@ en_prolog(respuesta_vista, 3).
 en_prolog(respuesta_segura, 2).
 en_prolog(respuesta_siguiente, 6).
 en_prolog(respuestas_fijas, 2).
+en_prolog(respuesta_llana, 3).
+en_prolog(respuesta_anadir_llana, 4).
 
 respuestas_nuevas_prolog(s(c(inicio, fin), no, Vistas, no)) :-
     trie_new(Vistas).
@@ -880,6 +886,17 @@ siguiente(Celda, Almacen, Cuales, Hasta, Clase, Respuesta) :-
         (   ground(Copia) -> Respuesta = Copia ; copy_term(Copia, Respuesta) )
     ;   siguiente(Siguiente, Almacen, Cuales, Hasta, Clase, Respuesta)
     ).
+
+respuesta_llana_prolog(Almacen, Clave, Vista) :-
+    (   respuesta_segura_prolog(Almacen, Clave)
+    ->  Vista = segura
+    ;   ground(Clave)
+    ->  Vista = nueva
+    ;   Vista = no
+    ).
+
+respuesta_anadir_llana_prolog(Almacen, Clase, Clave, _) :-
+    respuesta_anadir_prolog(Almacen, Clase, Clave-[]).
 
 respuestas_fijas_prolog(Almacen, Claves) :-
     fijas_desde(0, Almacen, Claves).

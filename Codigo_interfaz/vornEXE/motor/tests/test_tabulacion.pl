@@ -167,6 +167,14 @@ guion([ anadir(segura, p(a)-[]), anadir(dudosa, p(b)-[]), anadir(segura, p(b)-[]
       [ segura-(p(a)-[]), dudosa-(p(b)-[]), segura-(p(b)-[]), segura-(p(f(1, [c]))-[]),
         segura-(p(2.5)-[]) ],
       [ segura-(p(a)-[]), segura-(p(b)-[]), segura-(p(f(1, [c]))-[]), segura-(p(2.5)-[]) ]).
+%   Ground answers found by a call (see respuesta_de_la_llamada/2), also two looked up before
+%   either is added.
+guion([ llana(dudosa, p(a)), llana(segura, p(b)), llana(segura, p(a)), llana(dudosa, p(a)),
+        cruzadas(indefinida, p(c), p(d)), cruzadas(segura, p(c), p(e)), llana(segura, p(f(2.5))) ],
+      [ dudosa-(p(a)-[]), segura-(p(b)-[]), segura-(p(a)-[]), indefinida-(p(c)-[]),
+        indefinida-(p(d)-[]), segura-(p(c)-[]), segura-(p(e)-[]), segura-(p(f(2.5))-[]) ],
+      [ segura-(p(b)-[]), segura-(p(a)-[]), indefinida-(p(d)-[]), segura-(p(c)-[]),
+        segura-(p(e)-[]), segura-(p(f(2.5))-[]) ]).
 guion([ anadir(segura, p(a)-[]), vaciar, anadir(dudosa, p(b)-[]), anadir(segura, p(a)-[]) ],
       [ dudosa-(p(b)-[]), segura-(p(a)-[]) ],
       [ dudosa-(p(b)-[]), segura-(p(a)-[]) ]).
@@ -193,6 +201,14 @@ fijas(Forma, Pasos, Fijas) :-
 
 paso(Forma, S, anadir(Clase, R)) :-
     almacen(Forma, respuesta_anadir(S, Clase, R)).
+paso(Forma, S, llana(Clase, Clave)) :-
+    almacen(Forma, respuesta_llana(S, Clave, Vista)),
+    (   Vista == segura -> true ; almacen(Forma, respuesta_anadir_llana(S, Clase, Clave, Vista)) ).
+paso(Forma, S, cruzadas(Clase, Clave1, Clave2)) :-
+    almacen(Forma, respuesta_llana(S, Clave1, Vista1)),
+    almacen(Forma, respuesta_llana(S, Clave2, Vista2)),
+    almacen(Forma, respuesta_anadir_llana(S, Clase, Clave1, Vista1)),
+    almacen(Forma, respuesta_anadir_llana(S, Clase, Clave2, Vista2)).
 paso(Forma, S, vaciar) :-
     almacen(Forma, respuestas_vaciar(S)).
 
