@@ -138,6 +138,7 @@ private:
         return refs[3 * profundidad + cual];
     }
     static bool llana(term_t t, int profundidad);
+    static bool plana(term_t t);
 };
 
 constexpr int profundidadLlana = 200;
@@ -154,7 +155,8 @@ bool Clave::de(term_t t, bool par) {
         poner('\x03', guion);
         texto.append(reinterpret_cast<const char*>(&dos), sizeof dos);
     }
-    if (llana(t, 1)) {
+    const std::size_t inicio = texto.size();
+    if (plana(t) || (texto.resize(inicio), llana(t, 1))) {
         if (par) poner('\x01', vacia);
         return true;
     }
@@ -170,6 +172,38 @@ bool Clave::de(term_t t, bool par) {
     texto.assign(1, '\x04');
     texto.append(registro, largo);
     PL_erase_external(registro);
+    return true;
+}
+
+// A compound term whose arguments are all atoms and small integers, the most common call of a
+// table, written as llana writes it, with one reference for all its arguments; false for any
+// other term (the bytes written so far are then of no use).
+bool Clave::plana(term_t t) {
+    atom_t nombre;
+    std::size_t aridad;
+    if (PL_is_pair(t) || !PL_get_compound_name_arity_sz(t, &nombre, &aridad) || aridad == 0)
+        return false;
+    const term_t arg = PL_new_term_ref();
+    if (!arg) return false;
+    poner('\x03', nombre);
+    texto.append(reinterpret_cast<const char*>(&aridad), sizeof aridad);
+    for (std::size_t i = 1; i <= aridad; ++i) {
+        term_value_t valor;
+        if (!PL_get_arg_sz(i, t, arg)) return false;
+        switch (PL_get_term_value(arg, &valor)) {
+        case PL_ATOM:
+        case PL_NIL:
+            poner('\x01', valor.a);
+            break;
+        case PL_INTEGER: {
+            std::int64_t n;
+            if (!PL_get_int64(arg, &n)) return false;
+            poner('\x02', n);
+            break;
+        }
+        default: return false;
+        }
+    }
     return true;
 }
 
