@@ -2,7 +2,8 @@
           [ normalizar/3,             % +Ys, +Ecuaciones, -Residuo
             igualar/1                 % +Ecuaciones
           ]).
-:- use_module(terminos, [quitar_vars/3, sustituir_marcas/3, comprobar/2, es_de/2, valores/2, miembro/2]).
+:- use_module(terminos, [quitar_vars/3, sustituir_marcas/3, comprobar/2, es_de/2, valores/2, miembro/2,
+                         posicion/4]).
 
 /** <module> Equation solving under disequalities
 
@@ -69,8 +70,6 @@ con_posicion([V = T|Ls], Vs, [I-(V = T)|Ps]) :-
     posicion(Vs, V, 1, I),
     con_posicion(Ls, Vs, Ps).
 
-posicion([W|Ws], V, I0, I) :-
-    (   W == V -> I = I0 ; I1 is I0 + 1, posicion(Ws, V, I1, I) ).
 
 simple([]).
 simple([_ = T|Us]) :-

@@ -21,7 +21,7 @@
             sin_dudas/1,              % :Objetivo
             presupuesto/1             % -Inferencias
           ]).
-:- use_module(terminos, [quitar_vars/3, vars_dentro/2, miembro/2, concatenar/3]).
+:- use_module(terminos, [quitar_vars/3, vars_dentro/2, miembro/2, concatenar/3, posicion/4]).
 :- use_module(desigualdades, [ restricciones_de/2, ultimo_id/1, poner_desigualdad/2,
                                 guardar_exclusiones/2 ]).
 :- use_module(ecuaciones, [igualar/1]).
@@ -289,15 +289,8 @@ filas(Claves, Args, Visibles, Filas) :-
 
 posiciones([], _, []).
 posiciones([V|Vs], Args, [P|Ps]) :-
-    posicion_de(Args, V, 1, P),
+    posicion(Args, V, 1, P),
     posiciones(Vs, Args, Ps).
-
-posicion_de([A|As], V, I, P) :-
-    (   A == V
-    ->  P = I
-    ;   I1 is I + 1,
-        posicion_de(As, V, I1, P)
-    ).
 
 filas_por_posicion([], _, []).
 filas_por_posicion([C|Cs], Ps, [Valores-[]|Fs]) :-

@@ -8,6 +8,7 @@
             valores/2,               % +Pares, -Valores
             nodos_hasta/3,           % +Termino, +Presupuesto, -Resto
             cargar_nativo/2,         % +Instalador, +Indicador
+            posicion/4,              % +Lista, +Var, +Desde, -Lugar
             miembro/2,               % ?Elemento, ?Lista
             concatenar/3              % ?Lista1, ?Lista2, ?Lista
           ]).
@@ -35,6 +36,15 @@ es_de(V, [W|Ws]) :-
     (   V == W
     ->  true
     ;   es_de(V, Ws)
+    ).
+
+%!  posicion(+Lista, +Var, +Desde, -Lugar) is semidet.
+%   The place of the first element of Lista identical to Var, the first element counted Desde.
+posicion([W|Ws], V, I0, I) :-
+    (   W == V
+    ->  I = I0
+    ;   I1 is I0 + 1,
+        posicion(Ws, V, I1, I)
     ).
 
 %!  quitar_vars(+Vars, +Quitar, -Resto) is det.

@@ -4,7 +4,7 @@
             una_ligadura/1,           % +Registro
             forma_canonica/2          % +Registro, -Clave
           ]).
-:- use_module(terminos, [es_de/2]).
+:- use_module(terminos, [es_de/2, posicion/4]).
 :- use_module(desigualdades, [poner_desigualdad/2, guardar_residuo/2, retirar/1]).
 
 /** <module> Universally quantified disequalities
@@ -68,10 +68,3 @@ canonicas([], _, []).
 canonicas([A|As], Ys, [B|Bs]) :-
     canonica(A, Ys, B),
     canonicas(As, Ys, Bs).
-
-posicion([Y|Ys], V, I0, I) :-
-    (   Y == V
-    ->  I = I0
-    ;   I1 is I0 + 1,
-        posicion(Ys, V, I1, I)
-    ).
