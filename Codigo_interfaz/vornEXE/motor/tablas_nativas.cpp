@@ -13,8 +13,10 @@
 
 #include <SWI-Prolog.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -50,11 +52,42 @@ std::unordered_set<Almacen*>& vivos() {
     return *todos;
 }
 
+// The bytes of the keys of a store, one after another in a few large blocks: they are read
+// close together, and let go in a few steps.
+class Textos {
+public:
+    std::string_view guardar(std::string_view texto) {
+        if (libre < texto.size()) {
+            const std::size_t tamano = std::max(texto.size(), bloque);
+            bloques.push_back(std::make_unique<char[]>(tamano));
+            cursor = bloques.back().get();
+            libre = tamano;
+        }
+        std::memcpy(cursor, texto.data(), texto.size());
+        const std::string_view guardado(cursor, texto.size());
+        cursor += texto.size();
+        libre -= texto.size();
+        return guardado;
+    }
+    void vaciar() {
+        bloques.clear();
+        cursor = nullptr;
+        libre = 0;
+    }
+
+private:
+    static constexpr std::size_t bloque = 1 << 16;
+    std::vector<std::unique_ptr<char[]>> bloques;
+    char* cursor = nullptr;
+    std::size_t libre = 0;
+};
+
 struct Almacen {
     static constexpr const char* nombreBlob = "tabla_respuestas";
     std::vector<Entrada> entradas;
-    std::unordered_map<std::string, std::size_t, HashTexto, std::equal_to<>> vistas;  // key to
-    std::size_t bytes = 0;                                                // the answer in force
+    std::unordered_map<std::string_view, std::size_t, HashTexto> vistas;  // key (in textos) to
+    Textos textos;                                                        // the answer in force
+    std::size_t bytes = 0;
 
     Almacen() {
         const std::lock_guard<std::mutex> cierre(cerrojo);
@@ -80,6 +113,7 @@ void Almacen::vaciar() {
     for (const Entrada& e : entradas) PL_erase(e.registro);
     entradas.clear();
     vistas.clear();
+    textos.vaciar();
     bytesEnUso -= bytes;
     bytes = 0;
 }
@@ -293,7 +327,7 @@ foreign_t anadir(Almacen* a, Clase c, term_t respuesta) {
         if (!registro) return FALSE;
         if (vista == a->vistas.end()) {
             try {
-                vista = a->vistas.emplace(Clave::bytes(), 0).first;
+                vista = a->vistas.emplace(a->textos.guardar(Clave::bytes()), 0).first;
             } catch (...) {
                 PL_erase(registro);
                 throw;
