@@ -100,9 +100,8 @@ sin_limite_de_inferencias :-
 %   The answers given so far, each with the pass that first gave it (the global
 %   `motor_dadas`). A later pass may give one of them again, by a derivation that differs only
 %   in what a collection left doubtful: it is given once.
-nueva(Texto) :-
+nueva(Dadas, Texto) :-
     nb_getval(motor_pasada, Pasada),
-    nb_getval(motor_dadas, Dadas),
     dada_nueva(Dadas, Texto, Pasada).
 
 %   The store of the texts given: dadas_nuevas(-Dadas), dadas_vaciar(+Dadas), and
@@ -136,6 +135,7 @@ atomos([Q|Qs]) :-
 %   then): a goal without undefined answers pays nothing for it.
 responder(Literales, Vs, Ts, Ns, Qs, Respuesta) :-
     igualar([Vs = Ts]),
+    nb_getval(motor_dadas, Textos),   % the goal's own, for as long as it runs
     Indefinidas = bolsa(Fin, Fin),    % built at run time, so nb_setarg/3 may change it
     Fin = [],
     (   por_profundidad(resolver(Literales)),
@@ -147,7 +147,7 @@ responder(Literales, Vs, Ts, Ns, Qs, Respuesta) :-
         ),
         proyectar(Ns, Restricciones),
         texto_respuesta(Qs, Ns, Restricciones, Respuesta),
-        nueva(Respuesta)
+        nueva(Textos, Respuesta)
     ;   guardadas(Indefinidas, Lista),
         Lista \== [],
         juntar(Suelta, ( por_profundidad(resolver(Literales)),
