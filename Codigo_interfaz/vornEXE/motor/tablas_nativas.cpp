@@ -88,6 +88,7 @@ struct Almacen {
     std::unordered_map<std::string_view, std::size_t, HashTexto> vistas;  // key (in textos) to
     Textos textos;                                                        // the answer in force
     std::size_t bytes = 0;
+    std::size_t otras = 0;      // answers in force that are not sure, ground, without constraints
 
     Almacen() {
         const std::lock_guard<std::mutex> cierre(cerrojo);
@@ -114,6 +115,7 @@ void Almacen::vaciar() {
     entradas.clear();
     vistas.clear();
     textos.vaciar();
+    otras = 0;
     bytesEnUso -= bytes;
     bytes = 0;
 }
@@ -333,13 +335,16 @@ foreign_t anadir(Almacen* a, Clase c, term_t respuesta) {
                 throw;
             }
         } else {
-            a->entradas[vista->second].superada = true;
+            Entrada& antes = a->entradas[vista->second];
+            antes.superada = true;
+            if (antes.clase != segura || !antes.fija) --a->otras;
         }
         const term_t ds = PL_new_term_ref();
         const bool fija = ds && PL_get_arg(2, respuesta, ds) && PL_get_nil(ds) &&
                           (Clave::bytes()[0] != '\x04' || PL_is_ground(respuesta));
         vista->second = a->entradas.size();
         a->entradas.push_back({registro, c, false, fija});
+        if (c != segura || !fija) ++a->otras;
         a->bytes += costo;
         bytesEnUso += costo;
         return TRUE;
@@ -457,22 +462,43 @@ foreign_t respuestaSiguiente(term_t t, term_t desde, term_t cuales, term_t hasta
 
 // respuestas_fijas(+Almacen, -Claves): when every answer in force is a sure Clave-[] with Clave
 // ground (as a table of atoms has them), the list of those Claves, in order; fails otherwise.
-foreign_t respuestasFijas(term_t t, term_t salida) {
-    Almacen* a = Almacenes::de(t);
-    if (!a) return FALSE;
-    for (const Entrada& e : a->entradas)
-        if (!e.superada && (e.clase != segura || !e.fija)) return FALSE;
-    const term_t lista = PL_new_term_ref();
+// The Claves of the answers in force at positions [desde, hasta), as a list in t.
+bool clavesEntre(const Almacen& a, std::size_t desde, std::size_t hasta, term_t t) {
     const term_t par = PL_new_term_ref();
     const term_t clave = PL_new_term_ref();
-    if (!lista || !par || !clave || !PL_put_nil(lista)) return FALSE;
-    for (auto e = a->entradas.rbegin(); e != a->entradas.rend(); ++e) {
-        if (e->superada) continue;
-        if (!PL_recorded(e->registro, par) || !PL_get_arg(1, par, clave) ||
-            !PL_cons_list(lista, clave, lista))
-            return FALSE;
+    if (!par || !clave || !PL_put_nil(t)) return false;
+    for (std::size_t i = hasta; i-- > desde;) {
+        const Entrada& e = a.entradas[i];
+        if (e.superada) continue;
+        if (!PL_recorded(e.registro, par) || !PL_get_arg(1, par, clave) || !PL_cons_list(t, clave, t))
+            return false;
     }
-    return PL_unify(salida, lista);
+    return true;
+}
+
+foreign_t respuestasFijas(term_t t, term_t salida) {
+    Almacen* a = Almacenes::de(t);
+    if (!a || a->otras) return FALSE;
+    const term_t lista = PL_new_term_ref();
+    return lista && clavesEntre(*a, 0, a->entradas.size(), lista) && PL_unify(salida, lista);
+}
+
+// respuestas_fijas_desde(+Almacen, +Desde, +Cuantas, -Hasta, -Claves): when every answer in
+// force is a sure Clave-[] with Clave ground, the Claves of the next Cuantas of them after
+// position Desde (0 before the first), Hasta the position of the last; fails when there is none.
+foreign_t respuestasFijasDesde(term_t t, term_t desde, term_t cuantas, term_t hasta, term_t salida) {
+    Almacen* a = Almacenes::de(t);
+    std::int64_t d, n;
+    if (!a || !PL_get_int64_ex(desde, &d) || !PL_get_int64_ex(cuantas, &n)) return FALSE;
+    if (a->otras) return FALSE;
+    const std::size_t inicio = d < 0 ? 0 : static_cast<std::size_t>(d);
+    std::size_t fin = inicio;
+    for (std::int64_t dadas = 0; fin < a->entradas.size() && dadas < n; ++fin)
+        if (!a->entradas[fin].superada) ++dadas;
+    if (fin == inicio) return FALSE;
+    const term_t lista = PL_new_term_ref();
+    return lista && clavesEntre(*a, inicio, fin, lista) && PL_unify(salida, lista) &&
+           PL_unify_int64(hasta, static_cast<std::int64_t>(fin));
 }
 
 }  // namespace
@@ -496,6 +522,8 @@ extern "C" __attribute__((visibility("default"))) install_t install_tablas_nativ
                                   reinterpret_cast<pl_function_t>(respuestaSegura), 0);
     PL_register_foreign_in_module("tabulacion", "respuestas_fijas", 2,
                                   reinterpret_cast<pl_function_t>(respuestasFijas), 0);
+    PL_register_foreign_in_module("tabulacion", "respuestas_fijas_desde", 5,
+                                  reinterpret_cast<pl_function_t>(respuestasFijasDesde), 0);
     PL_register_foreign_in_module("tabulacion", "respuesta_siguiente", 6,
                                   reinterpret_cast<pl_function_t>(respuestaSiguiente), 0);
 }

@@ -97,7 +97,9 @@ the same in Prolog at the end of this file):
   first answer after position Desde (0 before the first) of all of them (Cuales = todas) or of
   those in force (vigentes), a copy; Hasta is its position, which a later call takes as Desde;
 - respuestas_fijas(+Almacen, -Claves), semidet: when every answer in force is a sure Clave-[]
-  with Clave ground, the list of those Claves in order.
+  with Clave ground, the list of those Claves in order; respuestas_fijas_desde(+Almacen, +Desde,
+  +Cuantas, -Hasta, -Claves), semidet: then the next Cuantas of them after position Desde, Hasta
+  the position of the last, failing when none is left (a store read from 0 on, unchanged).
 */
 
 %   The answers of the tables, in bytes, when motor_nativo.so keeps them (outside the stacks,
@@ -257,16 +259,23 @@ marcar(_, _).
 %   disequalities put again. A table of sure ground answers without disequalities gives them
 %   all in one list: to the goal of a collection that may take its table whole (Entera free,
 %   see entera/2), as Entera, Llamada left as it is; to any other call of a table done, one
-%   after another from the list (the table no longer changes).
+%   after another from lists of a few hundred (the table no longer changes).
 leer(Tabla, Llamada, Entera) :-
     arg(2, Tabla, Respuestas),
     (   var(Entera),
         respuestas_fijas(Respuestas, Claves)
     ->  Entera = Claves
     ;   arg(1, Tabla, completa),
-        respuestas_fijas(Respuestas, Claves)
-    ->  miembro(Llamada, Claves)
+        respuestas_fijas_desde(Respuestas, 0, 256, Hasta, Claves)
+    ->  leer_fijas(Claves, Hasta, Respuestas, Llamada)
     ;   leer_(Respuestas, 0, Tabla, Llamada)
+    ).
+
+%   A few hundred at a time, so that a read under way holds no more than that.
+leer_fijas(Claves, Hasta, Respuestas, Llamada) :-
+    (   miembro(Llamada, Claves)
+    ;   respuestas_fijas_desde(Respuestas, Hasta, 256, Hasta1, Claves1),
+        leer_fijas(Claves1, Hasta1, Respuestas, Llamada)
     ).
 
 leer_(Respuestas, Desde, Tabla, Llamada) :-
@@ -816,6 +825,7 @@ en_prolog(respuesta_vista, 3).
 en_prolog(respuesta_segura, 2).
 en_prolog(respuesta_siguiente, 6).
 en_prolog(respuestas_fijas, 2).
+en_prolog(respuestas_fijas_desde, 5).
 en_prolog(respuesta_llana, 3).
 en_prolog(respuesta_anadir_llana, 4).
 
@@ -900,6 +910,23 @@ respuesta_anadir_llana_prolog(Almacen, Clase, Clave, _) :-
 
 respuestas_fijas_prolog(Almacen, Claves) :-
     fijas_desde(0, Almacen, Claves).
+
+%   Whether every answer is one is seen from the first position.
+respuestas_fijas_desde_prolog(Almacen, Desde, Cuantas, Hasta, Claves) :-
+    (   Desde == 0 -> respuestas_fijas_prolog(Almacen, _) ; true ),
+    unas_fijas(Cuantas, Desde, Almacen, Hasta0, Claves),
+    Claves \== [],
+    Hasta = Hasta0.
+
+unas_fijas(Cuantas, Desde, Almacen, Hasta, Claves) :-
+    (   Cuantas > 0,
+        respuesta_siguiente_prolog(Almacen, Desde, vigentes, Siguiente, _, Clave-_)
+    ->  Claves = [Clave|Claves1],
+        Cuantas1 is Cuantas - 1,
+        unas_fijas(Cuantas1, Siguiente, Almacen, Hasta, Claves1)
+    ;   Hasta = Desde,
+        Claves = []
+    ).
 
 fijas_desde(Desde, Almacen, Claves) :-
     (   respuesta_siguiente_prolog(Almacen, Desde, vigentes, Hasta, Clase, Respuesta)

@@ -197,7 +197,19 @@ lecturas(Forma, Pasos, Todas, Vigentes, Vistas, Seguras) :-
 fijas(Forma, Pasos, Fijas) :-
     almacen(Forma, respuestas_nuevas(S)),
     forall(member(Paso, Pasos), paso(Forma, S, Paso)),
-    (   almacen(Forma, respuestas_fijas(S, Fijas0)) -> Fijas = Fijas0 ; Fijas = no ).
+    (   almacen(Forma, respuestas_fijas(S, Fijas0)) -> Fijas = Fijas0 ; Fijas = no ),
+    (   almacen(Forma, respuestas_fijas_desde(S, 0, 2, Hasta, Claves))
+    ->  de_dos_en_dos(Forma, S, Claves, Hasta, Todas),
+        assertion(Todas =@= Fijas)
+    ;   assertion(( Fijas == no ; Fijas == [] ))
+    ).
+
+de_dos_en_dos(Forma, S, Claves, Hasta, Todas) :-
+    (   almacen(Forma, respuestas_fijas_desde(S, Hasta, 2, Hasta1, Claves1))
+    ->  de_dos_en_dos(Forma, S, Claves1, Hasta1, Resto),
+        append(Claves, Resto, Todas)
+    ;   Todas = Claves
+    ).
 
 paso(Forma, S, anadir(Clase, R)) :-
     almacen(Forma, respuesta_anadir(S, Clase, R)).
