@@ -52,15 +52,6 @@ visibles([R|Rs], Ws, Vs) :-
     ),
     visibles(Rs, Ws, Vs1).
 
-%   X ≠ t for one X, each t an atom or an integer, the constraints of a negation of a table of
-%   atoms most often, are ordered by their terms alone.
-sin_repetir([R|Rs], Restricciones) :-
-    R = d(_, _, [], [X = T]),
-    atomic(T),
-    terminos_de(Rs, X, Ts),
-    !,
-    ordenados([T|Ts], Ordenados),
-    de_una_variable(Ordenados, X, Restricciones).
 sin_repetir(Rs, Restricciones) :-
     claves(Rs, Pares),
     sort(1, @<, Pares, Unicos),
@@ -110,12 +101,6 @@ instancia(T, Ys, T1) :-
              quitar_vars(Vs, Ys1, Fijas),
              numbervars(Fijas, 0, _),
              subsumes_term(B, A) ).
-
-terminos_de([], _, []).
-terminos_de([d(_, _, [], [X1 = T])|Rs], X, [T|Ts]) :-
-    X1 == X,
-    atomic(T),
-    terminos_de(Rs, X, Ts).
 
 %   As sort/2: natively when it can.
 ordenados(Ts, Ordenados) :-

@@ -365,9 +365,6 @@ foreign_t respuestaAnadir(term_t t, term_t clase, term_t respuesta) {
     return anadir(a, c, respuesta);
 }
 
-// The store and the key of the last call of respuesta_llana/3 that found no sure answer.
-const Almacen* almacenLlano = nullptr;
-
 // respuesta_llana(+Almacen, +Clave, -Vista): for a ground Clave, Vista is `segura` when Clave-[]
 // is kept as a sure answer, and otherwise a number for respuesta_anadir_llana/4; `no` for any
 // other Clave.
@@ -381,7 +378,6 @@ foreign_t respuestaLlana(term_t t, term_t clave, term_t vista) {
         if (Clave::bytes()[0] == '\x04' && !PL_is_ground(clave)) return PL_unify_atom(vista, noA);
         const Entrada* e = a->vista(Clave::bytes());
         if (e && e->clase == segura) return PL_unify_atom(vista, seguraA);
-        almacenLlano = a;
         return PL_unify_int64(vista, Clave::hechas());
     } catch (const std::bad_alloc&) {
         return PL_resource_error("memory");
@@ -401,7 +397,7 @@ foreign_t respuestaAnadirLlana(term_t t, term_t clase, term_t clave, term_t vist
     const term_t nada = PL_new_term_ref();
     if (!par || !nada || !PL_put_nil(nada) || !PL_cons_functor(par, menos, clave, nada)) return FALSE;
     try {
-        if ((!PL_get_int64(vista, &hechas) || hechas != Clave::hechas() || almacenLlano != a) &&
+        if ((!PL_get_int64(vista, &hechas) || hechas != Clave::hechas()) &&
             !Clave::de(par, false))
             return FALSE;
     } catch (const std::bad_alloc&) {
@@ -418,20 +414,6 @@ foreign_t respuestaVista(term_t t, term_t respuesta, term_t clase) {
         if (!Clave::de(respuesta, false)) return FALSE;
         const Entrada* e = a->vista(Clave::bytes());
         return e && PL_unify_atom(clase, atomoDe(e->clase));
-    } catch (const std::bad_alloc&) {
-        return PL_resource_error("memory");
-    }
-}
-
-// respuesta_segura(+Almacen, +Clave): Clave is ground, and Clave-[] is kept as a sure answer.
-foreign_t respuestaSegura(term_t t, term_t clave) {
-    Almacen* a = Almacenes::de(t);
-    if (!a) return FALSE;
-    if (a->entradas.empty()) return FALSE;
-    try {
-        if (!Clave::de(clave, true) || (Clave::bytes()[0] == '\x04' && !PL_is_ground(clave))) return FALSE;
-        const Entrada* e = a->vista(Clave::bytes());
-        return e && e->clase == segura;
     } catch (const std::bad_alloc&) {
         return PL_resource_error("memory");
     }
@@ -460,8 +442,6 @@ foreign_t respuestaSiguiente(term_t t, term_t desde, term_t cuales, term_t hasta
     return FALSE;
 }
 
-// respuestas_fijas(+Almacen, -Claves): when every answer in force is a sure Clave-[] with Clave
-// ground (as a table of atoms has them), the list of those Claves, in order; fails otherwise.
 // The Claves of the answers in force at positions [desde, hasta), as a list in t.
 bool clavesEntre(const Almacen& a, std::size_t desde, std::size_t hasta, term_t t) {
     const term_t par = PL_new_term_ref();
@@ -476,6 +456,8 @@ bool clavesEntre(const Almacen& a, std::size_t desde, std::size_t hasta, term_t 
     return true;
 }
 
+// respuestas_fijas(+Almacen, -Claves): when every answer in force is a sure Clave-[] with Clave
+// ground (as a table of atoms has them), the list of those Claves, in order; fails otherwise.
 foreign_t respuestasFijas(term_t t, term_t salida) {
     Almacen* a = Almacenes::de(t);
     if (!a || a->otras) return FALSE;
@@ -504,26 +486,24 @@ foreign_t respuestasFijasDesde(term_t t, term_t desde, term_t cuantas, term_t ha
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) install_t install_tablas_nativas() {
-    PL_register_foreign_in_module("tabulacion", "respuestas_nuevas", 1,
-                                  reinterpret_cast<pl_function_t>(respuestasNuevas), 0);
-    PL_register_foreign_in_module("tabulacion", "respuestas_vaciar", 1,
-                                  reinterpret_cast<pl_function_t>(respuestasVaciar), 0);
-    PL_register_foreign_in_module("tabulacion", "respuestas_vaciar_todas", 0,
-                                  reinterpret_cast<pl_function_t>(respuestasVaciarTodas), 0);
-    PL_register_foreign_in_module("tabulacion", "respuesta_anadir", 3,
-                                  reinterpret_cast<pl_function_t>(respuestaAnadir), 0);
-    PL_register_foreign_in_module("tabulacion", "respuesta_llana", 3,
-                                  reinterpret_cast<pl_function_t>(respuestaLlana), 0);
-    PL_register_foreign_in_module("tabulacion", "respuesta_anadir_llana", 4,
-                                  reinterpret_cast<pl_function_t>(respuestaAnadirLlana), 0);
-    PL_register_foreign_in_module("tabulacion", "respuesta_vista", 3,
-                                  reinterpret_cast<pl_function_t>(respuestaVista), 0);
-    PL_register_foreign_in_module("tabulacion", "respuesta_segura", 2,
-                                  reinterpret_cast<pl_function_t>(respuestaSegura), 0);
-    PL_register_foreign_in_module("tabulacion", "respuestas_fijas", 2,
-                                  reinterpret_cast<pl_function_t>(respuestasFijas), 0);
-    PL_register_foreign_in_module("tabulacion", "respuestas_fijas_desde", 5,
-                                  reinterpret_cast<pl_function_t>(respuestasFijasDesde), 0);
-    PL_register_foreign_in_module("tabulacion", "respuesta_siguiente", 6,
-                                  reinterpret_cast<pl_function_t>(respuestaSiguiente), 0);
+    struct Predicado {
+        const char* nombre;
+        int aridad;
+        void* funcion;
+    };
+    const Predicado predicados[] = {
+        {"respuestas_nuevas", 1, reinterpret_cast<void*>(respuestasNuevas)},
+        {"respuestas_vaciar", 1, reinterpret_cast<void*>(respuestasVaciar)},
+        {"respuestas_vaciar_todas", 0, reinterpret_cast<void*>(respuestasVaciarTodas)},
+        {"respuesta_anadir", 3, reinterpret_cast<void*>(respuestaAnadir)},
+        {"respuesta_llana", 3, reinterpret_cast<void*>(respuestaLlana)},
+        {"respuesta_anadir_llana", 4, reinterpret_cast<void*>(respuestaAnadirLlana)},
+        {"respuesta_vista", 3, reinterpret_cast<void*>(respuestaVista)},
+        {"respuestas_fijas", 2, reinterpret_cast<void*>(respuestasFijas)},
+        {"respuestas_fijas_desde", 5, reinterpret_cast<void*>(respuestasFijasDesde)},
+        {"respuesta_siguiente", 6, reinterpret_cast<void*>(respuestaSiguiente)},
+    };
+    for (const Predicado& p : predicados)
+        PL_register_foreign_in_module("tabulacion", p.nombre, p.aridad,
+                                      reinterpret_cast<pl_function_t>(p.funcion), 0);
 }

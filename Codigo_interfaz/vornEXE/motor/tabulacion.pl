@@ -89,7 +89,6 @@ the same in Prolog at the end of this file):
 - respuestas_nuevas(-Almacen), respuestas_vaciar(+Almacen), respuestas_vaciar_todas;
 - respuesta_anadir(+Almacen, +Clase, +Respuesta), Respuesta cut loose from the state;
 - respuesta_vista(+Almacen, +Respuesta, -Clase), semidet: the class it is kept with;
-- respuesta_segura(+Almacen, +Clave), semidet: Clave is ground and Clave-[] is kept as sure;
 - respuesta_llana(+Almacen, +Clave, -Vista): for a ground Clave, Vista is `segura` when Clave-[]
   is kept as sure, else something to give respuesta_anadir_llana(+Almacen, +Clase, +Clave,
   +Vista), which adds Clave-[] (natively without making its key again); `no` for any other;
@@ -822,7 +821,6 @@ en_prolog(respuestas_vaciar, 1).
 en_prolog(respuestas_vaciar_todas, 0).
 en_prolog(respuesta_anadir, 3).
 en_prolog(respuesta_vista, 3).
-en_prolog(respuesta_segura, 2).
 en_prolog(respuesta_siguiente, 6).
 en_prolog(respuestas_fijas, 2).
 en_prolog(respuestas_fijas_desde, 5).
@@ -877,11 +875,6 @@ respuesta_vista_prolog(Almacen, Respuesta, Clase) :-
     arg(3, Almacen, Vistas),
     trie_lookup(Vistas, Respuesta, Clase).
 
-respuesta_segura_prolog(Almacen, Clave) :-
-    ground(Clave),
-    arg(3, Almacen, Vistas),
-    trie_lookup(Vistas, Clave-[], segura).
-
 respuesta_siguiente_prolog(Almacen, Desde, Cuales, Hasta, Clase, Respuesta) :-
     (   Desde == 0 -> arg(1, Almacen, Celda) ; Celda = Desde ),
     siguiente(Celda, Almacen, Cuales, Hasta, Clase, Respuesta).
@@ -898,10 +891,9 @@ siguiente(Celda, Almacen, Cuales, Hasta, Clase, Respuesta) :-
     ).
 
 respuesta_llana_prolog(Almacen, Clave, Vista) :-
-    (   respuesta_segura_prolog(Almacen, Clave)
-    ->  Vista = segura
-    ;   ground(Clave)
-    ->  Vista = nueva
+    (   ground(Clave)
+    ->  arg(3, Almacen, Vistas),
+        (   trie_lookup(Vistas, Clave-[], segura) -> Vista = segura ; Vista = nueva )
     ;   Vista = no
     ).
 

@@ -190,7 +190,7 @@ lecturas(Forma, Pasos, Todas, Vigentes, Vistas, Seguras) :-
                  ( almacen(Forma, respuesta_vista(S, R, C0)) -> C = C0 ; C = ninguna ) ),
             Vistas),
     findall(B, ( member(anadir(_, Clave-_), Pasos),
-                 ( almacen(Forma, respuesta_segura(S, Clave)) -> B = si ; B = no ) ),
+                 ( almacen(Forma, respuesta_llana(S, Clave, segura)) -> B = si ; B = no ) ),
             Seguras).
 
 %   The answers in force taken whole, or `no`.
