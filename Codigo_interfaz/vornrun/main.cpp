@@ -52,6 +52,7 @@ const char uso[] =
     "  --max N           stop after N answers (without printing \"no\")\n"
     "  --raw             print the engine's answer texts as they come\n"
     "  --time-limit S    seconds each answer may take, from 0.1 to 1000000 (default 10)\n"
+    "  --memory-limit M  megabytes the goal may take, from 32 to 1048576 (default 1024)\n"
     "  --why             after each answer, the engine's explanation of it as a tree, one\n"
     "                    step a line, indented two spaces a level, with the line and the\n"
     "                    text of the clause it uses: \"  STEP [line L: CLAUSE]\"\n"
@@ -222,6 +223,7 @@ struct Opciones {
     long maximo = -1;                   // -1: every answer
     bool crudo = false;
     std::optional<double> limite;
+    std::optional<int> memoria;         // --memory-limit, MB
     enum Porque { sinPorque, arbol, json } porque = sinPorque;
     std::optional<int> profundidad;     // --why-depth
 };
@@ -270,6 +272,14 @@ Opciones leerOpciones(int argc, char** argv) {
                 errorUso("--why-depth needs a whole number from 1 to " + std::to_string(profundidadMaxima) +
                          ", not '" + v + "'");
             o.profundidad = n;
+        } else if (a == "--memory-limit") {
+            std::string v = valor(i, a);
+            int n = 0;
+            auto [fin, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+            if (ec != std::errc() || fin != v.data() + v.size() || n < limiteMemoriaMinimo || n > limiteMemoriaMaximo)
+                errorUso("--memory-limit needs a whole number of megabytes from " + std::to_string(limiteMemoriaMinimo) +
+                         " to " + std::to_string(limiteMemoriaMaximo) + ", not '" + v + "'");
+            o.memoria = n;
         } else if (a == "--raw") {
             o.crudo = true;
         } else if (a == "--time-limit") {
@@ -286,8 +296,8 @@ Opciones leerOpciones(int argc, char** argv) {
     }
     const std::size_t n = o.archivos.size();
     const std::size_t conPregunta = n + (o.pregunta ? 1 : 0);   // --goal stands for GOAL_FILE
-    if (!o.modo.empty() && (o.maximo != -1 || o.crudo || o.limite || o.porque || o.profundidad))
-        errorUso("--max, --raw, --time-limit and --why are for running a goal");
+    if (!o.modo.empty() && (o.maximo != -1 || o.crudo || o.limite || o.memoria || o.porque || o.profundidad))
+        errorUso("--max, --raw, --time-limit, --memory-limit and --why are for running a goal");
     if (o.profundidad && !o.porque) errorUso("--why-depth goes with --why");
     if (o.pregunta && n == 2) errorUso("--goal takes the place of the goal file");
     if (o.modo == "--answer" && conPregunta != 0) errorUso("--answer takes the answer text only");
@@ -397,6 +407,7 @@ int ejecutar(const Opciones& o, const Compilador& k) {
         vorn.close();
         if (!vorn) throw Fin{salidaUso, "vornrun: can't write " + temporal.rutaArchivo};
     }
+    PrologFijarLimiteMemoria(o.memoria.value_or(limiteMemoriaMegas));
     SesionMotor sesion(carpetaAplicacion(), temporal.ruta, o.limite);
     CargaMotor carga = sesion.cargarMotor();
     if (carga.bien()) carga = sesion.cargarPrograma();

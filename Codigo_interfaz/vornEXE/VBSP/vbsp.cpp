@@ -8,14 +8,20 @@
 #include "vbsp.h"
 
 #include <SWI-Prolog.h>
+#include <fcntl.h>
+#include <malloc.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -24,9 +30,57 @@
 
 namespace {
 
-// The clock. Armed around each search for a solution and disarmed as soon as the engine is
-// back, so the caller's time between solutions never counts. Each arming has its number: a
-// signal that arrives late, for an arming already over, is ignored.
+// The memory the process holds, from the kernel's own count: its address space and how much of
+// it is resident, in bytes; zeros when it can't be read.
+struct Memoria {
+    std::size_t espacio = 0;
+    std::size_t residente = 0;
+};
+
+Memoria memoriaAhora() {
+    static const int archivo = open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+    static const std::size_t pagina = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    char texto[128];
+    const ssize_t n = archivo >= 0 ? pread(archivo, texto, sizeof texto - 1, 0) : -1;
+    if (n <= 0) return {};
+    texto[n] = '\0';
+    unsigned long long paginas = 0, residentes = 0;
+    if (std::sscanf(texto, "%llu %llu", &paginas, &residentes) != 2) return {};
+    return {static_cast<std::size_t>(paginas) * pagina, static_cast<std::size_t>(residentes) * pagina};
+}
+
+// What one goal may take: resident memory up to base + bytes, and address space up to techo.
+struct Presupuesto {
+    std::size_t base = 0;
+    std::size_t bytes = std::size_t{limiteMemoriaMegas} << 20;
+    std::size_t techo = SIZE_MAX;
+    bool excedido(const Memoria& m) const {
+        return (m.residente > base && m.residente - base > bytes) || m.espacio > techo;
+    }
+};
+
+// The budget of a goal that starts now, with the limit set. Under a limit of the address space
+// the goal gets what is left below it, less a reserve: the host aborts the whole process when
+// it can't allocate, so the goal must end first.
+Presupuesto presupuestoDesde(int megas) {
+    const Memoria m = memoriaAhora();
+    Presupuesto p;
+    p.base = m.residente;
+    p.bytes = static_cast<std::size_t>(megas) << 20;
+    rlimit espacio{};
+    if (m.espacio && getrlimit(RLIMIT_AS, &espacio) == 0 && espacio.rlim_cur != RLIM_INFINITY) {
+        const std::size_t limite = espacio.rlim_cur;
+        const std::size_t reserva = std::max<std::size_t>(std::size_t{64} << 20, limite / 8);
+        p.techo = limite > reserva ? limite - reserva : 0;
+        p.bytes = std::min(p.bytes, p.techo > m.espacio ? p.techo - m.espacio : 0);
+    }
+    return p;
+}
+
+// The clock, which also watches the memory. Armed around each search for a solution and
+// disarmed as soon as the engine is back, so the caller's time between solutions never counts.
+// Each arming has its number: a signal that arrives late, for an arming already over, is
+// ignored.
 class Reloj {
 public:
     bool preparar() {   // in the engine's thread, once
@@ -38,13 +92,16 @@ public:
         return senal > 0;
     }
 
-    void armar(double segundos) {
-        if (segundos <= 0 || senal <= 0) return;
+    void armar(double segundos, const Presupuesto& memoria) {
+        if (senal <= 0) return;
         std::lock_guard<std::mutex> cerrojo(m);
         if (!hilo.joinable()) hilo = std::thread([this] { vigilar(); });
-        plazo = std::chrono::steady_clock::now() +
-                std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                    std::chrono::duration<double>(segundos));
+        conPlazo = segundos > 0;
+        if (conPlazo)
+            plazo = std::chrono::steady_clock::now() +
+                    std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                        std::chrono::duration<double>(segundos));
+        presupuesto = memoria;
         armado = true;
         ++generacion;
         cambio.notify_one();
@@ -65,17 +122,33 @@ public:
     void reanudar() { detenida = false; }
 
 private:
+    // The memory is looked at this often: at the fastest a goal grows, about a gigabyte a
+    // second, it passes its limit by a few megabytes.
+    static constexpr auto intervalo = std::chrono::milliseconds(5);
+
     void vigilar() {
         std::unique_lock<std::mutex> cerrojo(m);
         for (;;) {
             if (!armado) {
                 cambio.wait(cerrojo);
-            } else if (cambio.wait_until(cerrojo, plazo) == std::cv_status::timeout && armado &&
-                       std::chrono::steady_clock::now() >= plazo) {
-                armado = false;
-                vencida = generacion.load();
-                (void)PL_thread_raise(hiloProlog, senal);
+                continue;
             }
+            const auto ahora = std::chrono::steady_clock::now();
+            const auto mirar = conPlazo ? std::min(plazo, ahora + intervalo) : ahora + intervalo;
+            const unsigned vigilada = generacion.load();
+            cambio.wait_until(cerrojo, mirar);
+            if (!armado || generacion.load() != vigilada) continue;
+            Motivo motivo = ninguno;
+            if (conPlazo && std::chrono::steady_clock::now() >= plazo)
+                motivo = tiempo;
+            else if (presupuesto.excedido(memoriaAhora()))
+                motivo = memoria;
+            if (motivo == ninguno) continue;
+            armado = false;
+            causa = motivo;
+            bytesExcedidos = presupuesto.bytes;
+            vencida = generacion.load();
+            (void)PL_thread_raise(hiloProlog, senal);
         }
     }
 
@@ -85,44 +158,81 @@ private:
     std::condition_variable cambio;
     std::thread hilo;
     std::chrono::steady_clock::time_point plazo;
+    bool conPlazo = false;
+    Presupuesto presupuesto;
     bool armado = false;
     int senal = 0;
     int hiloProlog = 1;
 
 public:
+    enum Motivo { ninguno, tiempo, memoria };
     std::atomic<unsigned> generacion{1};
     std::atomic<unsigned> vencida{0};
+    std::atomic<Motivo> causa{ninguno};
+    std::atomic<std::size_t> bytesExcedidos{0};
     std::atomic<bool> detenida{false};
 };
 
 // Never destroyed: the clock thread waits on it until the process ends.
 Reloj& reloj = *new Reloj;
 
-void Reloj::alVencer(int) {
-    const char* excepcion = nullptr;
-    if (reloj.detenida.load()) {
-        excepcion = "vbsp_detenida";
-    } else if (reloj.vencida.load() == reloj.generacion.load()) {
-        reloj.vencida = 0;
-        excepcion = "time_limit_exceeded";
-    } else {
-        return;   // too late for this arming
-    }
-    term_t e = PL_new_term_ref();
-    if (e && PL_put_atom_chars(e, excepcion)) (void)PL_raise_exception(e);
+// error(resource_error(memoria), context(vbsp/0, Bytes)): the goal took more than Bytes.
+bool lanzarMemoria(std::size_t bytes) {
+    const term_t e = PL_new_term_ref();
+    return e &&
+           PL_unify_term(e, PL_FUNCTOR_CHARS, "error", 2,
+                         PL_FUNCTOR_CHARS, "resource_error", 1, PL_CHARS, "memoria",
+                         PL_FUNCTOR_CHARS, "context", 2,
+                             PL_FUNCTOR_CHARS, "/", 2, PL_CHARS, "vbsp", PL_INT, 0,
+                             PL_INT64, static_cast<std::int64_t>(bytes)) &&
+           PL_raise_exception(e);
 }
 
-// Runs the clock over one search for a solution, with the stacks bounded to the given size.
+void Reloj::alVencer(int) {
+    if (reloj.detenida.load()) {
+        term_t e = PL_new_term_ref();
+        if (e && PL_put_atom_chars(e, "vbsp_detenida")) (void)PL_raise_exception(e);
+        return;
+    }
+    if (reloj.vencida.load() != reloj.generacion.load()) return;   // too late for this arming
+    reloj.vencida = 0;
+    if (reloj.causa.load() == memoria) {
+        (void)lanzarMemoria(reloj.bytesExcedidos.load());
+        return;
+    }
+    term_t e = PL_new_term_ref();
+    if (e && PL_put_atom_chars(e, "time_limit_exceeded")) (void)PL_raise_exception(e);
+}
+
+// Less than this left to a goal that loads files, and it is not started.
+constexpr std::size_t memoriaMinimaCarga = std::size_t{32} << 20;
+
+// Runs the clock and the watch on memory over one search for a solution, with the stacks
+// bounded to the given size, or to the goal's memory when that is less. The engine's stores
+// are told the goal's memory (the flag motor_limite_memoria).
 class Cronometro {
 public:
-    Cronometro(double segundos, int megasPila) {
-        (void)PL_set_prolog_flag("stack_limit", PL_INTEGER, static_cast<intptr_t>(megasPila) << 20);
-        reloj.armar(segundos);
+    Cronometro(double segundos, int megasPila, const Presupuesto& memoria) {
+        const std::size_t pila = std::max(std::min(static_cast<std::size_t>(megasPila) << 20, memoria.bytes),
+                                          std::size_t{8} << 20);
+        (void)PL_set_prolog_flag("stack_limit", PL_INTEGER, static_cast<intptr_t>(pila));
+        (void)PL_set_prolog_flag("motor_limite_memoria", PL_INTEGER, static_cast<intptr_t>(memoria.bytes));
+        reloj.armar(segundos, memoria);
     }
     ~Cronometro() { reloj.desarmar(); }
     Cronometro(const Cronometro&) = delete;
     Cronometro& operator=(const Cronometro&) = delete;
 };
+
+// The size of the C stack of the engine's thread: under a limit of the address space, no more
+// than an eighth of it, as the stack takes its whole size of that space from the start.
+std::size_t pilaHiloMotor() {
+    std::size_t bytes = pilaHiloMotorMegas << 20;
+    rlimit espacio{};
+    if (getrlimit(RLIMIT_AS, &espacio) == 0 && espacio.rlim_cur != RLIM_INFINITY)
+        bytes = std::clamp<std::size_t>(espacio.rlim_cur / 8, std::size_t{16} << 20, bytes);
+    return bytes;
+}
 
 // The engine's thread. The engine starts on it and every call runs on it, one at a time, while
 // the thread that made the call waits. Its C stack is large: the host's reader, writer and
@@ -151,7 +261,7 @@ private:
         pthread_attr_t atributos;
         if (pthread_attr_init(&atributos) != 0) return false;
         pthread_t hilo;
-        const bool bien = pthread_attr_setstacksize(&atributos, pilaHiloMotorMegas << 20) == 0 &&
+        const bool bien = pthread_attr_setstacksize(&atributos, pilaHiloMotor()) == 0 &&
                           pthread_attr_setdetachstate(&atributos, PTHREAD_CREATE_DETACHED) == 0 &&
                           pthread_create(&hilo, &atributos, &HiloMotor::principal, this) == 0;
         pthread_attr_destroy(&atributos);
@@ -244,6 +354,7 @@ public:
 
     std::string excepcion;                  // text of the last exception, UTF-8
     double limite = limiteTiempoSegundos;   // seconds; 0 or less: none
+    int limiteMemoria = limiteMemoriaMegas;  // MB
 
 private:
     bool listo();
@@ -261,6 +372,7 @@ private:
     std::int32_t ultimoId = 0;
     bool haySolucion = false;        // the query stands on a solution
     bool ultima = false;             // that solution left no choice point
+    Presupuesto presupuesto;         // the memory of the open query's goal
     std::vector<std::pair<std::string, term_t>> variables;   // the goal's named variables
 };
 
@@ -283,7 +395,7 @@ foreign_t limiteActual(term_t segundos) {
     return PL_unify_float(segundos, motor.limite > 0 ? motor.limite : 0.0);
 }
 
-foreign_t pilaCMegas(term_t megas) { return PL_unify_integer(megas, pilaHiloMotorMegas); }
+foreign_t pilaCMegas(term_t megas) { return PL_unify_integer(megas, pilaHiloMotor() >> 20); }
 
 foreign_t textosFuente(term_t texto) { return PL_unify_chars(texto, PL_STRING | REP_UTF8, (size_t)-1, fuenteTextos); }
 
@@ -471,8 +583,16 @@ std::int16_t Motor::unaVezTexto(const std::string& objetivo) {
                          ? unaVez("vbsp:leer_objetivo", 3, leer, true)
                          : prologExcepcion;
     if (r == 1) {
-        Cronometro cronometro(limite, limitePilaCargaMegas);
-        r = unaVez("vbsp:una_vez", 1, leer + 1, false);
+        const Presupuesto memoria = presupuestoDesde(limiteMemoria);
+        if (memoria.bytes < memoriaMinimaCarga) {
+            // The host would abort the process for want of memory: say so instead.
+            r = prologExcepcion;
+            if (lanzarMemoria(memoria.bytes)) guardarExcepcion(PL_exception(0));
+            PL_clear_exception();
+        } else {
+            Cronometro cronometro(limite, limitePilaCargaMegas, memoria);
+            r = unaVez("vbsp:una_vez", 1, leer + 1, false);
+        }
     }
     PL_discard_foreign_frame(f);
     if (r == 0) excepcion = "The goal failed: " + objetivo;
@@ -518,6 +638,10 @@ std::int32_t Motor::abrir(const std::string& objetivo) {
         return 0;
     }
     metaConsulta = leer + 1;
+    // What earlier goals let go is given back first, so that the new goal's own growth is what
+    // its limit bounds.
+    (void)malloc_trim(0);
+    presupuesto = presupuestoDesde(limiteMemoria);
     idConsulta = ++ultimoId;
     if (ultimoId == INT32_MAX) ultimoId = 0;
     return idConsulta;
@@ -541,7 +665,7 @@ std::int16_t Motor::siguiente(std::int32_t id) {
     haySolucion = false;
     int estado;
     {
-        Cronometro cronometro(limite, limitePilaMegas);
+        Cronometro cronometro(limite, limitePilaMegas, presupuesto);
         estado = PL_next_solution(consulta);
     }
     switch (estado) {
@@ -629,7 +753,7 @@ std::int16_t Motor::explicar(std::int32_t id, int profundidad, std::string& json
     } else {
         int estado;
         {
-            Cronometro cronometro(limite, limitePilaMegas);
+            Cronometro cronometro(limite, limitePilaMegas, presupuesto);
             estado = PL_next_solution(q);
         }
         switch (estado) {
@@ -715,6 +839,11 @@ std::int16_t PrologCloseQuery(std::int32_t idConsulta) {
 void PrologFijarLimiteTiempo(double segundos) {
     if (segundos > 0) segundos = std::clamp(segundos, limiteTiempoMinimo, limiteTiempoMaximo);
     enMotor([&] { motor.limite = segundos; return 0; });
+}
+
+void PrologFijarLimiteMemoria(int megas) {
+    megas = std::clamp(megas, limiteMemoriaMinimo, limiteMemoriaMaximo);
+    enMotor([&] { motor.limiteMemoria = megas; return 0; });
 }
 
 void PrologDetener() { reloj.detener(); }

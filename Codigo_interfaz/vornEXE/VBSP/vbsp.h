@@ -22,6 +22,13 @@ inline constexpr double limiteTiempoMaximo = 1e6;
 // preparation) grow with the program and get the second: 40,000 clauses load well within it.
 inline constexpr int limitePilaMegas = 256;
 inline constexpr int limitePilaCargaMegas = 1024;
+// The memory a goal may take, in MB, from the least to the most below: what the process holds
+// beyond what it held when the goal began, the host's stacks and the engine's own stores
+// together. Past it the call ends in an exception ("Not enough memory for this goal (N MB)").
+// Under a limit of the process's address space the goal gets no more than fits below it.
+inline constexpr int limiteMemoriaMegas = 1024;
+inline constexpr int limiteMemoriaMinimo = 32;
+inline constexpr int limiteMemoriaMaximo = 1 << 20;
 // A value larger than this, written out, is not fetched as text (PrologGetString says why).
 inline constexpr std::size_t limiteTextoBytes = std::size_t{16} << 20;
 // The C stack of the engine's thread. A term nested about a million levels deep fits in it;
@@ -57,6 +64,8 @@ std::int16_t PrologCloseQuery(std::int32_t idConsulta);
 
 // Changes the time limit of later engine calls; 0 or less turns it off.
 void PrologFijarLimiteTiempo(double segundos);
+// Changes the memory limit of later goals; one outside the bounds is taken as the nearer one.
+void PrologFijarLimiteMemoria(int megas);
 // From any thread, without waiting: the engine call running now ends in an exception ("The
 // engine call was stopped"), and so does every later call until PrologReanudar.
 void PrologDetener();

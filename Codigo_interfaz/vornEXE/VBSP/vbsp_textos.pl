@@ -143,6 +143,13 @@ texto_excepcion(E, Texto) :-
 %   Running out of a resource: which one, its size, and what the goal was doing, from the
 %   host's description of its stacks. A deep stack of the user's own predicate is a recursion
 %   without end; a shallow one, terms grown too large.
+texto_recurso(error(resource_error(stack), _), Texto) :-    % stacks bounded by the memory
+    current_prolog_flag(stack_limit, Pila),
+    current_prolog_flag(motor_limite_memoria, Bytes),
+    integer(Bytes),
+    Pila >= Bytes,
+    !,
+    texto_memoria(Bytes, Texto).
 texto_recurso(error(resource_error(stack), Contexto), Texto) :-
     !,
     current_prolog_flag(stack_limit, Bytes),
@@ -169,9 +176,22 @@ texto_recurso(error(resource_error(tablas), context(_, Bytes)), Texto) :-
     !,
     Megas is Bytes // (1024*1024),
     format(string(Texto), "The goal's tables are larger than ~d MB", [Megas]).
+texto_recurso(error(resource_error(memoria), context(_, Bytes)), Texto) :-
+    integer(Bytes),
+    !,
+    texto_memoria(Bytes, Texto).
+texto_recurso(error(resource_error(memory), _), Texto) :-   % an allocation that failed
+    current_prolog_flag(motor_limite_memoria, Bytes),
+    integer(Bytes),
+    !,
+    texto_memoria(Bytes, Texto).
 texto_recurso(error(resource_error(Que), _), Texto) :-
     atom(Que),
     format(string(Texto), "Not enough resources: ~w", [Que]).
+
+texto_memoria(Bytes, Texto) :-
+    Megas is Bytes // (1024*1024),
+    format(string(Texto), "Not enough memory for this goal (~d MB)", [Megas]).
 
 dato_pila(Contexto, Clave, Valor) :-
     is_dict(Contexto),

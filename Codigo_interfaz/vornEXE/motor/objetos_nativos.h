@@ -4,6 +4,8 @@
 
 #include <SWI-Prolog.h>
 
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <mutex>
 #include <new>
@@ -75,5 +77,27 @@ inline bool errorDeRecurso(const char* recurso, const char* nombre, int aridad, 
            PL_raise_exception(e));
     return false;
 }
+
+// The memory a goal may take, in bytes: the flag motor_limite_memoria, read when a goal's
+// first store is made. The stores of a goal together keep within it, and so does any key or
+// copy they make.
+inline std::atomic<std::size_t> limiteMemoria{std::size_t{1} << 30};
+
+inline void leerLimiteMemoria() {
+    static const atom_t flag = PL_new_atom("motor_limite_memoria");
+    std::int64_t limite = 0;
+    if (PL_current_prolog_flag(flag, PL_INTEGER, &limite) && limite > 0)
+        limiteMemoria = static_cast<std::size_t>(limite);
+}
+
+// Raises error(resource_error(memoria), context(Nombre/Aridad, Bytes)), Bytes the limit.
+inline bool errorDeMemoria(const char* nombre, int aridad) {
+    return errorDeRecurso("memoria", nombre, aridad, static_cast<std::int64_t>(limiteMemoria.load()));
+}
+
+// A long loop calls this every so many steps: true when a signal that came meanwhile (the
+// clock, the watch on memory) has raised an exception, which the loop then returns with.
+inline bool interrumpida() { return PL_handle_signals() < 0; }
+inline constexpr std::size_t pasosEntreSenales = 1 << 16;
 
 }  // namespace motor_nativo

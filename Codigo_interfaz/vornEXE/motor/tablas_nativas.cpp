@@ -6,8 +6,10 @@
 // better class, it is kept again at the end, and the copy before is passed over by readers of
 // the answers in force. A reader walks the answers by position (0 before the first, k after the
 // k-th), so the answers added while it reads are read too.
-// The stores together hold at most the flag motor_limite_tablas of bytes (read when a store is
-// made): past that, an answer ends in error(resource_error(tablas), context(tabulada/1, Bytes)).
+// The stores together hold at most the goal's memory, the flag motor_limite_memoria of bytes
+// (read when a store is made): past that, an answer ends in
+// error(resource_error(memoria), context(tabulada/1, Bytes)). So does a key that would not fit
+// in it: a term whose shared parts make it huge, written out, is refused by its size.
 // Part of motor_nativo.so, which tabulacion.pl loads.
 #include "objetos_nativos.h"
 
@@ -43,6 +45,7 @@ struct HashTexto {
 };
 
 struct Almacen;
+std::atomic<std::size_t> bytesEnUso = 0;      // of every store
 // Every store in being, so that the stores of a goal go with it in one step; a store the host
 // has let go stays here until the next call that makes or empties stores deletes it (see
 // Blobs). Never destroyed, as the host may let a store go after the program's statics are gone.
@@ -52,14 +55,18 @@ std::unordered_set<Almacen*>& vivos() {
     return *todos;
 }
 
-// The bytes of the keys of a store, one after another in a few large blocks: they are read
-// close together, and let go in a few steps.
+// The bytes of the keys of a store, one after another in a few blocks, each twice the one
+// before up to a largest size: they are read close together, and let go in a few steps, and a
+// table of a few answers takes little. guardar gives the bytes of a new block in nuevos.
 class Textos {
 public:
-    std::string_view guardar(std::string_view texto) {
+    std::string_view guardar(std::string_view texto, std::size_t& nuevos) {
+        nuevos = 0;
         if (libre < texto.size()) {
-            const std::size_t tamano = std::max(texto.size(), bloque);
+            siguiente = std::min(bloqueMayor, siguiente * 2);
+            const std::size_t tamano = std::max(texto.size(), siguiente);
             bloques.push_back(std::make_unique<char[]>(tamano));
+            nuevos = tamano;
             cursor = bloques.back().get();
             libre = tamano;
         }
@@ -73,10 +80,12 @@ public:
         bloques.clear();
         cursor = nullptr;
         libre = 0;
+        siguiente = bloqueMenor / 2;
     }
 
 private:
-    static constexpr std::size_t bloque = 1 << 16;
+    static constexpr std::size_t bloqueMenor = 256, bloqueMayor = 1 << 16;
+    std::size_t siguiente = bloqueMenor / 2;
     std::vector<std::unique_ptr<char[]>> bloques;
     char* cursor = nullptr;
     std::size_t libre = 0;
@@ -96,6 +105,7 @@ struct Almacen {
     }
     ~Almacen() {
         vaciar();
+        bytesEnUso -= bytes;
         const std::lock_guard<std::mutex> cierre(cerrojo);
         vivos().erase(this);
     }
@@ -107,8 +117,6 @@ struct Almacen {
     }
 };
 
-std::atomic<std::size_t> bytesEnUso = 0;      // of every store
-std::size_t limiteBytes = std::size_t{1} << 30;
 
 void Almacen::vaciar() {
     for (const Entrada& e : entradas) PL_erase(e.registro);
@@ -116,8 +124,9 @@ void Almacen::vaciar() {
     vistas.clear();
     textos.vaciar();
     otras = 0;
-    bytesEnUso -= bytes;
-    bytes = 0;
+    const std::size_t propios = std::min(bytes, sizeof(Almacen));   // the store itself stays
+    bytesEnUso -= bytes - propios;
+    bytes = propios;
 }
 
 using Almacenes = motor_nativo::Blobs<Almacen>;
@@ -160,6 +169,7 @@ private:
     static inline std::string texto;
     static inline std::int64_t cuantas = 0;
     static inline std::vector<term_t> refs;  // three per level, made for this key
+    static inline std::size_t pasos = 0;     // nodes written since signals were last looked at
 
     template <typename T> static void poner(char etiqueta, T valor) {
         texto += etiqueta;
@@ -175,7 +185,21 @@ private:
     }
     static bool llana(term_t t, int profundidad);
     static bool plana(term_t t);
+    static bool paso();
 };
+
+// Every so many nodes: false, with an exception pending, when a signal raised one or the key
+// has outgrown the goal's memory.
+bool Clave::paso() {
+    if (++pasos < motor_nativo::pasosEntreSenales) return true;
+    pasos = 0;
+    if (motor_nativo::interrumpida()) return false;
+    if (texto.size() > motor_nativo::limiteMemoria / 2) {
+        motor_nativo::errorDeMemoria("tabulada", 1);
+        return false;
+    }
+    return true;
+}
 
 constexpr int profundidadLlana = 200;
 constexpr std::size_t dos = 2;
@@ -196,6 +220,7 @@ bool Clave::de(term_t t, bool par) {
         if (par) poner('\x01', vacia);
         return true;
     }
+    if (PL_exception(0)) return false;
     term_t entera = t;
     if (par) {
         entera = PL_new_term_ref();
@@ -249,6 +274,7 @@ bool Clave::plana(term_t t) {
 bool Clave::llana(term_t t, int profundidad) {
     if (profundidad >= profundidadLlana) return false;
     for (int turno = 1;; turno = 3 - turno) {
+        if (!paso()) return false;
         term_value_t valor;
         switch (PL_get_term_value(t, &valor)) {
         case PL_ATOM:
@@ -286,11 +312,12 @@ bool Clave::llana(term_t t, int profundidad) {
 foreign_t respuestasNuevas(term_t salida) {
     try {
         Almacenes::borrarSueltos();
-        static const atom_t flag = PL_new_atom("motor_limite_tablas");
-        std::int64_t limite = 0;
-        if (PL_current_prolog_flag(flag, PL_INTEGER, &limite) && limite > 0)
-            limiteBytes = static_cast<std::size_t>(limite);
-        return Almacenes::unificar(salida, new Almacen);
+        motor_nativo::leerLimiteMemoria();
+        if (bytesEnUso + sizeof(Almacen) > motor_nativo::limiteMemoria) return motor_nativo::errorDeMemoria("tabulada", 1);
+        auto* almacen = new Almacen;
+        almacen->bytes = sizeof(Almacen);
+        bytesEnUso += almacen->bytes;
+        return Almacenes::unificar(salida, almacen);
     } catch (const std::bad_alloc&) {
         return PL_resource_error("memory");
     }
@@ -322,14 +349,15 @@ foreign_t anadir(Almacen* a, Clase c, term_t respuesta) {
     try {
         auto vista = a->vistas.find(Clave::bytes());
         if (vista != a->vistas.end() && a->entradas[vista->second].clase >= c) return TRUE;
-        const std::size_t costo = 2 * Clave::bytes().size() + sizeof(Entrada) + 64;
-        if (bytesEnUso + costo > limiteBytes) return motor_nativo::errorDeRecurso("tablas", "tabulada", 1, static_cast<std::int64_t>(limiteBytes));
+        const std::size_t costo = Clave::bytes().size() + sizeof(Entrada) + 64;   // the record, the entry
+        if (bytesEnUso + costo > motor_nativo::limiteMemoria) return motor_nativo::errorDeMemoria("tabulada", 1);
         if (a->entradas.size() == a->entradas.capacity()) a->entradas.reserve(2 * a->entradas.size() + 16);
         const record_t registro = PL_record(respuesta);
         if (!registro) return FALSE;
+        std::size_t bloque = 0;
         if (vista == a->vistas.end()) {
             try {
-                vista = a->vistas.emplace(a->textos.guardar(Clave::bytes()), 0).first;
+                vista = a->vistas.emplace(a->textos.guardar(Clave::bytes(), bloque), 0).first;
             } catch (...) {
                 PL_erase(registro);
                 throw;
@@ -345,8 +373,8 @@ foreign_t anadir(Almacen* a, Clase c, term_t respuesta) {
         vista->second = a->entradas.size();
         a->entradas.push_back({registro, c, false, fija});
         if (c != segura || !fija) ++a->otras;
-        a->bytes += costo;
-        bytesEnUso += costo;
+        a->bytes += costo + bloque;
+        bytesEnUso += costo + bloque;
         return TRUE;
     } catch (const std::bad_alloc&) {
         return PL_resource_error("memory");
@@ -483,6 +511,64 @@ foreign_t respuestasFijasDesde(term_t t, term_t desde, term_t cuantas, term_t ha
            PL_unify_int64(hasta, static_cast<std::int64_t>(fin));
 }
 
+// arbol_acotado(+Termino): Termino, taken as a tree (a shared subterm counted each time it
+// occurs, as the host's tries take it), has few enough nodes for its trie to take at most a
+// sixteenth of the goal's memory, at some 64 bytes a node; past that, a memory error, having
+// looked at no more nodes than that. The host walks and grows a trie without looking at the
+// clock or the memory: this bounds what one call of it can take past either. Signals are
+// looked at on the way, so the walk of a huge term keeps to the time limit.
+foreign_t arbolAcotado(term_t t) {
+    motor_nativo::leerLimiteMemoria();
+    const std::size_t cota = motor_nativo::limiteMemoria / (16 * 64);
+    const fid_t marco = PL_open_foreign_frame();
+    if (!marco) return FALSE;
+    std::vector<term_t> pendientes, libres;
+    std::size_t nodos = 0, pasos = 0;
+    bool bien = true;
+    const term_t raiz = PL_copy_term_ref(t);
+    if (!raiz) bien = false;
+    else pendientes.push_back(raiz);
+    try {
+        while (bien && !pendientes.empty()) {
+            term_t x = pendientes.back();
+            pendientes.pop_back();
+            for (;;) {   // the last argument is walked in place, so a long list keeps one pending
+                if (++nodos > cota) {
+                    motor_nativo::errorDeMemoria("tabulada", 1);
+                    bien = false;
+                    break;
+                }
+                if (++pasos == motor_nativo::pasosEntreSenales) {
+                    pasos = 0;
+                    if (motor_nativo::interrumpida()) {
+                        bien = false;
+                        break;
+                    }
+                }
+                atom_t nombre;
+                std::size_t aridad;
+                if (!PL_get_compound_name_arity_sz(x, &nombre, &aridad) || aridad == 0) break;
+                for (std::size_t i = 1; bien && i < aridad; ++i) {
+                    term_t arg = libres.empty() ? PL_new_term_ref() : libres.back();
+                    if (!libres.empty()) libres.pop_back();
+                    bien = arg && PL_get_arg_sz(i, x, arg);
+                    if (bien) pendientes.push_back(arg);
+                }
+                if (!bien || !PL_get_arg_sz(aridad, x, x)) {
+                    bien = false;
+                    break;
+                }
+            }
+            libres.push_back(x);
+        }
+    } catch (const std::bad_alloc&) {
+        PL_close_foreign_frame(marco);
+        return PL_resource_error("memory");
+    }
+    PL_close_foreign_frame(marco);
+    return bien;
+}
+
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) install_t install_tablas_nativas() {
@@ -502,6 +588,7 @@ extern "C" __attribute__((visibility("default"))) install_t install_tablas_nativ
         {"respuestas_fijas", 2, reinterpret_cast<void*>(respuestasFijas)},
         {"respuestas_fijas_desde", 5, reinterpret_cast<void*>(respuestasFijasDesde)},
         {"respuesta_siguiente", 6, reinterpret_cast<void*>(respuestaSiguiente)},
+        {"arbol_acotado", 1, reinterpret_cast<void*>(arbolAcotado)},
     };
     for (const Predicado& p : predicados)
         PL_register_foreign_in_module("tabulacion", p.nombre, p.aridad,

@@ -4,7 +4,7 @@
             negacion_tabulada/3,      % +Objetivo, +Visibles, -Respuestas
             suelta/2                  % +Termino, -Respuesta
           ]).
-:- use_module(terminos, [miembro/2, cargar_nativo/2]).
+:- use_module(terminos, [miembro/2, cargar_nativo/2, nodos_hasta/3]).
 :- use_module(almacen, [nombre_interno/3]).
 :- use_module(desigualdades, [restricciones_de/2]).
 :- use_module(frontera, [ dudosa/0, marcar_dudosa/0, indefinida/0, marcar_indefinida/0,
@@ -101,10 +101,6 @@ the same in Prolog at the end of this file):
   the position of the last, failing when none is left (a store read from 0 on, unchanged).
 */
 
-%   The answers of the tables, in bytes, when motor_nativo.so keeps them (outside the stacks,
-%   which bound them otherwise): as much as the stacks, unless set.
-:- current_prolog_flag(stack_limit, Bytes),
-   create_prolog_flag(motor_limite_tablas, Bytes, [type(integer), keep(true)]).
 
 %!  vaciar_tablas is det.
 %   Forgets every table: each goal starts afresh.
@@ -126,6 +122,7 @@ vaciar_tablas :-
 %!  tabulada(+Llamada) is nondet.
 %   The answers of a call of a tabled predicate ('t:p'(...)), each once.
 tabulada(Llamada) :-
+    arbol_acotado(Llamada),
     entera(Llamada, Entera),
     copy_term_nat(Llamada, Clave),
     contexto(Contexto),
@@ -592,6 +589,7 @@ desigualdades_de(Termino, Ds) :-
 %   it, unknown until the next pass.
 negacion_tabulada(Objetivo, Visibles, Respuestas) :-
     tabulada_de(Objetivo, Llamada),
+    arbol_acotado(Llamada),
     copy_term_nat(Llamada, Clave),
     nb_getval(motor_lazos, Lazos),
     (   de_un_lazo(Lazos, Clave, l(K, U))
@@ -826,6 +824,18 @@ en_prolog(respuestas_fijas, 2).
 en_prolog(respuestas_fijas_desde, 5).
 en_prolog(respuesta_llana, 3).
 en_prolog(respuesta_anadir_llana, 4).
+en_prolog(arbol_acotado, 1).
+
+%   The tries of calls take a term as a tree: one that sharing makes huge is refused by its
+%   size before a trie walks it, when its trie would take more than a sixteenth of the goal's
+%   memory at some 64 bytes a node.
+arbol_acotado_prolog(Termino) :-
+    current_prolog_flag(motor_limite_memoria, Bytes),
+    Nodos is Bytes // (16 * 64),
+    (   nodos_hasta(Termino, Nodos, _)
+    ->  true
+    ;   throw(error(resource_error(memoria), context(tabulada/1, Bytes)))
+    ).
 
 respuestas_nuevas_prolog(s(c(inicio, fin), no, Vistas, no)) :-
     trie_new(Vistas).

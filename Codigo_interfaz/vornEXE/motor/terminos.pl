@@ -22,6 +22,9 @@ when the flag `motor_comprobaciones` is true (tests set it).
 */
 
 :- create_prolog_flag(motor_comprobaciones, false, [type(boolean), keep(true)]).
+%   The memory a goal may take, in bytes: the engine's stores keep within it, and it refuses a
+%   key or copy that would not fit. The bridge sets it for each goal.
+:- create_prolog_flag(motor_limite_memoria, 1073741824, [type(integer), keep(true)]).
 
 %!  miembro(?Elemento, ?Lista) is nondet.
 %!  concatenar(?Lista1, ?Lista2, ?Lista) is nondet.

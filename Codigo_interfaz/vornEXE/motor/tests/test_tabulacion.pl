@@ -245,11 +245,11 @@ test(almacen_limitado) :-
     findall(edge(N, M), ( between(1, 300, N), M is N mod 300 + 1 ), Aristas),
     append(Aristas, [ (reach(X, Y) :- edge(X, Y)), (reach(X, Y) :- reach(X, Z), edge(Z, Y)) ], Cs),
     con_programa(Cs),
-    current_prolog_flag(motor_limite_tablas, Antes),
-    setup_call_cleanup(set_prolog_flag(motor_limite_tablas, 20000),
+    current_prolog_flag(motor_limite_memoria, Antes),
+    setup_call_cleanup(set_prolog_flag(motor_limite_memoria, 20000),
                        catch(( respuestas([reach(1, X1)], 1000, _), Error = ninguno ), Error, true),
-                       set_prolog_flag(motor_limite_tablas, Antes)),
-    assertion(Error = error(resource_error(tablas), context(tabulada/1, 20000))),
+                       set_prolog_flag(motor_limite_memoria, Antes)),
+    assertion(Error = error(resource_error(memoria), context(tabulada/1, 20000))),
     respuestas([reach(1, X2)], 1000, Rs),
     length(Rs, 300).
 
