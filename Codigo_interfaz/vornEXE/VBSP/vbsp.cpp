@@ -400,14 +400,18 @@ foreign_t pilaCMegas(term_t megas) { return PL_unify_integer(megas, pilaHiloMoto
 foreign_t textosFuente(term_t texto) { return PL_unify_chars(texto, PL_STRING | REP_UTF8, (size_t)-1, fuenteTextos); }
 
 // A term's text by the given conversion, as UTF-8. The buffer lives on the engine's buffer
-// stack inside a frame of our own: PL_free after BUF_MALLOC with CVT_WRITEQ
-// aborted with a double free here.
+// stack (PL_free after BUF_MALLOC with CVT_WRITEQ aborted with a double free here), and is
+// given back at once: a foreign frame does not release that stack, and outside a foreign
+// predicate nothing else does, so with a query open every answer's text would stay there.
 bool textoDe(term_t t, int conversion, std::string& texto) {
     fid_t f = PL_open_foreign_frame();
+    bool ok = false;
+    PL_STRINGS_MARK();   // opens a block that PL_STRINGS_RELEASE closes
     char* s = nullptr;
     size_t n = 0;
-    bool ok = PL_get_nchars(t, &n, &s, conversion | REP_UTF8 | BUF_STACK);
+    ok = PL_get_nchars(t, &n, &s, conversion | REP_UTF8 | BUF_STACK);
     if (ok) texto.assign(s, n);
+    PL_STRINGS_RELEASE();
     PL_close_foreign_frame(f);
     return ok;
 }

@@ -1,5 +1,6 @@
 // vornrun end to end: the real binary from the application folder, with the fixtures of datos/.
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -66,6 +67,30 @@ Salida correr(std::vector<std::string> argumentos, const std::string& entrada = 
              leer(carpeta / "out"), leer(carpeta / "err")};
     fs::remove_all(carpeta);
     return s;
+}
+
+// The peak resident size of a vornrun run with the arguments, in KB, its output thrown away;
+// -1 when it did not end well.
+long picoResidente(std::vector<std::string> argumentos) {
+    std::vector<char*> argv{const_cast<char*>(ZEB_VORNRUN)};
+    for (auto& a : argumentos) {
+        if (fs::exists(fs::path(ZEB_DATOS) / a)) a = (fs::path(ZEB_DATOS) / a).string();
+        argv.push_back(a.data());
+    }
+    argv.push_back(nullptr);
+    pid_t hijo = fork();
+    if (hijo == 0) {
+        int nada = open("/dev/null", O_RDWR);
+        dup2(nada, 0);
+        dup2(nada, 1);
+        dup2(nada, 2);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int estado = 0;
+    rusage uso{};
+    if (wait4(hijo, &estado, 0, &uso) != hijo || !WIFEXITED(estado) || WEXITSTATUS(estado) != 0) return -1;
+    return uso.ru_maxrss;
 }
 
 bool contiene(const std::string& texto, const std::string& parte) {
@@ -411,5 +436,27 @@ TEST(Vornrun, WhyExplainsEachAnswerWithTheLinesOfItsClauses) {
             else
                 EXPECT_EQ(linea, std::to_string(c.lineas.at(clausula - 1))) << paso;
         }
+    }
+}
+
+// A stream of answers runs in the same memory however long it goes: ten times the answers
+// (small ones, under 50 bytes of text) take no more than a few MB more at their peak. Keeping
+// every answer's text, in the bridge or in the engine, would take tens of MB more.
+TEST(Vornrun, ALongStreamOfAnswersRunsInFlatMemory) {
+    struct Caso { int linea; std::string pregunta; long margenKB; };
+    const Caso casos[] = {
+        {__LINE__, "bits(X).", 4096},
+        {__LINE__, "p(X).", 10240},   // with negation: the engine keeps each text until pass 1 ends
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.linea);
+        auto pico = [&](long respuestas) {
+            return picoResidente({"--max", std::to_string(respuestas), "--time-limit", "100", "bits.txt",
+                                  "--goal", c.pregunta});
+        };
+        const long poco = pico(10000), mucho = pico(100000);
+        ASSERT_GT(poco, 0);
+        ASSERT_GT(mucho, 0);
+        EXPECT_LT(mucho - poco, c.margenKB) << poco << " KB after 10000 answers, " << mucho << " KB after 100000";
     }
 }

@@ -416,4 +416,30 @@ dadas(Forma, Pasos, Dadas) :-
     (   Forma == nativo -> pregunta:dadas_vaciar(D) ; trie_destroy(D) ),
     Dadas = Dadas0.
 
+%   The native store counts what it holds, and keeps within the goal's memory: pass 1 keeps
+%   about a text's bytes a text, a later pass indexes them, emptying gives it all back.
+test(dadas_bytes) :-
+    current_prolog_flag(motor_limite_memoria, Antes),
+    pregunta:dadas_nuevas(D),
+    pregunta:dadas_bytes(D, Vacia),
+    forall(between(1, 1000, I), ( format(atom(T), 'resp([X],[~d],[])', [I]), pregunta:dada_nueva(D, T, 1) )),
+    pregunta:dadas_bytes(D, Pasada1),
+    assertion(Pasada1 - Vacia >= 1000 * 20),
+    assertion(Pasada1 - Vacia < 1000 * 60),
+    assertion(\+ pregunta:dada_nueva(D, 'resp([X],[7],[])', 2)),
+    pregunta:dadas_bytes(D, Indexada),
+    assertion(Indexada > Pasada1),
+    pregunta:dadas_vaciar(D),
+    pregunta:dadas_bytes(D, Vaciada),
+    assertion(Vaciada == Vacia),
+    setup_call_cleanup(set_prolog_flag(motor_limite_memoria, 20000),
+                       ( pregunta:dadas_nuevas(P),
+                         catch(forall(between(1, 1000, I), ( format(atom(T), 'resp([X],[~d],[])', [I]),
+                                                             pregunta:dada_nueva(P, T, 1) )),
+                               error(resource_error(memoria), context(dada_nueva/3, 20000)),
+                               Excedida = si) ),
+                       set_prolog_flag(motor_limite_memoria, Antes)),
+    assertion(Excedida == si),
+    pregunta:dadas_vaciar(P).
+
 :- end_tests(pregunta).
