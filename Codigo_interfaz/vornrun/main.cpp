@@ -486,6 +486,10 @@ int main(int argc, char** argv) {
         std::cout.flush();
         if (!fin.texto.empty()) std::cerr << fin.texto << '\n';
         return fin.estado;
+    } catch (const std::bad_alloc&) {
+        std::cout.flush();
+        std::cerr << "vornrun: not enough memory for this program\n";
+        return salidaMotor;
     } catch (const std::exception& e) {
         std::cerr << "vornrun: " << e.what() << '\n';
         return salidaMotor;

@@ -117,7 +117,11 @@ void Editor::compilar_Click() {
     traducido = true;
     try {
         compilarTexto();
-    } catch (const std::exception& e) {  // out of memory on a huge text, say
+    } catch (const std::bad_alloc&) {
+        compilado = false;
+        dialogos.avisarError(QStringLiteral("The compilation could not be finished:\r\nnot enough memory"));
+        return;
+    } catch (const std::exception& e) {
         compilado = false;
         dialogos.avisarError(QStringLiteral("The compilation could not be finished:\r\n%1")
                                  .arg(QString::fromUtf8(e.what())));

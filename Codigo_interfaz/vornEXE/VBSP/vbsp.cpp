@@ -474,6 +474,12 @@ std::int16_t Motor::iniciar(const std::string& carpeta) {
     }
     if (!iniciado) {
         if (!PL_is_initialised(nullptr, nullptr)) {
+            // The host aborts the process when it can't allocate what it needs to start.
+            const Presupuesto memoria = presupuestoDesde(limiteMemoria);
+            if (memoria.bytes < memoriaMinimaCarga) {
+                excepcion = "Not enough memory for this goal (" + std::to_string(memoria.bytes >> 20) + " MB)";
+                return 0;
+            }
             const std::string pila = "--stack-limit=" + std::to_string(limitePilaCargaMegas) + "m";
             if (!iniciarAnfitrion(pila.c_str())) {
                 excepcion = "SWI-Prolog can't be started";
