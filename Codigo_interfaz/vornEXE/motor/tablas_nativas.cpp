@@ -518,11 +518,25 @@ foreign_t respuestasFijasDesde(term_t t, term_t desde, term_t cuantas, term_t ha
 // clock or the memory: this bounds what one call of it can take past either. Signals are
 // looked at on the way, so the walk of a huge term keeps to the time limit.
 foreign_t arbolAcotado(term_t t) {
+    // Most calls have atomic arguments only: they pass at once.
+    {
+        atom_t nombre;
+        std::size_t aridad;
+        if (!PL_get_compound_name_arity_sz(t, &nombre, &aridad)) return TRUE;
+        const term_t arg = PL_new_term_ref();
+        bool atomicos = arg != 0;
+        for (std::size_t i = 1; atomicos && i <= aridad; ++i)
+            atomicos = PL_get_arg_sz(i, t, arg) && !PL_is_compound(arg);
+        PL_reset_term_refs(arg);
+        if (atomicos) return TRUE;
+    }
     motor_nativo::leerLimiteMemoria();
     const std::size_t cota = motor_nativo::limiteMemoria / (16 * 64);
     const fid_t marco = PL_open_foreign_frame();
     if (!marco) return FALSE;
-    std::vector<term_t> pendientes, libres;
+    static thread_local std::vector<term_t> pendientes, libres;
+    pendientes.clear();
+    libres.clear();
     std::size_t nodos = 0, pasos = 0;
     bool bien = true;
     const term_t raiz = PL_copy_term_ref(t);
