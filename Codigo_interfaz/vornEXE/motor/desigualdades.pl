@@ -7,7 +7,7 @@
             retirar/1,                % +Registro
             ultimo_id/1               % -Id
           ]).
-:- use_module(terminos, [quitar_vars/3, valores/2]).
+:- use_module(terminos, [quitar_vars/3, valores/2, concatenar/3]).
 :- use_module(ecuaciones, [normalizar/3]).
 
 /** <module> Disequality constraints
@@ -64,7 +64,7 @@ ligaduras([X|Xs], [T|Ts], [X = T|Ls]) :-
 adjuntar_todos([], _).
 adjuntar_todos([V|Vs], Registros) :-
     (   get_attr(V, desigualdades, Rs)
-    ->  append(Registros, Rs, Todos),
+    ->  concatenar(Registros, Rs, Todos),
         put_attr(V, desigualdades, Todos)
     ;   put_attr(V, desigualdades, Registros)
     ),

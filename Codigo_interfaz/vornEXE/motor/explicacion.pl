@@ -5,6 +5,8 @@
 :- use_module(almacen, [leido_clausula/2]).
 :- use_module(desigualdades, [restricciones_de/2]).
 :- use_module(terminos, [miembro/2, es_de/2, quitar_vars/3, concatenar/3]).
+:- use_module(library(apply), [maplist/3, maplist/4, foldl/4]).
+:- use_module(library(lists), [nth1/3, nth1/4]).
 :- use_module(library(pairs), [group_pairs_by_key/2]).
 :- use_module(frontera, [libres/1, relevantes/5]).
 

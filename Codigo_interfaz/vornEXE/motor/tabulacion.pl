@@ -802,18 +802,8 @@ dentro_de_la_meta(motor_frontera_excedida).
 %   of cells c(r(Clase, Respuesta), Siguiente) ended by `fin`, Ultima the last cell (`no` while
 %   there is none), Vistas a trie from each answer to its best class, Mejorada `mejorada` once
 %   an answer came again with a better class; a position is a cell. Tests compare it with the
-%   store in C++.
-:- cargar_nativo(install_tablas_nativas, tabulacion:respuesta_siguiente/6).
-:- (   current_predicate(tabulacion:respuesta_siguiente/6)
-   ->  true
-   ;   forall(en_prolog(Nombre, Aridad),
-              ( functor(Cabeza, Nombre, Aridad),
-                Cabeza =.. [_|Args],
-                atom_concat(Nombre, '_prolog', Propio),
-                Cuerpo =.. [Propio|Args],
-                assertz((Cabeza :- Cuerpo)) ))
-   ).
-
+%   store in C++. The store's predicates, each native or its Name_prolog here, are listed
+%   before the directive that reads the list.
 en_prolog(respuestas_nuevas, 1).
 en_prolog(respuestas_vaciar, 1).
 en_prolog(respuestas_vaciar_todas, 0).
@@ -825,6 +815,17 @@ en_prolog(respuestas_fijas_desde, 5).
 en_prolog(respuesta_llana, 3).
 en_prolog(respuesta_anadir_llana, 4).
 en_prolog(arbol_acotado, 1).
+
+:- cargar_nativo(install_tablas_nativas, tabulacion:respuesta_siguiente/6).
+:- (   current_predicate(tabulacion:respuesta_siguiente/6)
+   ->  true
+   ;   forall(en_prolog(Nombre, Aridad),
+              ( functor(Cabeza, Nombre, Aridad),
+                Cabeza =.. [_|Args],
+                atom_concat(Nombre, '_prolog', Propio),
+                Cuerpo =.. [Propio|Args],
+                assertz((Cabeza :- Cuerpo)) ))
+   ).
 
 %   The tries of calls take a term as a tree: one that sharing makes huge is refused by its
 %   size before a trie walks it, when its trie would take more than a sixteenth of the goal's

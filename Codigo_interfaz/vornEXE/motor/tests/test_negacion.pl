@@ -3,6 +3,7 @@
 :- use_module(apoyo).
 :- use_module(plunit_tradicional).
 :- use_module(library(lists)).
+:- use_module(library(process), [process_create/3, process_wait/2]).
 
 :- op(200, fy, ~).
 :- style_check(-singleton).    % goal variables of the table appear once
@@ -99,6 +100,20 @@ caso(host, [mod(X)], [r([A], [ec(A, [], dynamic)])]).
 caso(host, [seq(X)], [r([(a, b)], [])]).
 caso(host, [año(X)], [r([ñu], [])]).
 
+%   solo(Programa, Pregunta, Explicar, Esperadas): goals run in a host of their own that has
+%   loaded no library, as the executor's is (tests/solo_motor.pl), each to its end. There a
+%   module's call to a library predicate it does not import finds no definition when a resumed
+%   search of a table makes it first. Pregunta is written as the translator writes it.
+solo([d(c), (p(X, Y) :- ~d(X), ~u(X, X)), (u(X, Y) :- ~p(X, Y))],
+     pregunta_VB(([\+ p(C, E)], resp([C, E], [B, D], [])), ([B, D], ['X', 'Y']), _),
+     no, [r([c, _], []), u([A, _], [ec(A, [], c)])]).
+solo([d(c), (p(X, Y) :- ~d(X), ~u(X, X)), (u(X, Y) :- ~p(X, Y))],
+     pregunta_VB(([\+ p(C, E)], resp([C, E], [B, D], [])), ([B, D], ['X', 'Y']), _),
+     si, [r([c, _], []), u([A, _], [ec(A, [], c)])]).
+solo([par(0), (impar(X) :- ~par(X))],
+     pregunta_VB(([impar(C)], resp([C], [B], [])), ([B], ['X']), _),
+     si, [r([A], [ec(A, [], 0)])]).
+
 :- begin_tests(negacion).
 
 test(tabla, [forall(caso(P, Objetivo, Esperadas))]) :-
@@ -141,4 +156,50 @@ test(orden_atomico_no, [forall(member(L, [ [a, 1.0], [a, 'ω'], [100000000000000
                                             [f(a)] ]))]) :-
     assertion(\+ proyeccion:ordenar_atomicos(L, _)).
 
+test(solo, [forall(solo(Clausulas, Pregunta, Explicar, Esperadas))]) :-
+    en_host_solo(Clausulas, Pregunta, Explicar, Salida),
+    (   append(Dadas, [fin], Salida)
+    ->  true
+    ;   format(user_error, "~n~q:~n  ended with ~q~n", [Pregunta, Salida]),
+        fail
+    ),
+    findall(R, ( member(respuesta(T), Dadas), leer_respuesta(T, R) ), Obtenidas),
+    (   Explicar == si          % each answer explained
+    ->  findall(x, member(explicada, Dadas), Explicadas),
+        length(Obtenidas, N),
+        assertion(length(Explicadas, N))
+    ;   true
+    ),
+    assertion(mismas_respuestas(Obtenidas, Esperadas)).
+
 :- end_tests(negacion).
+
+%   The lines tests/solo_motor.pl prints for the goal on the program, read as terms.
+en_host_solo(Clausulas, Pregunta, Explicar, Salida) :-
+    texto_programa(Clausulas, Texto),
+    tmp_file(solo, Carpeta),
+    make_directory(Carpeta),
+    atomic_list_concat([Carpeta, '/vorn.pl'], Vorn),
+    setup_call_cleanup(open(Vorn, write, S, [encoding(utf8)]), write(S, Texto), close(S)),
+    modulos_motor(Archivos),
+    maplist([A, M]>>file_name_extension(M, _, A), Archivos, Modulos),
+    atomic_list_concat(Modulos, ',', Lista),
+    format(string(TextoPregunta), "~k", [Pregunta]),
+    absolute_file_name(app('terminos.pl'), Terminos, [access(read)]),
+    file_directory_name(Terminos, Aplicacion),
+    absolute_file_name(pruebas_motor('solo_motor.pl'), Conductor, [access(read)]),
+    current_prolog_flag(executable, Swipl),
+    setup_call_cleanup(
+        process_create(Swipl, ['--traditional', '-q', Conductor, Aplicacion, Carpeta, Lista,
+                               TextoPregunta, Explicar],
+                       [stdout(pipe(Salida0)), process(P)]),
+        ( leer_terminos(Salida0, Salida), process_wait(P, _) ),
+        ( close(Salida0), delete_file(Vorn), delete_directory(Carpeta) )).
+
+leer_terminos(S, Ts) :-
+    read_term(S, T, []),
+    (   T == end_of_file
+    ->  Ts = []
+    ;   Ts = [T|Ts1],
+        leer_terminos(S, Ts1)
+    ).
