@@ -1,17 +1,24 @@
 // The hand-off folder, the real surroundings of the execution window and the run of vornEXE.
 #include "entornoEXE.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
+#include <memory>
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
+#include <QSocketNotifier>
 #include <QTimer>
+
+#include "archivos.h"
 
 namespace {
 
@@ -50,6 +57,9 @@ CarpetaEntrega::CarpetaEntrega(const QString& carpetaAplicacion) {
     }
     ruta = nombrada;
     propia = true;
+    retencion = retenerCarpeta(ruta);
+    // Folders of executors that were killed lie beside this one.
+    borrarCarpetasAbandonadas(QFileInfo(ruta).absolutePath());
 }
 
 // Only the hand-off's own files are deleted; a folder that still holds anything else stays.
@@ -60,6 +70,8 @@ CarpetaEntrega::~CarpetaEntrega() {
     for (const char* archivo : archivosEntrega)
         carpeta.remove(QString::fromLatin1(archivo));
     carpeta.rmdir(ruta);
+    if (retencion >= 0)
+        close(retencion);
 }
 
 void EntornoVentanas::avisarError(const QString& texto) {
@@ -72,6 +84,33 @@ void EntornoVentanas::terminar(int codigoSalida) {
     QCoreApplication::exit(codigoSalida);
 }
 
+namespace {
+
+// SIGTERM, SIGINT and SIGHUP end the program as "Exit" does, so that the hand-off folder goes
+// with it. The handler only writes the signal's number into a pipe; the event loop reads it.
+int tuboSenales[2] = {-1, -1};
+
+void alRecibirSenal(int senal) {
+    const int guardado = errno;
+    const unsigned char numero = static_cast<unsigned char>(senal);
+    [[maybe_unused]] const ssize_t escrito = write(tuboSenales[1], &numero, 1);   // full: one is there already
+    errno = guardado;
+}
+
+bool atenderSenales() {
+    if (tuboSenales[0] < 0 && pipe2(tuboSenales, O_CLOEXEC | O_NONBLOCK) != 0)
+        return false;
+    struct sigaction accion {};
+    accion.sa_handler = alRecibirSenal;
+    sigemptyset(&accion.sa_mask);
+    accion.sa_flags = SA_RESTART;
+    for (int senal : {SIGTERM, SIGINT, SIGHUP})
+        sigaction(senal, &accion, nullptr);
+    return true;
+}
+
+}  // namespace
+
 int ejecutarVornEXE(int argc, char** argv, EntornoVentanas& entorno,
                     const std::function<void(PrincipalEXE&)>& alCargar) {
     // The goal is read before Qt sees the command line, so no part of it is taken for a Qt option.
@@ -79,6 +118,7 @@ int ejecutarVornEXE(int argc, char** argv, EntornoVentanas& entorno,
     int argcQt = 1;
     QApplication aplicacion(argcQt, argv);
     QCoreApplication::setApplicationName("vornEXE");
+    const bool conSenales = atenderSenales();
 
     // Declared before the window, so that the hand-off folder goes after the window has ended.
     const CarpetaEntrega entrega(QCoreApplication::applicationDirPath());
@@ -88,6 +128,15 @@ int ejecutarVornEXE(int argc, char** argv, EntornoVentanas& entorno,
         return entorno.codigo;
     }
     PrincipalEXE ventana(entorno, QCoreApplication::applicationDirPath(), pregunta, entrega.ruta);
+    std::unique_ptr<QSocketNotifier> senales;
+    if (conSenales) {
+        senales = std::make_unique<QSocketNotifier>(tuboSenales[0], QSocketNotifier::Read);
+        QObject::connect(senales.get(), &QSocketNotifier::activated, &ventana, [&] {
+            unsigned char numero = 0;
+            if (read(tuboSenales[0], &numero, 1) == 1)
+                ventana.terminarPorSenal(128 + numero);
+        });
+    }
     ventana.Form_Load();
     if (entorno.terminado)
         return entorno.codigo;

@@ -27,6 +27,9 @@ public:
     QString ruta;   // empty when the named folder is refused
     QString error;  // why it is refused
     bool propia = false;  // named in the environment, not the application folder
+
+private:
+    int retencion = -1;   // holds the named folder while the program runs (retenerCarpeta)
 };
 
 // Stop boxes under the program's default title; terminar leaves the event loop, or tells main

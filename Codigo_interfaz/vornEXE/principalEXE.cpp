@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "archivos.h"
+#include "clausula_nombrada.h"
 #include "compilador.h"
 #include "controles.h"
 #include "entornoEXE.h"
@@ -41,8 +42,9 @@ std::string mensajeCarga(const CargaMotor& carga) {
     case CargaMotor::arranque:
         return "Prolog can't be loaded";
     case CargaMotor::modulo:
-    case CargaMotor::programa:
         return "'" + carga.archivo + "' can't be loaded";
+    case CargaMotor::programa:
+        return "'" + carga.archivo + "' can't be loaded" + (carga.excepcion.empty() ? "" : ": " + carga.excepcion);
     case CargaMotor::borrado:
         return "Error deleting the program: " + carga.excepcion;
     case CargaMotor::cargado:
@@ -174,10 +176,11 @@ void PrincipalEXE::terminarConError(const QString& texto) {
 // Loads a hand-off listing as plain text; its lines may end in CR, CR LF or LF.
 bool PrincipalEXE::cargarTexto(const char* nombre, QTextEdit* caja, Texto* texto) {
     // A listing is never larger than what vorn writes; a FIFO or a device there could block.
+    // The folder is named nowhere: it is the run's own, and means nothing to the reader.
     const QString ruta = rutaArchivo(nombre);
     QByteArray bytes;
-    if (!leerArchivo(ruta, qint64(64) << 20, bytes).isEmpty()) {
-        terminarConError("The file " + ruta + " can't be read");
+    if (const QString por = leerArchivo(ruta, qint64(64) << 20, bytes); !por.isEmpty()) {
+        terminarConError("The file " + QString::fromUtf8(nombre) + " can't be read: " + por);
         return false;
     }
     const Texto leido = deUtf8(std::string_view(bytes.constData(), bytes.size()));
@@ -190,7 +193,7 @@ bool PrincipalEXE::cargarTexto(const char* nombre, QTextEdit* caja, Texto* texto
 bool PrincipalEXE::borrarArchivo(const char* nombre) {
     QFile archivo(rutaArchivo(nombre));
     if (!archivo.remove()) {
-        terminarConError("The file " + archivo.fileName() + " can't be deleted");
+        terminarConError("The file " + QString::fromUtf8(nombre) + " can't be deleted: " + archivo.errorString());
         return false;
     }
     return true;
@@ -268,7 +271,19 @@ void PrincipalEXE::Form_Load() {
     porque->setEnabled(false);
 }
 
-std::string PrincipalEXE::cargarMotor() { return mensajeCarga(sesion.cargarMotor()); }
+std::string PrincipalEXE::cargarMotor() { return conLineaDelListado(mensajeCarga(sesion.cargarMotor())); }
+
+// A clause that the engine names by its number is shown by its line in the program's listing,
+// as "Why?" shows it.
+std::string PrincipalEXE::conLineaDelListado(std::string texto) {
+    const std::size_t n = clausulaNombrada(texto);
+    if (n == 0)
+        return texto;
+    const ClausulasPrograma& c = clausulasDelPrograma();
+    if (n <= c.lineas.size() && n <= c.textos.size())
+        texto = conLineaDeClausula(texto, c.lineas[n - 1], c.textos[n - 1].toStdString());
+    return texto;
+}
 
 bool PrincipalEXE::cargar_prolog() {
     auto fallo = std::make_shared<std::string>();
@@ -333,7 +348,7 @@ void PrincipalEXE::buscarRespuesta_Click() {
         [this, r] {
             r->fin = cargarMotor();
             if (r->fin.empty())
-                r->fin = mensajeCarga(sesion.cargarPrograma());
+                r->fin = conLineaDelListado(mensajeCarga(sesion.cargarPrograma()));
             if (!r->fin.empty())
                 return;
             r->motor = sesion.primeraRespuesta(pregunta);
@@ -441,6 +456,19 @@ void PrincipalEXE::explicar(int profundidad) {
 // While a command runs, its engine call is stopped and waited for (a little while at most), and
 // the program ends the same way.
 void PrincipalEXE::salir_Click() {
+    detenerTrabajo();
+    if (!borrarArchivo("vorn.pl"))
+        return;
+    entorno.terminar(0);
+}
+
+void PrincipalEXE::terminarPorSenal(int codigo) {
+    detenerTrabajo();
+    QFile::remove(rutaArchivo("vorn.pl"));
+    entorno.terminar(codigo);
+}
+
+void PrincipalEXE::detenerTrabajo() {
     if (trabajando) {
         saliendo = true;
         PrologDetener();
@@ -455,9 +483,6 @@ void PrincipalEXE::salir_Click() {
             hilo.detach();   // the program ends: the engine goes with it
         }
     }
-    if (!borrarArchivo("vorn.pl"))
-        return;
-    entorno.terminar(0);
 }
 
 std::string preguntaDeArgumentos(int argc, char** argv) {

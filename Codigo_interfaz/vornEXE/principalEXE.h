@@ -57,6 +57,8 @@ public:
     void porque_Click();
     // Also while an engine call runs: it is stopped first.
     void salir_Click();
+    // A signal to end: as "Exit", with nothing shown, ending with the code given.
+    void terminarPorSenal(int codigo);
 
     // Whether a command's engine calls are running.
     bool ocupado() const { return trabajando; }
@@ -88,6 +90,8 @@ private:
     bool borrarArchivo(const char* nombre);
     // Off the window's thread: the engine's load; empty, or the message that ends the program.
     std::string cargarMotor();
+    // Off the window's thread: an engine's message, a clause it names by number shown by its line.
+    std::string conLineaDelListado(std::string texto);
     // Off the window's thread: the display form of an answer the engine gave.
     void leerRespuesta(Respuesta& r);
     // Shows the answer, or the message that errorTexto begins; false when there is none to show.
@@ -99,6 +103,8 @@ private:
     // Off the window's thread: the clauses of the program's listing, the first time read from it.
     const ClausulasPrograma& clausulasDelPrograma();
     void terminarConError(const QString& texto);
+    // Stops the command's engine call, if one runs, and waits for it a little while at most.
+    void detenerTrabajo();
     // Runs trabajo off the window's thread, then alTerminar on it, unless "Exit" came first.
     void enSegundoPlano(std::function<void()> trabajo, std::function<void()> alTerminar);
     void ponerTrabajando(bool si);

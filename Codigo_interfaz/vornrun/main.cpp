@@ -17,11 +17,14 @@
 #include <iostream>
 #include <locale>
 #include <iterator>
+#include <limits>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "clausula_nombrada.h"
 #include "compilador.h"
 #include "compiladorEXE.h"
 #include "json.h"
@@ -175,10 +178,16 @@ private:
     static inline CarpetaTemporal* activa = nullptr;
 };
 
-// The message of a load that failed, and its exit status.
-Fin finDeCarga(const CargaMotor& carga) {
-    auto con = [&](const std::string& texto) {
-        return carga.excepcion.empty() ? texto : texto + ": " + carga.excepcion;
+// The message of a load that failed, and its exit status. A clause of vorn.pl that the engine
+// names by its number is shown by its line in the program file.
+Fin finDeCarga(const CargaMotor& carga, const Compilador& k) {
+    auto con = [&](std::string texto) {
+        if (carga.excepcion.empty()) return texto;
+        texto += ": " + carga.excepcion;
+        const std::size_t n = clausulaNombrada(texto);
+        if (n >= 1 && n <= k.lineasClausulas.size() && n <= k.textosClausulas.size())
+            texto = conLineaDeClausula(texto, k.lineasClausulas[n - 1], aUtf8(k.textosClausulas[n - 1]));
+        return texto;
     };
     switch (carga.paso) {
     case CargaMotor::arranque:
@@ -213,6 +222,48 @@ std::string numeroCorto(double x) {
     s.imbue(std::locale::classic());
     s << std::fixed << std::setprecision(x < 1 ? 1 : 0) << x;
     return s.str();
+}
+
+// A number as a person types it for an option: decimal digits, and for a decimal one a point
+// and more digits after them; no sign, blank, base, exponent or unit. nullopt for anything else,
+// or for a number outside minimo..maximo.
+std::optional<double> numeroLlano(std::string_view v, bool conDecimales, double minimo, double maximo) {
+    std::size_t i = 0;
+    auto digitos = [&] {
+        const std::size_t desde = i;
+        while (i < v.size() && v[i] >= '0' && v[i] <= '9') ++i;
+        return i > desde;
+    };
+    if (!digitos()) return std::nullopt;
+    if (conDecimales && i < v.size() && v[i] == '.') {
+        ++i;
+        if (!digitos()) return std::nullopt;
+    }
+    if (i != v.size()) return std::nullopt;
+    double x = 0;
+    auto [fin, ec] = std::from_chars(v.data(), v.data() + v.size(), x, std::chars_format::fixed);
+    if (ec != std::errc() || fin != v.data() + v.size() || !(x >= minimo && x <= maximo)) return std::nullopt;
+    return x;
+}
+
+// The value of a numeric option; anything but a plain number in range is a usage error naming the
+// option and what it needs ("a number of seconds from 0.1 to 1000000").
+double valorNumerico(const std::string& opcion, const std::string& v, bool conDecimales, double minimo,
+                     double maximo, const std::string& necesita) {
+    const std::optional<double> x = numeroLlano(v, conDecimales, minimo, maximo);
+    if (!x) errorUso(opcion + " needs " + necesita + ", not '" + v + "'");
+    return *x;
+}
+
+long valorEntero(const std::string& opcion, const std::string& v, long minimo, long maximo,
+                 const std::string& necesita) {
+    const bool llano = numeroLlano(v, false, 0, HUGE_VAL).has_value();
+    long n = 0;
+    const char* fin = v.data() + v.size();
+    auto [hasta, ec] = std::from_chars(v.data(), fin, n);
+    if (!llano || ec != std::errc() || hasta != fin || n < minimo || n > maximo)
+        errorUso(opcion + " needs " + necesita + ", not '" + v + "'");
+    return n;
 }
 
 struct Opciones {
@@ -256,22 +307,15 @@ Opciones leerOpciones(int argc, char** argv) {
         } else if (a == "--goal") {
             o.pregunta = valor(i, a);
         } else if (a == "--max") {
-            std::string v = valor(i, a);
-            auto [fin, ec] = std::from_chars(v.data(), v.data() + v.size(), o.maximo);
-            if (ec != std::errc() || fin != v.data() + v.size() || o.maximo < 1)
-                errorUso("--max needs a whole number of answers from 1 up, not '" + v + "'");
+            o.maximo = valorEntero(a, valor(i, a), 1, std::numeric_limits<long>::max(),
+                                   "a whole number of answers from 1 up");
         } else if (a == "--why" || a == "--why=json") {
             o.porque = a == "--why" ? Opciones::arbol : Opciones::json;
         } else if (a.rfind("--why=", 0) == 0) {
             errorUso("--why takes no value or =json, not '" + a.substr(6) + "'");
         } else if (a == "--why-depth") {
-            std::string v = valor(i, a);
-            int n = 0;
-            auto [fin, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
-            if (ec != std::errc() || fin != v.data() + v.size() || n < 1 || n > profundidadMaxima)
-                errorUso("--why-depth needs a whole number from 1 to " + std::to_string(profundidadMaxima) +
-                         ", not '" + v + "'");
-            o.profundidad = n;
+            o.profundidad = static_cast<int>(valorEntero(a, valor(i, a), 1, profundidadMaxima,
+                                                         "a whole number from 1 to " + std::to_string(profundidadMaxima)));
         } else if (a == "--memory-limit") {
             std::string v = valor(i, a);
             int n = 0;
@@ -283,13 +327,9 @@ Opciones leerOpciones(int argc, char** argv) {
         } else if (a == "--raw") {
             o.crudo = true;
         } else if (a == "--time-limit") {
-            std::string v = valor(i, a);
-            char* fin = nullptr;
-            double s = std::strtod(v.c_str(), &fin);
-            if (v.empty() || *fin != '\0' || !(s >= limiteTiempoMinimo && s <= limiteTiempoMaximo))
-                errorUso("--time-limit needs a number of seconds from " + numeroCorto(limiteTiempoMinimo) +
-                         " to " + numeroCorto(limiteTiempoMaximo) + ", not '" + v + "'");
-            o.limite = s;
+            o.limite = valorNumerico(a, valor(i, a), true, limiteTiempoMinimo, limiteTiempoMaximo,
+                                     "a number of seconds from " + numeroCorto(limiteTiempoMinimo) + " to " +
+                                         numeroCorto(limiteTiempoMaximo));
         } else {
             errorUso("unknown option '" + a + "'");
         }
@@ -405,13 +445,15 @@ int ejecutar(const Opciones& o, const Compilador& k) {
         std::ofstream vorn(temporal.rutaArchivo, std::ios::binary);
         vorn << aUtf8(k.programaCompilado);
         vorn.close();
-        if (!vorn) throw Fin{salidaUso, "vornrun: can't write " + temporal.rutaArchivo};
+        if (!vorn)
+            throw Fin{salidaUso, std::string("vornrun: can't write the compiled program in a temporary folder: ") +
+                                     std::strerror(errno)};
     }
     PrologFijarLimiteMemoria(o.memoria.value_or(limiteMemoriaMegas));
     SesionMotor sesion(carpetaAplicacion(), temporal.ruta, o.limite);
     CargaMotor carga = sesion.cargarMotor();
     if (carga.bien()) carga = sesion.cargarPrograma();
-    if (!carga.bien()) throw finDeCarga(carga);
+    if (!carga.bien()) throw finDeCarga(carga, k);
 
     CompiladorEXE lector;
     for (long cuenta = 0; o.maximo < 0 || cuenta < o.maximo; ++cuenta) {

@@ -29,3 +29,15 @@ bool esTextoORtf(std::string_view bytes);
 QString crearCarpetaPrivada(QString& error);
 // Deletes the named files in carpeta, then carpeta itself if nothing else is left in it.
 void borrarCarpeta(const QString& carpeta, const QStringList& archivos);
+
+// Holds a private folder for as long as the process lives: an exclusive flock on the folder
+// itself, which the kernel lets go however the process ends. Returns the descriptor that holds
+// it (kept open, not inherited), or -1 when the folder can't be opened or is held already.
+int retenerCarpeta(const QString& carpeta);
+// Deletes the private folders that a process ended without deleting (killed, or out of memory):
+// in base, those named vorn-XXXXXX, real folders (never links) of this user that no process
+// holds and that have not changed for margenSegundos, with the regular files in them; one that
+// holds anything else stays whole. Returns how many went.
+int borrarCarpetasAbandonadas(const QString& base, int margenSegundos = 60);
+// The folder where crearCarpetaPrivada makes its folders.
+QString basePrivada();

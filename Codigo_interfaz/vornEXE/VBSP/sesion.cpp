@@ -61,6 +61,9 @@ CargaMotor SesionMotor::cargarPrograma() {
 }
 
 RespuestaMotor SesionMotor::primeraRespuesta(const std::string& pregunta) {
+    // Only a goal of the program's own opens: no text can reach a host predicate.
+    if (PrologQueryCutFail("vbsp:pregunta_del_programa(" + atomoCitado(pregunta) + ")") != 1)
+        return excepcion(RespuestaMotor::apertura);
     idConsulta = PrologOpenQuery(pregunta);
     if (idConsulta == 0)
         return excepcion(RespuestaMotor::apertura);

@@ -54,7 +54,8 @@ public:
     // borrar_programa, then cargar_programa: the engine takes in the vorn.pl it read last.
     CargaMotor cargarPrograma();
     // Opens the compiled goal (an earlier query is dropped) and gives its first answer, the
-    // text its variable A is bound to.
+    // text its variable A is bound to. A text that is not a goal the translator writes for the
+    // program in use (vbsp:pregunta_del_programa/1) is refused before anything runs.
     RespuestaMotor primeraRespuesta(const std::string& pregunta);
     // The next answer of the goal that primeraRespuesta opened.
     RespuestaMotor siguienteRespuesta();

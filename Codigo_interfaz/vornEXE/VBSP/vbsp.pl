@@ -13,6 +13,7 @@
 */
 :- module(vbsp, []).
 :- set_prolog_flag(double_quotes, string).   % the engine runs --traditional
+:- use_module(library(lists), [member/2, same_length/2]).
 
 :- meta_predicate resolver(0), una_vez(0).
 
@@ -63,6 +64,91 @@ leer_objetivo(Texto, Objetivo, Nombres) :-
         ;   vbsp_textos:poner_numeros(Numeros, Nombres0, Nombres)
         )
     ).
+
+                 /*******************************
+                 *   THE PROGRAM'S OWN GOALS    *
+                 *******************************/
+
+%!  pregunta_del_programa(+Texto) is det.
+%   Texto is a goal that the translator could have written for the program in use: one term
+%   pregunta_VB((Literales, resp(Vs, Ts, [])), (Ns, Qs), A), nothing after it, each literal a
+%   predicate of the program (or its negation, \+ L) with variables for arguments, Vs and Ns
+%   variables, Qs their names, A a variable of its own. The executor and vornrun run no other
+%   goal, so no text on their command line can reach a host predicate. Raises
+%   vbsp_excepcion(Texto) saying what is wrong.
+pregunta_del_programa(Texto) :-
+    leer_objetivo(Texto, Objetivo, Nombres),
+    (   nada_detras(Texto)
+    ->  true
+    ;   rechazar("something follows the compiled goal")
+    ),
+    (   Objetivo = pregunta_VB((Literales, resp(Vs, Ts, Resto)), (Ns, Qs), A)
+    ->  true
+    ;   rechazar("it is not a compiled goal, pregunta_VB(...)")
+    ),
+    (   var(A), memberchk('A'=A0, Nombres), A0 == A,
+        \+ ( term_variables(Literales-Vs-Ts-Ns-Qs, Otras), member(V, Otras), V == A )
+    ->  true
+    ;   rechazar("its last argument is not a variable A of its own")
+    ),
+    (   Resto == [],
+        variables_de(Vs), is_list(Ts), same_length(Vs, Ts),
+        variables_de(Ns), is_list(Qs), same_length(Ns, Qs), forall(member(Q, Qs), atom(Q))
+    ->  true
+    ;   rechazar("its equations or its variables are not lists of the compiled form")
+    ),
+    (   is_list(Literales), Literales \== []
+    ->  forall(member(L, Literales), literal_del_programa(L))
+    ;   rechazar("it has no list of literals")
+    ).
+
+rechazar(Por) :-
+    format(string(Texto), "The goal is not one of the program: ~w", [Por]),
+    throw(vbsp_excepcion(Texto)).
+
+variables_de(Vs) :-
+    is_list(Vs),
+    forall(member(V, Vs), var(V)).
+
+%   Texto holds one term and nothing more: read again with an end of clause added, the next
+%   read finds the end of the text.
+nada_detras(Texto) :-
+    textos,
+    vbsp_textos:numeros_aparte(Texto, Texto1, _),
+    string_concat(Texto1, "\n.", Entero),
+    setup_call_cleanup(open_string(Entero, Flujo),
+                       catch(( read_term(Flujo, _, [module(user)]),
+                               read_term(Flujo, Fin, [module(user)]) ),
+                             error(_, _), fail),
+                       close(Flujo)),
+    Fin == end_of_file.
+
+literal_del_programa(L) :-
+    (   nonvar(L), L = (\+ L1)
+    ->  true
+    ;   L1 = L
+    ),
+    (   callable(L1)
+    ->  true
+    ;   rechazar("a literal is not a call of a predicate")
+    ),
+    functor(L1, Nombre, Aridad),
+    (   predicado_del_programa(Nombre, Aridad)
+    ->  true
+    ;   format(string(Por), "~q is not a predicate of the program", [Nombre/Aridad]),
+        rechazar(Por)
+    ),
+    (   L1 =.. [_|Args], variables_de(Args)
+    ->  true
+    ;   format(string(Por), "the arguments of ~q are not variables", [Nombre/Aridad]),
+        rechazar(Por)
+    ).
+
+%   The engine's table of the program in use; without the engine, no program.
+predicado_del_programa(Nombre, Aridad) :-
+    current_predicate(almacen:definido/2),
+    almacen:definido(Nombre, Aridad),
+    !.
 
                  /*******************************
                  *   RUNNING GOALS              *

@@ -112,7 +112,8 @@ texto_de(E, Texto) :-
     Texto = Texto0.
 texto_de(E, Texto) :-
     recortar(E, 400, Corta),
-    a_usuario(Corta, Visible),
+    a_usuario(Corta, Visible0),
+    sin_carpetas(Visible0, Visible),
     (   catch(texto_excepcion(Visible, Texto0), error(_, _), fail)
     ->  Texto = Texto0
     ;   format(string(Texto), "Unhandled exception: ~q", [Visible])
@@ -129,6 +130,16 @@ texto_excepcion(time_limit_exceeded, Texto) :-
     ;   Mostrado = Segundos
     ),
     format(string(Texto), "Time limit exceeded (~w s)", [Mostrado]).
+texto_excepcion(error(syntax_error(Que), vorn_pl(Linea, Clausula)), Texto) :-
+    !,
+    (   integer(Clausula), Clausula > 0
+    ->  format(string(Texto), "~w [clause ~d]", [Que, Clausula])
+    ;   format(string(Texto), "~w [vorn.pl, line ~w]", [Que, Linea])
+    ).
+texto_excepcion(error(existence_error(source_sink, Fuente), _), Texto) :-
+    nombre_de_fuente(Fuente, Nombre),
+    !,
+    format(string(Texto), "the file ~w does not exist", [Nombre]).
 texto_excepcion(error(Formal, Contexto), Texto) :-
     !,
     sin_contexto_propio(Contexto, Visible),
@@ -302,6 +313,38 @@ interno(Interno, Clase, Nombre) :-
     ( Clase == u ; Clase == n ; Clase == t ),
     sub_atom(Interno, 2, _, 0, Nombre),
     Nombre \== ''.
+
+%   The file that a load names, app(File) or a path, by its name alone.
+nombre_de_fuente(_:Fuente, Nombre) :- !,
+    nombre_de_fuente(Fuente, Nombre).
+nombre_de_fuente(app(Archivo), Nombre) :- !,
+    atomic(Archivo),
+    Nombre = Archivo.
+nombre_de_fuente(Archivo, Nombre) :-
+    atomic(Archivo),
+    file_base_name(Archivo, Nombre).
+
+%!  sin_carpetas(+Termino, -Visible) is det.
+%   vorn.pl lies in a folder of the run's own (a temporary one, or the hand-off's), which means
+%   nothing to the reader: a full path of it is named as the file alone.
+sin_carpetas(T, R) :-
+    (   var(T)
+    ->  R = T
+    ;   ( atom(T) ; string(T) ),
+        sub_atom(T, 0, 1, _, '/'),
+        file_base_name(T, 'vorn.pl')
+    ->  R = 'vorn.pl'
+    ;   compound(T)
+    ->  compound_name_arguments(T, F, Args0),
+        sin_carpetas_(Args0, Args),
+        compound_name_arguments(R, F, Args)
+    ;   R = T
+    ).
+
+sin_carpetas_([], []).
+sin_carpetas_([X|Xs], [Y|Ys]) :-
+    sin_carpetas(X, Y),
+    sin_carpetas_(Xs, Ys).
 
 % The bridge's own predicates, and the calls it makes, are no news to the reader.
 sin_contexto_propio(Contexto, Visible) :-

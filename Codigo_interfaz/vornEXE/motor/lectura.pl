@@ -31,9 +31,12 @@ Grammar, in tokens:
                 | "[" "]" | "[" termino {"," termino} ["|" termino] "]"
                 | "(" termino {"," termino} ")"
 
-A text outside this grammar makes the load fail with a syntax error naming file and line.
-Any other exception (the time limit, a resource running out) ends the load as it stands, in
-whichever reader it comes.
+A text outside this grammar, and a predicate of more arguments than the host lets the engine
+give it and its negation, make the load fail with error(syntax_error(Que), vorn_pl(Linea,
+Clausula)): the line in vorn.pl (0 when not known) and the number of the clause, counting from 1
+in the order of the file (0 for the directive), which is how the translator's callers find the
+clause in the program as its author wrote it. Any other exception (the time limit, a resource
+running out) ends the load as it stands, in whichever reader it comes.
 */
 
 :- multifile user:prolog_load_file/2.
@@ -86,8 +89,8 @@ es_programa(Ruta, Archivo) :-
     absolute_file_name(Ruta, Archivo, [access(read), file_errors(error)]).
 
 %!  leer_programa(+Archivo) is det.
-%   Reads a compiled program and keeps it in the store for cargar_programa. Raises a syntax
-%   error, with the file and line, when the text is not a compiled program.
+%   Reads a compiled program and keeps it in the store for cargar_programa. Raises
+%   error(syntax_error(Que), vorn_pl(Linea, Clausula)) when the text is not a compiled program.
 leer_programa(Archivo) :-
     (   atom(Archivo) -> true ; must_be(atom, Archivo) ),
     (   current_predicate(lectura:leer_nativo_archivo/3),
@@ -95,6 +98,7 @@ leer_programa(Archivo) :-
     ->  true
     ;   leer_texto(Archivo, Predicados, Clausulas)
     ),
+    aridades_admitidas(Clausulas),
     derivar_pendientes,             % the program in use keeps its own negations
     guardar_leido(Predicados, Clausulas).
 
@@ -103,15 +107,42 @@ leer_texto(Archivo, Predicados, Clausulas) :-
                        read_string(Flujo, _, Texto),
                        close(Flujo)),
     string_codes(Texto, Codigos),
-    catch(leer_texto_programa(Codigos, Predicados, Clausulas),
-          error(syntax_error(Que), linea(Linea)),
-          throw(error(syntax_error(Que), file(Archivo, Linea, -1, -1)))).
+    leer_texto_programa(Codigos, Predicados, Clausulas).
+
+%   aridades_admitidas(+Clausulas): no literal calls or defines a predicate whose derived
+%   negation, one argument longer, the host could not hold.
+aridades_admitidas(Clausulas) :-
+    current_prolog_flag(max_procedure_arity, Maximo),
+    (   Maximo == unbounded
+    ->  true
+    ;   Tope is Maximo - 1,
+        aridades_admitidas_(Clausulas, 1, Tope)
+    ).
+
+aridades_admitidas_([], _, _).
+aridades_admitidas_([Cabeza-Cuerpo|Cs], N, Tope) :-
+    aridad_admitida(Cabeza, N, Tope),
+    forall(( miembro(E, Cuerpo), ( E = pos(L) ; E = neg(L) ) ),
+           aridad_admitida(L, N, Tope)),
+    N1 is N + 1,
+    aridades_admitidas_(Cs, N1, Tope).
+
+aridad_admitida(Literal, N, Tope) :-
+    functor(Literal, Nombre, Aridad),
+    (   Aridad =< Tope
+    ->  true
+    ;   format(atom(Que), "~w/~d has more arguments than a predicate may have (~d)",
+               [Nombre, Aridad, Tope]),
+        throw(error(syntax_error(Que), vorn_pl(0, N)))
+    ).
 
 %!  leer_texto_programa(+Codigos, -Predicados, -Clausulas) is det.
 %   Parses the text of a compiled program. Predicados lists Nombre/Aridad of the directive and
 %   of the heads, in order and without repeats; Clausulas holds Cabeza-Cuerpo pairs.
 leer_texto_programa(Codigos, Predicados, Clausulas) :-
-    fichas(Codigos, 1, Fichas),
+    catch(fichas(Codigos, 1, Fichas),
+          error(syntax_error(Que), linea(Linea)),
+          throw(error(syntax_error(Que), vorn_pl(Linea, 0)))),
     programa(Fichas, Declarados, Clausulas),
     findall(N/A, ( miembro(C-_, Clausulas), functor(C, N, A) ), Definidos),
     concatenar(Declarados, Definidos, Todos),
@@ -238,10 +269,17 @@ de_clase(letra, C) :- code_type(C, csym).
 
 programa(Fs0, Declarados, Clausulas) :-
     (   Fs0 = [f(punto, ':-', _), f(nombre, dynamic, _)|Fs1]
-    ->  indicadores(Fs1, Declarados, Fs2)
+    ->  en_clausula(0, indicadores(Fs1, Declarados, Fs2))
     ;   Declarados = [], Fs2 = Fs0
     ),
-    clausulas(Fs2, Clausulas).
+    clausulas(Fs2, 1, Clausulas).
+
+%   en_clausula(+N, :Lectura): a syntax error met while reading clause N (0: the directive)
+%   names the clause too.
+en_clausula(N, Lectura) :-
+    catch(Lectura,
+          error(syntax_error(Que), linea(Linea)),
+          throw(error(syntax_error(Que), vorn_pl(Linea, N)))).
 
 indicadores([f(punto, '.', _)|Fs], [], Fs) :- !.
 indicadores(Fs0, Is, Fs) :-
@@ -257,10 +295,11 @@ indicadores_(Fs0, [N/A|Is], Fs) :-
         Is = []
     ).
 
-clausulas([f(fin, _, _)], []) :- !.
-clausulas(Fs0, [Cabeza-Cuerpo|Cs]) :-
-    clausula(Fs0, Cabeza, Cuerpo, Fs),
-    clausulas(Fs, Cs).
+clausulas([f(fin, _, _)], _, []) :- !.
+clausulas(Fs0, N, [Cabeza-Cuerpo|Cs]) :-
+    en_clausula(N, clausula(Fs0, Cabeza, Cuerpo, Fs)),
+    N1 is N + 1,
+    clausulas(Fs, N1, Cs).
 
 %   One clause; the variable table lives only while the clause is read.
 clausula(Fs0, Cabeza, Cuerpo, Fs) :-

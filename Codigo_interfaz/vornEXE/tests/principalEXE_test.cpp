@@ -287,7 +287,7 @@ TEST_F(VentanaEXE, UnaMetaDesbocadaTerminaEnSuMensaje) {
 TEST_F(VentanaEXE, UnaMetaQueNoDaRespuestaEsUnError) {
     struct Caso { int linea; const char* pregunta; const char* aviso; };
     const Caso casos[] = {
-        {__LINE__, "true", "Error getting the answer:  The goal has no variable A"},
+        {__LINE__, "true", "Error getting the answer:  The goal is not one of the program: it is not a compiled goal"},
         {__LINE__, "", "Error getting the answer:  Syntax error: the goal is empty"},
         {__LINE__, "pregunta_VB((", "Error getting the answer:  Syntax error"},
     };
@@ -305,6 +305,61 @@ TEST_F(VentanaEXE, UnaMetaQueNoDaRespuestaEsUnError) {
     }
 }
 
+// The command line may hold any text, from a link or a script: only a goal of the program's own
+// form and predicates runs, anything else is refused in a message box and the window goes on.
+TEST_F(VentanaEXE, SoloCorreUnaMetaDelPrograma) {
+    const QString marca = rutaPrueba("marca");
+    QFile::remove(marca);
+    const std::string tocar = "shell('touch " + marca.toStdString() + "')";
+    struct Caso { int linea; std::string pregunta; const char* por; };
+    const Caso casos[] = {
+        {__LINE__, tocar, "it is not a compiled goal"},
+        {__LINE__, "halt", "it is not a compiled goal"},
+        {__LINE__, "pregunta_VB(([" + tocar + "],resp([],[],[])),([],[]),A)", "shell/1 is not a predicate of the program"},
+        {__LINE__, "pregunta_VB(([call(C)],resp([C],[" + tocar + "],[])),([],[]),A)",
+         "call/1 is not a predicate of the program"},
+        {__LINE__, "pregunta_VB(([halt],resp([],[],[])),([],[]),A)", "halt/0 is not a predicate of the program"},
+        {__LINE__, "pregunta_VB(([impar(C)],resp([C],[B],[])),A)", "it is not a compiled goal"},
+        {__LINE__, preguntaUnaVariable("impar") + ", " + tocar, "it is not a compiled goal"},
+        {__LINE__, preguntaUnaVariable("impar") + ". " + tocar + ".", "something follows the compiled goal"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.linea);
+        entorno.avisos.clear();
+        PrincipalEXE& v = abrir(c.pregunta);
+        pulsar(v, v.buscarRespuesta);
+        ASSERT_EQ(entorno.avisos.size(), 1);
+        EXPECT_TRUE(entorno.avisos[0].startsWith("Error getting the answer:  The goal is not one of the program: "))
+            << entorno.avisos[0].toStdString();
+        EXPECT_TRUE(entorno.avisos[0].contains(c.por)) << entorno.avisos[0].toStdString();
+        EXPECT_EQ(numero(), "0");
+        EXPECT_FALSE(v.siguiente->isEnabled());
+        EXPECT_TRUE(entorno.finales.empty());
+        EXPECT_FALSE(QFile::exists(marca));
+    }
+    entorno.avisos.clear();
+    PrincipalEXE& v = abrir("pregunta_VB(([impar(C), \\+ par(D)],resp([C,D],[1,B],[])),([B],['X']),A)");
+    pulsar(v, v.buscarRespuesta);
+    EXPECT_TRUE(entorno.avisos.isEmpty()) << entorno.avisos.join('\n').toStdString();
+    EXPECT_EQ(respuesta(), QString::fromStdU32String(U"X = _A, _A \u2260 0;"));
+}
+
+// A compiled program that the engine can't take: the message names the clause by its line in the
+// listing on display, and never the folder of the hand-off.
+TEST_F(VentanaEXE, UnaClausulaQueElMotorNoTomaSeNombraPorSuLinea) {
+    QTemporaryDir propia;
+    ASSERT_TRUE(propia.isValid());
+    escribirArchivo(propia.filePath("vorn.pl"),
+                    ":- dynamic par/1, p/1.\r\rpar(A) :- \r         A = 0.\r\\+ p(A) :- \r         A = a.\r");
+    escribirArchivo(propia.filePath("programa.wri"), "par(0).\r! p(a).\r");
+    escribirArchivo(propia.filePath("pregunta.wri"), ecoPregunta);
+    PrincipalEXE v(entorno, carpetaPrueba(), preguntaUnaVariable("par"), propia.path());
+    v.Form_Load();
+    ASSERT_EQ(entorno.avisos.size(), 1);
+    EXPECT_EQ(entorno.avisos[0], "'vorn.pl' can't be loaded: a clause head cannot be negated [line 2: ! p(a).]");
+    EXPECT_EQ(entorno.finales, std::vector<int>{1});
+}
+
 // An answer the reader rejects: its number and message, the engine's text left in the box, and
 // the end of the program.
 TEST_F(VentanaEXE, UnaRespuestaIlegibleTerminaElPrograma) {
@@ -320,9 +375,11 @@ TEST_F(VentanaEXE, UnaRespuestaIlegibleTerminaElPrograma) {
 // Missing, a FIFO that no one writes (reading it would block), or larger than any listing.
 TEST_F(VentanaEXE, UnArchivoDeLaEntregaQueFaltaONoSeLee) {
     enum Como { falta, fifo, grande };
-    struct Caso { int linea; const char* falta; Como como; };
-    const Caso casos[] = {{__LINE__, "programa.wri", falta}, {__LINE__, "pregunta.wri", falta},
-                          {__LINE__, "programa.wri", fifo}, {__LINE__, "pregunta.wri", grande}};
+    struct Caso { int linea; const char* falta; Como como; const char* por; };
+    const Caso casos[] = {{__LINE__, "programa.wri", falta, "No such file or directory"},
+                          {__LINE__, "pregunta.wri", falta, "No such file or directory"},
+                          {__LINE__, "programa.wri", fifo, "It is not a regular file"},
+                          {__LINE__, "pregunta.wri", grande, "It is larger than 64 MB"}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.linea);
         EntornoPrueba propio;
@@ -338,7 +395,7 @@ TEST_F(VentanaEXE, UnArchivoDeLaEntregaQueFaltaONoSeLee) {
         PrincipalEXE v(propio, carpetaPrueba(), preguntaUnaVariable("impar"));
         v.Form_Load();
         ASSERT_EQ(propio.avisos.size(), 1);
-        EXPECT_TRUE(propio.avisos[0].contains(c.falta)) << propio.avisos[0].toStdString();
+        EXPECT_EQ(propio.avisos[0], QString("The file %1 can't be read: %2").arg(c.falta, c.por));
         EXPECT_EQ(propio.finales, std::vector<int>{1});
         EXPECT_FALSE(v.isVisible());
         QFile::remove(rutaPrueba(c.falta));   // writing the next hand-off into a FIFO would block
@@ -350,7 +407,7 @@ TEST_F(VentanaEXE, ElProgramaCompiladoDesaparece) {
     PrincipalEXE& v = abrir(preguntaUnaVariable("impar"));
     QFile::remove(rutaPrueba("vorn.pl"));
     pulsar(v, v.buscarRespuesta);
-    EXPECT_EQ(entorno.avisos, QStringList{"'vorn.pl' can't be loaded"});
+    EXPECT_EQ(entorno.avisos, QStringList{"'vorn.pl' can't be loaded: the file vorn.pl does not exist"});
     EXPECT_EQ(entorno.finales, std::vector<int>{1});
 
     // Before "Exit": reported, and the program ends all the same.
@@ -361,7 +418,7 @@ TEST_F(VentanaEXE, ElProgramaCompiladoDesaparece) {
     QFile::remove(rutaPrueba("vorn.pl"));
     pulsar(w, w.salir);
     ASSERT_EQ(otro.avisos.size(), 1);
-    EXPECT_TRUE(otro.avisos[0].contains("vorn.pl")) << otro.avisos[0].toStdString();
+    EXPECT_EQ(otro.avisos[0], "The file vorn.pl can't be deleted: No such file or directory");
     EXPECT_EQ(otro.finales, std::vector<int>{1});
 }
 

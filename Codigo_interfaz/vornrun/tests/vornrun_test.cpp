@@ -156,6 +156,27 @@ TEST(Vornrun, UsageAndFileErrorsExitWith2) {
         {__LINE__, {"--time-limit", "1e10", "par.txt", "impar_1.txt"}, "from 0.1 to 1000000, not '1e10'"},
         {__LINE__, {"--time-limit", "1e-10", "par.txt", "impar_1.txt"}, "from 0.1 to 1000000, not '1e-10'"},
         {__LINE__, {"--time-limit", "nan", "par.txt", "impar_1.txt"}, "--time-limit needs"},
+        // Only a plain decimal number: no base, blank, sign, unit, exponent or word.
+        {__LINE__, {"--time-limit", "0x10", "par.txt", "impar_1.txt"}, "from 0.1 to 1000000, not '0x10'"},
+        {__LINE__, {"--time-limit", " 5", "par.txt", "impar_1.txt"}, "from 0.1 to 1000000, not ' 5'"},
+        {__LINE__, {"--time-limit", "5 ", "par.txt", "impar_1.txt"}, "--time-limit needs"},
+        {__LINE__, {"--time-limit", "+5", "par.txt", "impar_1.txt"}, "--time-limit needs"},
+        {__LINE__, {"--time-limit", "5s", "par.txt", "impar_1.txt"}, "--time-limit needs"},
+        {__LINE__, {"--time-limit", "1e1", "par.txt", "impar_1.txt"}, "--time-limit needs"},
+        {__LINE__, {"--time-limit", "1e400", "par.txt", "impar_1.txt"}, "--time-limit needs"},
+        {__LINE__, {"--time-limit", "inf", "par.txt", "impar_1.txt"}, "--time-limit needs"},
+        {__LINE__, {"--time-limit", "5.", "par.txt", "impar_1.txt"}, "--time-limit needs"},
+        {__LINE__, {"--time-limit", ".5", "par.txt", "impar_1.txt"}, "--time-limit needs"},
+        {__LINE__, {"--time-limit", "", "par.txt", "impar_1.txt"}, "--time-limit needs"},
+        {__LINE__, {"--time-limit", "1000000.5", "par.txt", "impar_1.txt"}, "--time-limit needs"},
+        {__LINE__, {"--max", "0x10", "par.txt", "impar_1.txt"}, "--max needs"},
+        {__LINE__, {"--max", " 5", "par.txt", "impar_1.txt"}, "--max needs"},
+        {__LINE__, {"--max", "+5", "par.txt", "impar_1.txt"}, "--max needs"},
+        {__LINE__, {"--max", "2.0", "par.txt", "impar_1.txt"}, "--max needs"},
+        {__LINE__, {"--max", "99999999999999999999", "par.txt", "impar_1.txt"}, "--max needs"},
+        {__LINE__, {"--why", "--why-depth", "0x5", "par.txt", "impar_1.txt"}, "--why-depth needs"},
+        {__LINE__, {"--why", "--why-depth", " 5", "par.txt", "impar_1.txt"}, "--why-depth needs"},
+        {__LINE__, {"--why", "--why-depth", "5e0", "par.txt", "impar_1.txt"}, "--why-depth needs"},
         {__LINE__, {"--time-limit"}, "--time-limit needs a value"},
         {__LINE__, {"--raw", "--print-program", "par.txt"}, "are for running a goal"},
         {__LINE__, {"-", "-"}, "standard input can be read only once"},
@@ -459,4 +480,15 @@ TEST(Vornrun, ALongStreamOfAnswersRunsInFlatMemory) {
         ASSERT_GT(mucho, 0);
         EXPECT_LT(mucho - poco, c.margenKB) << poco << " KB after 10000 answers, " << mucho << " KB after 100000";
     }
+}
+
+// A program the translator takes and the engine can't: the engine's message names the clause by
+// its line in the program file and the clause as written there, and no temporary folder.
+TEST(Vornrun, AClauseTheEngineCantTakeIsShownByItsLine) {
+    Salida s = correr({"cabeza_negada.txt", "--goal", "impar(X)."});
+    EXPECT_EQ(s.estado, 3);
+    EXPECT_EQ(s.out, "");
+    EXPECT_TRUE(contiene(s.err, "'vorn.pl' can't be loaded: a clause head cannot be negated [line 4: !impar(0).]\n"))
+        << s.err;
+    EXPECT_FALSE(contiene(s.err, "vornrun-")) << s.err;
 }

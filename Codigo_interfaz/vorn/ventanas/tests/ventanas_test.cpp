@@ -3,10 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <sys/mount.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -25,6 +32,7 @@
 #include <QTextBlock>
 #include <QThread>
 
+#include "archivos.h"
 #include "compilador.h"
 #include "dialogos.h"
 #include "lanzador.h"
@@ -974,6 +982,123 @@ private:
     QTemporaryDir carpeta;
 };
 
+// A save that the system cuts short names the cause, which Qt leaves unsaid when a write goes
+// only part of the way; the file that was there stays whole. The limit on file size stands in
+// for a disk that fills while the file is written.
+TEST(GuardarArchivo, UnaEscrituraCortadaDiceSuCausa) {
+    QTemporaryDir carpeta;
+    ASSERT_TRUE(carpeta.isValid());
+    const QString destino = carpeta.filePath("p.pzb");
+    escribirArchivo(destino, "{\\rtf1 par(1).}");
+    struct Caso { int linea; std::size_t bytes; };
+    const Caso casos[] = {
+        {__LINE__, 200000},   // past Qt's buffer: written in part, then refused
+        {__LINE__, 65536 + 100},   // refused as the buffer is flushed
+    };
+    struct rlimit antes {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &antes), 0);
+    const auto senal = std::signal(SIGXFSZ, SIG_IGN);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.linea);
+        struct rlimit poco = antes;
+        poco.rlim_cur = 65536;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &poco), 0);
+        const QString error = guardarArchivo(destino, std::string(c.bytes, 'x'));
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &antes), 0);
+        EXPECT_EQ(error, QString::fromLocal8Bit(std::strerror(EFBIG)));
+        EXPECT_EQ(leerArchivo(destino), "{\\rtf1 par(1).}");
+    }
+    std::signal(SIGXFSZ, senal);
+    EXPECT_EQ(QDir(carpeta.path()).entryList(QDir::Files), QStringList{"p.pzb"});   // no temporary file left
+}
+
+// Folders of the hand-off that an executor left when it was killed go at the next start; those
+// that a live process holds, young ones (made, and not yet taken), links, other names and
+// folders that hold more than files stay.
+TEST(CarpetasAbandonadas, SoloSeVanLasQueNadieRetiene) {
+    QTemporaryDir base;
+    ASSERT_TRUE(base.isValid());
+    QTemporaryDir fuera;
+    ASSERT_TRUE(fuera.isValid());
+    auto hacer = [&](const char* nombre, bool vieja) {
+        const QString ruta = base.filePath(nombre);
+        EXPECT_TRUE(QDir().mkdir(ruta));
+        escribirArchivo(QDir(ruta).filePath("vorn.pl"), "p.\r");
+        escribirArchivo(QDir(ruta).filePath("programa.wri"), "p.\r");
+        if (vieja) {
+            const struct timespec antes[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+            EXPECT_EQ(utimensat(AT_FDCWD, QFile::encodeName(ruta).constData(), antes, AT_SYMLINK_NOFOLLOW), 0);
+        }
+        return ruta;
+    };
+    const QString abandonada = hacer("vorn-Aband0", true);
+    const QString retenida = hacer("vorn-Reten1", true);
+    const QString joven = hacer("vorn-Joven2", false);
+    const QString otroNombre = hacer("otro-Aband3", true);
+    const QString conCarpeta = base.filePath("vorn-Carpe4");
+    ASSERT_TRUE(QDir().mkpath(QDir(conCarpeta).filePath("dentro")));
+    const QString destino = fuera.filePath("vorn-Desti5");
+    ASSERT_TRUE(QDir().mkdir(destino));
+    escribirArchivo(QDir(destino).filePath("vorn.pl"), "p.\r");
+    ASSERT_TRUE(QFile::link(destino, base.filePath("vorn-Enlac6")));
+    for (const QString& ruta : {conCarpeta, destino}) {
+        const struct timespec antes[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, QFile::encodeName(ruta).constData(), antes, AT_SYMLINK_NOFOLLOW), 0);
+    }
+
+    // A live process holds one, as a running executor does.
+    // It ends when killed, or when this process ends and its end of the pipe closes.
+    int tubo[2], fin[2];
+    ASSERT_EQ(pipe(tubo), 0);
+    ASSERT_EQ(pipe(fin), 0);
+    const QByteArray rutaRetenida = QFile::encodeName(retenida);
+    const pid_t hijo = fork();
+    if (hijo == 0) {
+        close(fin[1]);
+        const int fd = open(rutaRetenida.constData(), O_RDONLY | O_DIRECTORY);
+        char listo = fd >= 0 && flock(fd, LOCK_EX) == 0 ? 'y' : 'n';
+        if (write(tubo[1], &listo, 1) != 1)
+            _exit(1);
+        while (read(fin[0], &listo, 1) < 0 && errno == EINTR) {
+        }
+        _exit(0);
+    }
+    close(fin[0]);
+    char listo = 0;
+    ASSERT_EQ(read(tubo[0], &listo, 1), 1);
+    ASSERT_EQ(listo, 'y');
+
+    EXPECT_EQ(borrarCarpetasAbandonadas(base.path()), 1);
+    EXPECT_FALSE(QFileInfo::exists(abandonada));
+    for (const QString& queda : {retenida, joven, otroNombre, conCarpeta, destino})
+        EXPECT_TRUE(QFileInfo(queda).isDir()) << queda.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(QDir(retenida).filePath("vorn.pl")));
+    EXPECT_TRUE(QFileInfo::exists(QDir(destino).filePath("vorn.pl")));
+    EXPECT_TRUE(QFileInfo(base.filePath("vorn-Enlac6")).isSymLink());
+
+    // Killed, it holds nothing: its folder goes too.
+    kill(hijo, SIGKILL);
+    int estado = 0;
+    ASSERT_EQ(waitpid(hijo, &estado, 0), hijo);
+    close(tubo[0]);
+    close(tubo[1]);
+    close(fin[1]);
+    EXPECT_EQ(borrarCarpetasAbandonadas(base.path()), 1);
+    EXPECT_FALSE(QFileInfo::exists(retenida));
+    EXPECT_TRUE(QFileInfo(joven).isDir());
+
+    // The folder that this process holds stays however old it is.
+    const QString propia = hacer("vorn-Propi7", true);
+    const int fd = retenerCarpeta(propia);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(retenerCarpeta(propia), -1);   // held already
+    const struct timespec antes[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, QFile::encodeName(propia).constData(), antes, 0), 0);
+    EXPECT_EQ(borrarCarpetasAbandonadas(base.path()), 0);
+    EXPECT_TRUE(QFileInfo(propia).isDir());
+    close(fd);
+}
+
 // On a full disk nothing is reported as saved: Save and Execute say that the write failed, and
 // the file that was there stays whole.
 TEST_F(Ventanas, UnDiscoLlenoNoPierdeElArchivo) {
@@ -996,12 +1121,21 @@ TEST_F(Ventanas, UnDiscoLlenoNoPierdeElArchivo) {
         ASSERT_EQ(dialogos.mostrados.size(), 2u);
         EXPECT_EQ(dialogos.mostrados[1].tipo, Mostrado::error) << dialogos.mostrados[1].texto.toStdString();
         EXPECT_TRUE(dialogos.mostrados[1].texto.contains(destino));
+        EXPECT_TRUE(dialogos.mostrados[1].texto.contains(QString::fromLocal8Bit(std::strerror(ENOSPC))))
+            << dialogos.mostrados[1].texto.toStdString();   // the cause, not "Unknown error"
         EXPECT_EQ(leerArchivo(destino), anterior);
         QFile::remove(disco.ruta("relleno"));
         e->close();
         despachar();
         ASSERT_EQ(abierto<Editor>(), nullptr);
     }
+
+    // A disk that fills while the file is written: the cause, and the old file whole.
+    const QString grande = disco.ruta("grande.pzb");
+    escribirArchivo(grande, anterior);
+    EXPECT_EQ(guardarArchivo(grande, std::string(200000, 'x')), QString::fromLocal8Bit(std::strerror(ENOSPC)));
+    EXPECT_EQ(leerArchivo(grande), anterior);
+    QFile::remove(grande);
 
     // Execute into a full runtime folder: nothing starts, and no hand-off folder is left.
     VariableDeEntorno enDisco("XDG_RUNTIME_DIR", disco.path());

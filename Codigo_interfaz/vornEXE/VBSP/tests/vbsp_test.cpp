@@ -435,8 +435,8 @@ TEST_F(Sesion, AnExceptionSaysWhereTheAnswerBrokeOff) {
     struct Caso { int linea; const char* pregunta; RespuestaMotor::Paso paso; const char* texto; };
     const Caso casos[] = {
         {__LINE__, "pregunta_VB((", RespuestaMotor::apertura, "Syntax error"},
-        {__LINE__, "throw(bum)", RespuestaMotor::busqueda, "Unhandled exception: bum"},
-        {__LINE__, "true", RespuestaMotor::lectura, "The goal has no variable A"},
+        {__LINE__, "throw(bum)", RespuestaMotor::apertura, "The goal is not one of the program"},
+        {__LINE__, "true", RespuestaMotor::apertura, "The goal is not one of the program"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.linea);
@@ -445,6 +445,52 @@ TEST_F(Sesion, AnExceptionSaysWhereTheAnswerBrokeOff) {
         EXPECT_EQ(r.paso, c.paso);
         EXPECT_NE(r.texto.find(c.texto), std::string::npos) << r.texto;
     }
+}
+
+// Only a goal of the form the translator writes, calling the program's own predicates, is run;
+// any other text is refused before anything of it runs.
+TEST_F(Sesion, OnlyAGoalOfTheProgramRuns) {
+    SesionMotor sesion(ZEB_CARPETA_APLICACION, carpeta.string());
+    ASSERT_TRUE(cargar(sesion, programaParImpar));
+    const fs::path marca = carpeta / "marca";
+    fs::remove(marca);
+    const std::string tocar = "shell('touch " + marca.string() + "')";
+    const std::string bien = "pregunta_VB(([impar(C), \\+ par(D)],resp([C,D],[1,1],[])),([],[]),A)";
+    struct Caso { int linea; std::string pregunta; const char* texto; };
+    const Caso casos[] = {
+        {__LINE__, tocar, "it is not a compiled goal"},
+        {__LINE__, "(" + tocar + ", A = x)", "it is not a compiled goal"},
+        {__LINE__, "pregunta_VB(([" + tocar + "],resp([],[],[])),([],[]),A)", "shell/1 is not a predicate of the program"},
+        {__LINE__, "pregunta_VB(([call(C)],resp([C],[" + tocar + "],[])),([],[]),A)",
+         "call/1 is not a predicate of the program"},
+        {__LINE__, "pregunta_VB(([atom_length(C,D)],resp([C,D],[a,B],[])),([B],['N']),A)",
+         "atom_length/2 is not a predicate of the program"},
+        {__LINE__, "pregunta_VB(([impar(C,D)],resp([C,D],[a,B],[])),([B],['N']),A)",
+         "impar/2 is not a predicate of the program"},
+        {__LINE__, "pregunta_VB(([\\+ \\+ par(C)],resp([C],[0],[])),([],[]),A)", "(\\+)/1 is not a predicate"},
+        {__LINE__, "pregunta_VB(([par(0)],resp([],[],[])),([],[]),A)", "the arguments of par/1 are not variables"},
+        {__LINE__, "pregunta_VB(([par(C)],resp([C],[0],[x])),([],[]),A)", "equations or its variables"},
+        {__LINE__, "pregunta_VB(([par(C)],resp([C],[0,1],[])),([],[]),A)", "equations or its variables"},
+        {__LINE__, "pregunta_VB(([par(C)],resp([C],[0],[])),([B],[X]),A)", "equations or its variables"},
+        {__LINE__, "pregunta_VB(([],resp([],[],[])),([],[]),A)", "no list of literals"},
+        {__LINE__, "pregunta_VB(([par(C)],resp([C],[0],[])),([],[]),x)", "not a variable A of its own"},
+        {__LINE__, "pregunta_VB(([par(A)],resp([A],[0],[])),([],[]),A)", "not a variable A of its own"},
+        {__LINE__, "pregunta_VB(([par(C)],resp([C],[0],[])),([],[]))", "it is not a compiled goal"},
+        {__LINE__, bien + ", " + tocar, "it is not a compiled goal"},
+        {__LINE__, bien + ". " + tocar + ".", "something follows the compiled goal"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.linea);
+        const RespuestaMotor r = sesion.primeraRespuesta(c.pregunta);
+        EXPECT_EQ(r.tipo, RespuestaMotor::excepcion);
+        EXPECT_EQ(r.paso, RespuestaMotor::apertura);
+        EXPECT_EQ(r.texto.rfind("The goal is not one of the program: ", 0), 0u) << r.texto;
+        EXPECT_NE(r.texto.find(c.texto), std::string::npos) << r.texto;
+        EXPECT_FALSE(fs::exists(marca));
+    }
+    const RespuestaMotor r = sesion.primeraRespuesta(bien);
+    ASSERT_EQ(r.tipo, RespuestaMotor::respuesta) << r.texto;
+    EXPECT_EQ(r.texto, "true");
 }
 
 // Goals of a program that run on without growing the stacks end at the time limit, in its words.
@@ -516,14 +562,44 @@ TEST_F(Sesion, ALoadStopsAtTheFirstFileThatFails) {
     SesionMotor aparte(ZEB_CARPETA_APLICACION, otra.string());
     escribir(otra / programaCompiladoMotor, programaParImpar);
     EXPECT_TRUE(aparte.cargarMotor().bien());
+    // The texts name the file and the clause, never the folder, which is the run's own.
     fs::remove(otra / programaCompiladoMotor);
     carga = aparte.cargarMotor();
     EXPECT_EQ(carga.paso, CargaMotor::programa);
     EXPECT_EQ(carga.archivo, programaCompiladoMotor);
+    EXPECT_EQ(carga.excepcion, "the file vorn.pl does not exist");
     escribir(otra / programaCompiladoMotor, ":- dynamic p/0.\r\rp :- \r");
     carga = aparte.cargarMotor();
     EXPECT_EQ(carga.paso, CargaMotor::programa);
-    EXPECT_NE(carga.excepcion.find("vorn.pl"), std::string::npos) << carga.excepcion;
+    EXPECT_EQ(carga.excepcion, "term expected at the end of the text [clause 1]");
+}
+
+// Texts of vorn.pl that the translator can write and the engine can't take: each names the
+// clause by its number, which the callers turn into the line in the program.
+TEST_F(Sesion, AClauseTheEngineCantTakeIsNamedByItsNumber) {
+    const std::string muchos = [] {
+        std::string a = "A";
+        for (int i = 1; i < 1024; ++i) a += ",A";
+        return a;
+    }();
+    struct Caso { int linea; std::string vorn; const char* texto; };
+    const Caso casos[] = {
+        {__LINE__, ":- dynamic q/0, p/1.\r\rq.\r\\+ p(A) :- \r         A = a.\r",
+         "a clause head cannot be negated [clause 2]"},
+        {__LINE__, ":- dynamic p/1024.\r\rp(" + muchos + ").\r",
+         "p/1024 has more arguments than a predicate may have (1023) [clause 1]"},
+        {__LINE__, ":- dynamic q/0.\r\rq :- \r         r(" + muchos + ").\r",
+         "r/1024 has more arguments than a predicate may have (1023) [clause 1]"},
+        {__LINE__, ":- dynamic q/0 r/0.\r\rq.\r", "\".\" or \",\" expected, found 'r' [vorn.pl, line 1]"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.linea);
+        SesionMotor sesion(ZEB_CARPETA_APLICACION, carpeta.string());
+        escribir(carpeta / programaCompiladoMotor, c.vorn);
+        const CargaMotor carga = sesion.cargarMotor();
+        EXPECT_EQ(carga.paso, CargaMotor::programa);
+        EXPECT_EQ(carga.excepcion, c.texto);
+    }
 }
 #endif
 

@@ -106,6 +106,25 @@ test(limite_de_tiempo_en_el_lector_nativo,
     con_archivo(Texto, Archivo,
                 call_with_time_limit(0.005, lectura:leer_nativo_archivo(Archivo, _, _))).
 
+%   What the engine can't take makes the load raise with the line in vorn.pl (0: not known)
+%   and the number of the clause (0: the directive), by either reader.
+error_de_lectura(":- dynamic q/0, p/1.\r\rq.\r\\+ p(A) :- \r         A = a.\r",
+                 'a clause head cannot be negated', vorn_pl(4, 2)).
+error_de_lectura(":- dynamic q/0.\r\rq.\rq :- \r         r(A.\r", _, vorn_pl(5, 2)).
+error_de_lectura(":- dynamic q/0 r/0.\r\rq.\r", _, vorn_pl(1, 0)).
+error_de_lectura(Texto, 'p/1024 has more arguments than a predicate may have (1023)', vorn_pl(0, 2)) :-
+    length(As, 1024),
+    maplist(=('A'), As),
+    atomic_list_concat(As, ',', Args),
+    format(string(Texto), ":- dynamic q/0, p/1024.\r\rq.\rp(~w).\r", [Args]).
+
+test(errores_con_su_clausula, [forall(error_de_lectura(Texto0, Que, Donde))]) :-
+    text_to_string(Texto0, Texto),
+    catch(( con_archivo(Texto, Archivo, lectura:leer_programa(Archivo)), Visto = ninguno ),
+          error(syntax_error(Que0), Donde0),
+          Visto = Que0-Donde0),
+    assertion(Visto = Que-Donde).
+
 :- end_tests(lectura).
 
 %   con_archivo(+Texto, -Archivo, :Meta): Meta with Archivo a file holding Texto in UTF-8.
