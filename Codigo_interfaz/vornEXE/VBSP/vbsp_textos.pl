@@ -182,11 +182,10 @@ texto_recurso(error(resource_error(texto_respuesta), context(_, Bytes)), Texto) 
     !,
     Megas is Bytes // (1024*1024),
     format(string(Texto), "The answer is larger than ~d MB of text", [Megas]).
-texto_recurso(error(resource_error(tablas), context(_, Bytes)), Texto) :-
-    integer(Bytes),
+texto_recurso(error(resource_error(tablas), context(_, cuantas(Tablas))), Texto) :-
+    integer(Tablas),
     !,
-    Megas is Bytes // (1024*1024),
-    format(string(Texto), "The goal's tables are larger than ~d MB", [Megas]).
+    format(string(Texto), "Not enough resources: the goal makes more than ~d tables", [Tablas]).
 texto_recurso(error(resource_error(memoria), context(_, Bytes)), Texto) :-
     integer(Bytes),
     !,

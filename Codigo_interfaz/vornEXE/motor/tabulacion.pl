@@ -214,7 +214,7 @@ poner_elemento(M, I, N, X) :-
     arg(I, M, Raiz),
     Trozo is (N - 1) >> 10 + 1,
     (   Trozo > 512
-    ->  throw(error(resource_error(tablas), context(tabulada/1, _)))
+    ->  throw(error(resource_error(tablas), context(tabulada/1, cuantas(524288))))
     ;   true
     ),
     arg(Trozo, Raiz, Entradas0),

@@ -282,6 +282,28 @@ TEST_F(VentanaEXE, UnaMetaDesbocadaTerminaEnSuMensaje) {
     PrologFijarLimiteTiempo(limiteTiempoSegundos);
 }
 
+// A goal that takes more memory than it may ends in the message that says so, in a box; the
+// window stays usable, and the next goal has its memory again.
+TEST_F(VentanaEXE, UnaMetaSinMemoriaTerminaEnSuMensaje) {
+    PrologFijarLimiteTiempo(60);
+    PrologFijarLimiteMemoria(64);
+    PrincipalEXE& v = abrir(preguntaUnaVariable("luego"));
+    pulsar(v, v.buscarRespuesta);
+    EXPECT_EQ(respuesta(), "X = a;");
+    pulsar(v, v.siguiente);
+    ASSERT_EQ(entorno.avisos.size(), 1);
+    EXPECT_EQ(entorno.avisos[0].toStdString(), "Error getting the solution:  Not enough memory for this goal (64 MB)");
+    EXPECT_EQ(numero(), "1");
+    EXPECT_FALSE(v.siguiente->isEnabled());
+    pulsar(v, v.buscarRespuesta);
+    EXPECT_EQ(respuesta(), "X = a;");
+    EXPECT_EQ(numero(), "1");
+    EXPECT_EQ(entorno.avisos.size(), 1);
+    EXPECT_TRUE(entorno.finales.empty());
+    PrologFijarLimiteMemoria(limiteMemoriaMegas);
+    PrologFijarLimiteTiempo(limiteTiempoSegundos);
+}
+
 // Goals that vorn never writes, as a person could pass them by hand: each ends in its message,
 // not in "no", and the window goes on.
 TEST_F(VentanaEXE, UnaMetaQueNoDaRespuestaEsUnError) {

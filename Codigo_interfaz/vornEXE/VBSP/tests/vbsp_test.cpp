@@ -279,11 +279,14 @@ TEST(Vbsp, AValueTooLargeToWriteIsRefused) {
     EXPECT_EQ(texto, "f(a,[b])");
 }
 
-// The engine's own resources in plain words: the size of the tables of a goal.
+// The engine's own resources in plain words: the memory and the tables of a goal.
 TEST(Vbsp, TablesTooLargeAreNamed) {
-    EXPECT_EQ(PrologQueryCutFail("throw(error(resource_error(tablas), context(tabulada/1, 1048576)))"),
+    EXPECT_EQ(PrologQueryCutFail("throw(error(resource_error(memoria), context(tabulada/1, 1048576)))"),
               prologExcepcion);
-    EXPECT_EQ(excepcion(), "The goal's tables are larger than 1 MB");
+    EXPECT_EQ(excepcion(), "Not enough memory for this goal (1 MB)");
+    EXPECT_EQ(PrologQueryCutFail("throw(error(resource_error(tablas), context(tabulada/1, cuantas(524288))))"),
+              prologExcepcion);
+    EXPECT_EQ(excepcion(), "Not enough resources: the goal makes more than 524288 tables");
     EXPECT_EQ(PrologQueryCutFail("throw(error(resource_error(tablas), context(tabulada/1, _)))"),
               prologExcepcion);
     EXPECT_EQ(excepcion(), "Not enough resources: tablas");
