@@ -29,6 +29,7 @@ namespace {
 struct Salida {
     int estado = -1;
     std::string out, err;
+    long picoKB = -1;   // the peak resident size of the run
 };
 
 std::string leer(const fs::path& archivo) {
@@ -62,35 +63,18 @@ Salida correr(std::vector<std::string> argumentos, const std::string& entrada = 
         _exit(127);
     }
     int estado = 0;
-    waitpid(hijo, &estado, 0);
+    rusage uso{};
+    wait4(hijo, &estado, 0, &uso);
     Salida s{WIFEXITED(estado) ? WEXITSTATUS(estado) : 128 + WTERMSIG(estado),
-             leer(carpeta / "out"), leer(carpeta / "err")};
+             leer(carpeta / "out"), leer(carpeta / "err"), uso.ru_maxrss};
     fs::remove_all(carpeta);
     return s;
 }
 
-// The peak resident size of a vornrun run with the arguments, in KB, its output thrown away;
-// -1 when it did not end well.
+// The peak resident size of a vornrun run with the arguments, in KB; -1 when it did not end well.
 long picoResidente(std::vector<std::string> argumentos) {
-    std::vector<char*> argv{const_cast<char*>(ZEB_VORNRUN)};
-    for (auto& a : argumentos) {
-        if (fs::exists(fs::path(ZEB_DATOS) / a)) a = (fs::path(ZEB_DATOS) / a).string();
-        argv.push_back(a.data());
-    }
-    argv.push_back(nullptr);
-    pid_t hijo = fork();
-    if (hijo == 0) {
-        int nada = open("/dev/null", O_RDWR);
-        dup2(nada, 0);
-        dup2(nada, 1);
-        dup2(nada, 2);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    int estado = 0;
-    rusage uso{};
-    if (wait4(hijo, &estado, 0, &uso) != hijo || !WIFEXITED(estado) || WEXITSTATUS(estado) != 0) return -1;
-    return uso.ru_maxrss;
+    const Salida s = correr(std::move(argumentos));
+    return s.estado == 0 ? s.picoKB : -1;
 }
 
 bool contiene(const std::string& texto, const std::string& parte) {
