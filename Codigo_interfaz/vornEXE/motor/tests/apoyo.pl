@@ -9,6 +9,7 @@
             mismas_respuestas/2,      % +Obtenidas, +Esperadas
             responde_como/4,          % +Nombre, +Clausulas, +Literales, +Esperadas
             leer_respuesta/2,         % +Atomo, -Termino
+            leer_terminos/2,          % +Flujo, -Terminos
             modulos_motor/1           % -Archivos
           ]).
 :- use_module(library(lists)).
@@ -223,3 +224,13 @@ misma(R1, R2) :-
 %   X ≠ Y between two variables says the same either way round.
 orientar(C, C).
 orientar(ec(V, [], W), ec(W, [], V)) :- var(W).
+
+%!  leer_terminos(+Flujo, -Terminos) is det.
+%   Every term that Flujo holds, to its end.
+leer_terminos(S, Ts) :-
+    read_term(S, T, []),
+    (   T == end_of_file
+    ->  Ts = []
+    ;   Ts = [T|Ts1],
+        leer_terminos(S, Ts1)
+    ).

@@ -196,10 +196,3 @@ en_host_solo(Clausulas, Pregunta, Explicar, Salida) :-
         ( leer_terminos(Salida0, Salida), process_wait(P, _) ),
         ( close(Salida0), delete_file(Vorn), delete_directory(Carpeta) )).
 
-leer_terminos(S, Ts) :-
-    read_term(S, T, []),
-    (   T == end_of_file
-    ->  Ts = []
-    ;   Ts = [T|Ts1],
-        leer_terminos(S, Ts1)
-    ).

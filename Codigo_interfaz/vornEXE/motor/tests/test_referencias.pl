@@ -197,10 +197,3 @@ copiar(De, A) :-
                                           close(S)),
                        close(E)).
 
-leer_terminos(S, Ts) :-
-    read_term(S, T, []),
-    (   T == end_of_file
-    ->  Ts = []
-    ;   Ts = [T|Ts1],
-        leer_terminos(S, Ts1)
-    ).
