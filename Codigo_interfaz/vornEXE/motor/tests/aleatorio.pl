@@ -15,6 +15,13 @@
             universo/2,               % +Tipo, -Terminos
             modelo/3,                 % +Clausulas, +Universo, -Modelo
             modelo_tabulado/3,        % +Clausulas, +Universo, -Modelo
+            modelo_grande/3,          % +Clausulas, +Universo, -Modelo
+            modelo_grande_tabulado/3, % +Clausulas, +Universo, -Modelo
+            universo_de/4,            % +Tipo, +Clausulas, +Objetivos, -Universo
+            texto_fuente/2,           % +Clausulas, -Texto
+            objetivo_fuente/2,        % +Objetivo, -Texto
+            juzgar_objetivo/4,        % +Tipo, +Clausulas, +Objetivo, -Juicio
+            valor/3,                  % +Modelo, +Atomo, -Valor
             juzgar/5,                 % +Clausulas, +Universo, +Modelo, +Objetivo, -Juicio
             comprobar_aleatorios/4,   % +Tipo, +Desde, +Cuantos, -Cuenta
             recoger/4                 % +Objetivo, +Maximo, -Respuestas, -Final
@@ -26,6 +33,9 @@
 :- use_module(library(ordsets)).
 :- use_module(library(solution_sequences), [limit/2]).
 :- use_module(library(aggregate), [aggregate_all/3]).
+:- use_module(library(assoc)).
+:- use_module(library(pairs)).
+:- use_module(library(process)).
 
 :- op(200, fy, ~).
 
@@ -40,6 +50,12 @@ programa_aleatorio(Tipo, Semilla, Clausulas, Objetivos) :-
     circular(Tipo),
     !,
     programa_circular(Tipo, Clausulas0, Objetivos),
+    random_permutation(Clausulas0, Clausulas).
+programa_aleatorio(Tipo, Semilla, Clausulas, Objetivos) :-
+    set_random(seed(Semilla)),
+    grande(Tipo),
+    !,
+    programa_grande(Tipo, Clausulas0, Objetivos),
     random_permutation(Clausulas0, Clausulas).
 programa_aleatorio(Tipo, Semilla, Clausulas, Objetivos) :-
     set_random(seed(Semilla)),
@@ -275,6 +291,215 @@ subconjunto([X|Xs], Ys) :-
     (   R < 0.5 -> Ys = [X|Ys1] ; Ys = Ys1 ),
     subconjunto(Xs, Ys1).
 
+% ---------------------------------------------------------------- programs at the sizes people write
+
+%   Function-free kinds at the sizes people write, each judged over its own universe (the
+%   program's constants and otra, which stands for every other constant) by the model of its
+%   relevant ground instances (modelo_grande/3): games over random graphs of 20 to 300
+%   positions with cycles of every length, self loops, several moves a position and long chains
+%   (juegos_grandes); games of two players, who make the same moves or each their own
+%   (juegos_parejas); rings and chains of negated propositions seen through free arguments
+%   (anillos); recursive calls made after a disequality was placed on their argument
+%   (tras_desigualdad); mutual recursion of three to six predicates, through negation or not
+%   (mutuas). Goals with free variables and ground ones.
+grande(juegos_grandes).
+grande(juegos_parejas).
+grande(anillos).
+grande(tras_desigualdad).
+grande(mutuas).
+
+programa_grande(juegos_grandes, Clausulas, Objetivos) :-
+    tablero(20, 300, Nodos, Arcos),
+    hechos(jugada, Arcos, Hechos),
+    random_member(K, Nodos),
+    append([ Hechos,
+             [ (gana(X) :- jugada(X, Y), ~gana(Y)),
+               (posicion(X) :- jugada(X, _)),
+               (posicion(X) :- jugada(_, X)),
+               (pierde(X) :- posicion(X), ~gana(X)),
+               (tablas(X) :- posicion(X), ~gana(X), ~pierde(X)),
+               (hacia_ganada(X) :- gana(X)),
+               (hacia_ganada(X) :- jugada(X, Y), hacia_ganada(Y)) ] ],
+           Clausulas),
+    Objetivos = [ [gana(_)], [~gana(_)], [gana(K)], [~gana(K)], [pierde(_)], [tablas(_)],
+                  [~tablas(_)], [jugada(_, Y1), ~gana(Y1)], [~hacia_ganada(_)],
+                  [jugada(K, X2), ~pierde(X2)] ].
+programa_grande(juegos_parejas, Clausulas, Objetivos) :-
+    tablero(10, 120, Nodos, Arcos),
+    random_member(K, Nodos),
+    (   random(R), R < 0.5
+    ->  hechos(jugada, Arcos, Hechos),
+        Reglas = [ (gana(X, P) :- jugada(X, Y), otro(P, Q), ~gana(Y, Q)),
+                   (posicion(X) :- jugada(X, _)),
+                   (posicion(X) :- jugada(_, X)) ]
+    ;   %   each move is white's, black's or both's
+        findall(H, ( member(X-Y, Arcos),
+                     random_member(Ps, [[blanco], [negro], [blanco, negro]]),
+                     member(P, Ps),
+                     H = jugada(X, P, Y) ),
+                Hechos),
+        Reglas = [ (gana(X, P) :- jugada(X, P, Y), otro(P, Q), ~gana(Y, Q)),
+                   (posicion(X) :- jugada(X, _, _)),
+                   (posicion(X) :- jugada(_, _, X)) ]
+    ),
+    append([ Hechos, Reglas,
+             [ otro(blanco, negro), otro(negro, blanco), jugador(blanco), jugador(negro),
+               (pierde(X, P) :- posicion(X), jugador(P), ~gana(X, P)),
+               (tablas(X, P) :- posicion(X), jugador(P), ~gana(X, P), ~pierde(X, P)) ] ],
+           Clausulas),
+    Objetivos = [ [gana(_, _)], [~gana(_, _)], [gana(_, blanco)], [~gana(K, _)],
+                  [~gana(K, negro)], [tablas(_, _)], [~pierde(_, negro)],
+                  [gana(X1, blanco), ~gana(X1, negro)] ].
+programa_grande(anillos, Clausulas, Objetivos) :-
+    random_between(1, 12, L),
+    numerados(p, L, Ps),
+    anillo(Ps, Anillo),
+    %   chords across the ring, and facts that break it
+    random_between(0, 2, NCuerdas),
+    findall((A :- ~B), ( between(1, NCuerdas, _), random_member(A, Ps), random_member(B, Ps) ),
+            Cuerdas),
+    findall(A, ( random(R), R < 0.3, random_member(A, Ps) ), Rotos),
+    random_between(0, 10, M),
+    numerados(c, M, Cs),
+    cadena_negada(Cs, Ps, Cadena),
+    Ps = [P0|_],
+    last(Ps, PUltimo),
+    random_member(PAlguno, Ps),
+    (   Cs = [C0|_] -> true ; C0 = PAlguno ),
+    append([ Anillo, Cuerdas, Rotos, Cadena,
+             [ (q(X) :- ~P0),
+               (r(X) :- ~C0),
+               (s(X, Y) :- q(X), ~r(Y)),
+               (t(X) :- ~q(X)), t(a),
+               (v(X) :- q(X), ~PAlguno) ] ],
+           Clausulas),
+    Objetivos = [ [~q(_)], [q(_)], [~q(a)], [r(_)], [~r(_)], [~s(_, _)], [s(X1, X1)],
+                  [~t(_)], [~v(_)], [q(X2), ~r(X2)], [~P0], [PUltimo], [~C0] ].
+programa_grande(tras_desigualdad, Clausulas, Objetivos) :-
+    subconjunto([p(b), p(c)], Ps),
+    subconjunto([q(c)], Qs),
+    subconjunto([ r(_), r(b), (r(X) :- q(X)) ], Rs),
+    subconjunto([ s(c), (s(X) :- ~p(X), ~q(X), s(X)) ], Ss),
+    subconjunto([ t(b), (t(X) :- q(X), ~t(X)) ], Ts),
+    subconjunto([ v(c), u(_), (v(X) :- ~u(X)) ], Us),
+    subconjunto([ w(a, b), w(_, c), (w(X, Y) :- ~q(Y), w(X, X)) ], Ws),
+    append([ [ p(a), q(b),
+               (r(X) :- ~p(X), r(X)),
+               (s(X) :- ~p(X), s(X)),
+               (t(X) :- ~p(X), ~t(X)),
+               (u(X) :- ~p(X), v(X)),
+               (v(X) :- ~q(X), u(X)),
+               (w(X, Y) :- ~p(X), w(Y, X)) ],
+             Ps, Qs, Rs, Ss, Ts, Us, Ws ],
+           Clausulas),
+    Objetivos = [ [r(_)], [~r(_)], [r(a)], [~r(b)], [s(_)], [~s(_)], [t(_)], [~t(_)],
+                  [u(_)], [~u(_)], [~v(_)], [w(_, _)], [~w(_, _)], [~w(a, _)],
+                  [~p(X1), r(X1)] ].
+programa_grande(mutuas, Clausulas, Objetivos) :-
+    grafo([a, b, c, d, e], Nodos, Arcos),
+    hechos(arco, Arcos, Hechos),
+    random_between(3, 6, N),
+    numerados(m, N, Ms),
+    findall(C, ( nth0(I, Ms, Mi),
+                 J is (I + 1) mod N, nth0(J, Ms, Mj),
+                 (   llamada_mutua(Mi, Mj, C)
+                 ;   random(R), R < 0.5, random_member(Mk, Ms), llamada_mutua(Mi, Mk, C)
+                 ;   random(R), R < 0.5, base_mutua(Mi, Nodos, C)
+                 ) ),
+            Mutuas),
+    append(Hechos, Mutuas, Clausulas),
+    Ms = [M0, M1, M2|_],
+    last(Ms, MUltimo),
+    random_member(K, Nodos),
+    maplist([Mi, A, L]>>(L =.. [Mi, A]), [M0, M0, M1, M1, M2, M0, M2, M0, MUltimo],
+            [_, X1, X1, K, K, Y, _, X2, X2], Ls),
+    Ls = [L0, L1, L2, L3, L4, L5, L6, L7, L8],
+    Objetivos = [ [L0], [~L0], [L1, ~L2], [L3], [~L4], [arco(_, Y), ~L5], [~L6], [~L7, ~L8] ].
+
+%   Mi calls Mj, negated or not, on the same argument or on a node one arc on.
+llamada_mutua(Mi, Mj, (Cabeza :- Cuerpo)) :-
+    Cabeza =.. [Mi, X],
+    random_member(Negada, [si, no]),
+    random_member(Forma, [arco, arco, mismo]),
+    (   Forma == arco -> Llamada =.. [Mj, Y], Guarda = [arco(X, Y)]
+    ;   Llamada =.. [Mj, X], Guarda = []
+    ),
+    (   Negada == si -> L = ~Llamada ; L = Llamada ),
+    append(Guarda, [L], Ls),
+    lista_conjuncion(Ls, Cuerpo).
+
+base_mutua(Mi, Nodos, C) :-
+    random_member(Forma, [hecho, lazo]),
+    (   Forma == hecho -> random_member(K, Nodos), C =.. [Mi, K]
+    ;   Cabeza =.. [Mi, X], C = (Cabeza :- arco(X, X))
+    ).
+
+%   Names0, ..., Names(N-1).
+numerados(Raiz, N, Atomos) :-
+    N1 is N - 1,
+    findall(A, ( between(0, N1, I), atom_concat(Raiz, I, A) ), Atomos).
+
+%   p0 :- ~p1, ..., p(L-1) :- ~p0, one link in five positive.
+anillo(Ps, Anillo) :-
+    Ps = [P0|_],
+    append(Ps, [P0], Vuelta),
+    findall(C, ( nextto(A, B, Vuelta), random(R),
+                 ( R < 0.2 -> C = (A :- B) ; C = (A :- ~B) ) ),
+            Anillo).
+
+%   c0 :- ~c1, ..., and the last one a fact, a positive loop or a call into the ring.
+cadena_negada([], _, []).
+cadena_negada([C|Cs], Ps, Cadena) :-
+    findall((A :- ~B), nextto(A, B, [C|Cs]), Enlaces),
+    last([C|Cs], Ultimo),
+    random_member(P, Ps),
+    random_member(Fin, [Ultimo, (Ultimo :- Ultimo), (Ultimo :- ~P), (Ultimo :- P)]),
+    append(Enlaces, [Fin], Cadena).
+
+%   A random graph of Min to Max positions n0, n1, ...: one to four cycles, short, middling
+%   or through the whole graph; up to three chains, up to half the graph long; self loops;
+%   and at each position a few random moves more, sparse, middling or dense.
+tablero(Min, Max, Nodos, Arcos) :-
+    random_between(Min, Max, N),
+    numerados(n, N, Nodos),
+    random_between(1, 4, NC),
+    findall(As, ( between(1, NC, _), ciclo_al_azar(Nodos, As) ), Ciclos),
+    random_between(0, 3, NL),
+    findall(As, ( between(1, NL, _), cadena_al_azar(Nodos, As) ), Cadenas),
+    findall(X-X, ( member(X, Nodos), random(R), R < 0.03 ), Lazos),
+    random_member(Grados, [ [0, 0, 0, 1, 1, 2], [0, 0, 1, 1, 2, 3], [0, 1, 1, 2, 3, 4] ]),
+    findall(X-Y, ( member(X, Nodos), random_member(G, Grados),
+                   between(1, G, _), random_member(Y, Nodos) ),
+            Otros),
+    append([Lazos, Otros|Ciclos], Arcos0),
+    append(Arcos0, Cadenas, Arcos1),
+    flatten(Arcos1, Arcos2),
+    sort(Arcos2, Arcos).
+
+ciclo_al_azar(Nodos, Arcos) :-
+    length(Nodos, N),
+    random_member(Largo, [corto, corto, medio, largo]),
+    (   Largo == corto -> random_between(1, 4, L0)
+    ;   Largo == medio -> random_between(5, 20, L0)
+    ;   random_between(20, N, L0)
+    ),
+    L is min(L0, N),
+    random_permutation(Nodos, Orden),
+    length(Ciclo, L),
+    append(Ciclo, _, Orden),
+    Ciclo = [Primero|_],
+    append(Ciclo, [Primero], Vuelta),
+    findall(X-Y, nextto(X, Y, Vuelta), Arcos).
+
+cadena_al_azar(Nodos, Arcos) :-
+    length(Nodos, N),
+    Mitad is max(2, N // 2),
+    random_between(2, Mitad, L),
+    random_permutation(Nodos, Orden),
+    length(Cadena, L),
+    append(Cadena, _, Orden),
+    findall(X-Y, nextto(X, Y, Cadena), Arcos).
+
 % ---------------------------------------------------------------- the well-founded model
 
 universo(Tipo, [a, b, c, d, e]) :- llano(Tipo), !.
@@ -353,11 +578,15 @@ positivos([P|Ps]) :- verdad(P), positivos(Ps).
 negativos([]).
 negativos([N|Ns]) :- tnot(verdad(N)), negativos(Ns).
 
-modelo_tabulado(Clausulas, Universo, m(Ciertos, Posibles)) :-
+modelo_tabulado(Clausulas, Universo, Modelo) :-
     list_to_ord_set(Universo, U),
+    findall(R, ( member(C, Clausulas), regla_base(C, U, R) ), Reglas),
+    modelo_reglas_tabulado(Reglas, Modelo).
+
+modelo_reglas_tabulado(Reglas, m(Ciertos, Posibles)) :-
     retractall(regla(_, _, _, _)),
     abolish_all_tables,
-    forall(( member(C, Clausulas), regla_base(C, U, r(H, Pos, Neg)) ),
+    forall(member(r(H, Pos, Neg), Reglas),
            ( term_hash(H, Clave), assertz(regla(Clave, H, Pos, Neg)) )),
     findall(A, ( regla(_, H, Pos, Neg), ( A = H ; member(A, Pos) ; member(A, Neg) ) ), As0),
     sort(As0, As),
@@ -373,6 +602,151 @@ valor_tabulado(A, V) :-
     ->  (   Demoras == true -> V = cierto ; V = indefinido )
     ;   V = falso
     ).
+
+%   The same model of a function-free program at size (the kinds grande/1): not every ground
+%   instance over the universe, but those that can matter, each positive body literal matched
+%   against the atoms that can be true (the least model of the rules without their negative
+%   literals, by semi-naive rounds over the atoms kept as facts of a module of their own), the
+%   rule's other variables over the universe, and the negated atoms that cannot be true dropped.
+%   Then the alternating fixpoint over those rules by numbers: each Γ a pass that counts down the
+%   positive literals of each rule still usable, linear in the rules.
+modelo_grande(Clausulas, Universo, Modelo) :-
+    reglas_relevantes(Clausulas, Universo, Reglas),
+    modelo_reglas(Reglas, Modelo).
+
+%   Reglas: r(Cabeza, Positivos, Negados), ground, sorted.
+reglas_relevantes(Clausulas, Universo, Reglas) :-
+    maplist(regla_abierta, Clausulas, Abiertas),
+    vaciar_almacen(aleatorio_posibles, Abiertas),
+    vaciar_almacen(aleatorio_nuevos, Abiertas),
+    findall(H, ( member(r(H, [], _), Abiertas), libres(H, [], Universo) ), Base0),
+    sort(Base0, Base),
+    rondas(Base, Abiertas, Universo),
+    findall(r(H, Pos, Neg),
+            ( member(r(H, Pos, Neg0), Abiertas),
+              maplist([P]>>call(aleatorio_posibles:P), Pos),
+              libres(H-Neg0, [], Universo),
+              include([N]>>call(aleatorio_posibles:N), Neg0, Neg) ),
+            Reglas0),
+    sort(Reglas0, Reglas),
+    vaciar_almacen(aleatorio_posibles, Abiertas),
+    vaciar_almacen(aleatorio_nuevos, Abiertas).
+
+regla_abierta(Clausula, r(Cabeza, Pos, Neg)) :-
+    copy_term(Clausula, C),
+    (   C = (Cabeza :- Cuerpo) -> conjuncion_lista(Cuerpo, Ls) ; Cabeza = C, Ls = [] ),
+    partition([L]>>(L \= ~_), Ls, Pos, Neg0),
+    maplist([~L, L]>>true, Neg0, Neg).
+
+%   The variables left unbound range over the universe.
+libres(T, _, Universo) :-
+    term_variables(T, Vs),
+    maplist([V]>>member(V, Universo), Vs).
+
+vaciar_almacen(Modulo, Abiertas) :-
+    findall(N/Ar, ( member(r(H, Pos, Neg), Abiertas),
+                    ( A = H ; member(A, Pos) ; member(A, Neg) ),
+                    functor(A, N, Ar) ),
+            Ps0),
+    sort(Ps0, Ps),
+    forall(member(N/Ar, Ps),
+           ( dynamic(Modulo:N/Ar), functor(G, N, Ar), retractall(Modulo:G) )).
+
+%   Nuevos: the atoms found in the last round. A rule fires in a round only when one of its
+%   positive literals is one of them.
+rondas([], _, _) :- !.
+rondas(Nuevos, Abiertas, Universo) :-
+    forall(member(A, Nuevos), ( assertz(aleatorio_posibles:A), assertz(aleatorio_nuevos:A) )),
+    findall(H, ( member(r(H, Pos, _), Abiertas),
+                 select(P, Pos, Resto),
+                 call(aleatorio_nuevos:P),
+                 maplist([Q]>>call(aleatorio_posibles:Q), Resto),
+                 libres(H, [], Universo),
+                 \+ call(aleatorio_posibles:H) ),
+            Otros0),
+    forall(member(A, Nuevos), retract(aleatorio_nuevos:A)),
+    sort(Otros0, Otros),
+    rondas(Otros, Abiertas, Universo).
+
+%   The alternating fixpoint over ground rules, their atoms numbered: T(k+1) = Γ(Γ(T(k))).
+modelo_reglas(Reglas, m(Ciertos, Posibles)) :-
+    findall(A, ( member(r(H, Pos, Neg), Reglas), ( A = H ; member(A, Pos) ; member(A, Neg) ) ), As0),
+    sort(As0, Atomos),
+    length(Atomos, NA),
+    numlist(1, NA, Ns),
+    pairs_keys_values(Pares, Atomos, Ns),
+    list_to_assoc(Pares, Numeros),
+    maplist(regla_numerada(Numeros), Reglas, Numeradas),
+    Numeradas0 =.. [reglas|Numeradas],
+    apariciones(Numeradas, NA, Apariciones),
+    functor(Vacio, v, NA),
+    forall(between(1, NA, I), nb_setarg(I, Vacio, 0)),
+    fijo(Vacio, Numeradas0, Apariciones, NA, T, U),
+    findall(A, ( nth1(I, Atomos, A), arg(I, T, 1) ), Ciertos),
+    findall(A, ( nth1(I, Atomos, A), arg(I, U, 1) ), Posibles).
+
+regla_numerada(Numeros, r(H, Pos, Neg), r(NH, NPos, NNeg)) :-
+    get_assoc(H, Numeros, NH),
+    maplist([A, N]>>get_assoc(A, Numeros, N), Pos, NPos0),
+    sort(NPos0, NPos),
+    maplist([A, N]>>get_assoc(A, Numeros, N), Neg, NNeg).
+
+%   For each atom, the rules that have it among their positive literals.
+apariciones(Numeradas, NA, Apariciones) :-
+    findall(A-I, ( nth1(I, Numeradas, r(_, Pos, _)), member(A, Pos) ), Pares0),
+    keysort(Pares0, Pares),
+    group_pairs_by_key(Pares, Grupos),
+    functor(Apariciones, a, NA),
+    forall(between(1, NA, I), nb_setarg(I, Apariciones, [])),
+    forall(member(A-Is, Grupos), nb_setarg(A, Apariciones, Is)).
+
+fijo(T0, Reglas, Apariciones, NA, T, U) :-
+    gamma_numerado(T0, Reglas, Apariciones, NA, U0),
+    gamma_numerado(U0, Reglas, Apariciones, NA, T1),
+    (   T1 == T0
+    ->  T = T0, U = U0
+    ;   fijo(T1, Reglas, Apariciones, NA, T, U)
+    ).
+
+%   Γ(I): the least model of the rules none of whose negated atoms is in I, by counting down
+%   each rule's positive literals as their atoms come true.
+gamma_numerado(I, Reglas, Apariciones, NA, Modelo) :-
+    functor(Reglas, _, NR),
+    functor(Faltan, f, NR),
+    functor(Modelo, v, NA),
+    forall(between(1, NA, K), nb_setarg(K, Modelo, 0)),
+    findall(H, ( between(1, NR, K),
+                 arg(K, Reglas, r(H, Pos, Neg)),
+                 (   member(N, Neg), arg(N, I, 1)
+                 ->  nb_setarg(K, Faltan, -1), fail
+                 ;   length(Pos, F), nb_setarg(K, Faltan, F), F =:= 0
+                 ) ),
+            Listos),
+    propagar(Listos, Reglas, Apariciones, Faltan, Modelo).
+
+propagar([], _, _, _, _).
+propagar([A|As], Reglas, Apariciones, Faltan, Modelo) :-
+    (   arg(A, Modelo, 1)
+    ->  propagar(As, Reglas, Apariciones, Faltan, Modelo)
+    ;   nb_setarg(A, Modelo, 1),
+        arg(A, Apariciones, Ks),
+        foldl(descontar(Reglas, Faltan), Ks, As, As1),
+        propagar(As1, Reglas, Apariciones, Faltan, Modelo)
+    ).
+
+descontar(Reglas, Faltan, K, As0, As) :-
+    arg(K, Faltan, F0),
+    (   F0 > 0
+    ->  F is F0 - 1,
+        nb_setarg(K, Faltan, F),
+        (   F =:= 0 -> arg(K, Reglas, r(H, _, _)), As = [H|As0] ; As = As0 )
+    ;   As = As0
+    ).
+
+%   The second judge at size: the host's tabling over the same relevant ground rules.
+modelo_grande_tabulado(Clausulas, Universo, Modelo) :-
+    reglas_relevantes(Clausulas, Universo, Reglas),
+    modelo_reglas_tabulado(Reglas, Modelo).
 
 valor(m(Ciertos, Posibles), A, V) :-
     (   ord_memberchk(A, Ciertos) -> V = cierto
@@ -394,6 +768,9 @@ literal_falso(M, A) :- valor(M, A, falso).
 juzgar(Clausulas, Universo, M, Objetivo, Juicio) :-
     con_programa(Clausulas),
     recoger(Objetivo, 20, Respuestas, Final),
+    juicio(Universo, M, Objetivo, Respuestas, Final, Juicio).
+
+juicio(Universo, M, Objetivo, Respuestas, Final, Juicio) :-
     (   Final = error(E)
     ->  Juicio = error(E)
     ;   term_variables(Objetivo, Vs),
@@ -459,12 +836,15 @@ cubre(r(Valores, Restricciones), Tupla) :-
 :- create_prolog_flag(aleatorio_segundos, 0.9, [type(float), keep(true)]).
 
 recoger(Objetivo, Maximo, Respuestas, Final) :-
+    en_hilo(buscar(Objetivo, Maximo), Respuestas, Final).
+
+en_hilo(Busqueda, Respuestas, Final) :-
     current_prolog_flag(aleatorio_segundos, T),
     get_time(T0),
     Limite is T0 + T,
     current_prolog_flag(stack_limit, Pila),
     message_queue_create(Cola),
-    thread_create(buscar(Objetivo, Maximo, Cola), Hilo, [stack_limit(Pila), c_stack(256 000 000)]),
+    thread_create(call(Busqueda, Cola), Hilo, [stack_limit(Pila), c_stack(256 000 000)]),
     call_cleanup(esperar(Cola, Limite, Respuestas, Final),
                  ( terminar_hilo(Hilo), message_queue_destroy(Cola) )).
 
@@ -511,30 +891,348 @@ terminar_hilo(Hilo) :-
     ;   thread_join(Hilo, _)
     ).
 
+% ---------------------------------------------------------------- the judge at size
+
+%   The verdicts of juicio/6 for the kinds at size, reached from the answers and the model
+%   instead of from every tuple of the universe: each instance of each answer has the answer's
+%   value; after "no", every instance that is not false (its positive literals among the model's
+%   possible atoms, kept as facts of the module aleatorio_modelo, its other variables over the
+%   universe, none of its negated atoms true) is covered by an answer.
+juicio_grande(_, _, _, _, error(E), error(E)) :- !.
+juicio_grande(_, _, _, Respuestas, tiempo, fallo(tiempo(Respuestas), [])) :-
+    current_prolog_flag(aleatorio_tiempo_es_fallo, true),
+    !.
+juicio_grande(Universo, M, Objetivo, Respuestas, Final, Juicio) :-
+    term_variables(Objetivo, Vs),
+    (   member(R, Respuestas),
+        instancia_de_respuesta(R, Universo, Tupla),
+        \+ instancia_como(R, M, Objetivo, Vs, Tupla)
+    ->  Juicio = fallo(respuesta_falsa(R), Tupla)
+    ;   Final == no,
+        indice_respuestas(Respuestas, Indice, Abiertas),
+        instancia_no_falsa(M, Universo, Objetivo, Vs, Tupla),
+        \+ cubierta(Tupla, Indice, Abiertas)
+    ->  Juicio = fallo(sin_cubrir, Tupla)
+    ;   Juicio = ok(Respuestas, Final)
+    ).
+
+valores_restricciones(true, [], []).
+valores_restricciones(undefined, [], []).
+valores_restricciones(r(Valores, Rs), Valores, Rs).
+valores_restricciones(u(Valores, Rs), Valores, Rs).
+
+instancia_de_respuesta(R, Universo, Tupla) :-
+    valores_restricciones(R, Valores, Rs),
+    copy_term(Valores-Rs, Tupla-Rs1),
+    libres(Tupla, [], Universo),
+    forall(member(ec(X, _, T), Rs1), X \= T).
+
+instancia_no_falsa(M, Universo, Objetivo, Vs, Tupla) :-
+    copy_term(Vs-Objetivo, Tupla-O),
+    partition([L]>>(L \= ~_), O, Pos, Neg),
+    maplist([P]>>call(aleatorio_modelo:P), Pos),
+    libres(Tupla, [], Universo),
+    \+ ( member(~A, Neg), valor(M, A, cierto) ).
+
+%   The answers that are one tuple each, by their tuple; the others in a list.
+indice_respuestas(Respuestas, Indice, Abiertas) :-
+    partition([R]>>( valores_restricciones(R, Vs, []), ground(Vs) ), Respuestas, Cerradas,
+              Abiertas),
+    findall(Vs-si, ( member(R, Cerradas), valores_restricciones(R, Vs, _) ), Pares0),
+    sort(Pares0, Pares),
+    list_to_assoc(Pares, Indice).
+
+cubierta(Tupla, Indice, Abiertas) :-
+    (   get_assoc(Tupla, Indice, _)
+    ->  true
+    ;   member(R, Abiertas),
+        cubre(R, Tupla)
+    ->  true
+    ).
+
+%   The model's possible atoms as facts, for instancia_no_falsa/5.
+guardar_modelo(Clausulas, m(_, Posibles)) :-
+    maplist(regla_abierta, Clausulas, Abiertas),
+    vaciar_almacen(aleatorio_modelo, Abiertas),
+    forall(member(A, Posibles), assertz(aleatorio_modelo:A)).
+
+% ---------------------------------------------------------------- the same answers however collected
+
+%   The ways to collect a goal's answers, each in the same process after one loading of the
+%   program: answer by answer as they come (the judge's own, always first), findall/3 (findall),
+%   forall/2 (forall), a failure-driven loop (bucle), and the bridge's session as vornrun goes
+%   through it (sesion). The flag aleatorio_vias lists the ways run after the first, on a goal
+%   whose answers the first way gave in full and right: each is judged by the model as the
+%   first, and its answers must be the same as the first's, up to the names of variables.
+:- create_prolog_flag(aleatorio_vias, [], [type(term), keep(true)]).
+
+juzgar_vias(Tipo, Clausulas, Universo, M, Objetivo, Juicio) :-
+    maximo_del_tipo(Tipo, Maximo),
+    con_programa(Clausulas),
+    recoger(Objetivo, Maximo, Respuestas, Final),
+    juicio_del_tipo(Tipo, Universo, M, Objetivo, Respuestas, Final, Juicio0),
+    current_prolog_flag(aleatorio_vias, Vias),
+    (   Juicio0 = ok(_, no)
+    ->  foldl(otra_via(Tipo, Clausulas, Universo, M, Objetivo, Maximo, Respuestas), Vias,
+              Juicio0, Juicio)
+    ;   Juicio = Juicio0
+    ).
+
+%   The small kinds at size have a handful of constants and clauses: a goal of theirs that runs
+%   into the time limit has not ended where tabling always ends, and the flag
+%   aleatorio_tiempo_es_fallo, set by comprobar_aleatorios/4 for them, counts it as a failure.
+:- create_prolog_flag(aleatorio_tiempo_es_fallo, false, [type(boolean), keep(true)]).
+
+pequeno(anillos).
+pequeno(tras_desigualdad).
+pequeno(mutuas).
+
+maximo_del_tipo(Tipo, 5000) :- grande(Tipo), !.
+maximo_del_tipo(_, 20).
+
+juicio_del_tipo(Tipo, Universo, M, Objetivo, Respuestas, Final, Juicio) :-
+    (   grande(Tipo)
+    ->  juicio_grande(Universo, M, Objetivo, Respuestas, Final, Juicio)
+    ;   juicio(Universo, M, Objetivo, Respuestas, Final, Juicio)
+    ).
+
+otra_via(Tipo, Clausulas, Universo, M, Objetivo, Maximo, Primeras, Via, Juicio0, Juicio) :-
+    (   Juicio0 = ok(_, _)
+    ->  recoger_por(Via, Clausulas, Objetivo, Maximo, Respuestas, Final),
+        juicio_del_tipo(Tipo, Universo, M, Objetivo, Respuestas, Final, J),
+        (   J = ok(_, no)
+        ->  formas(Primeras, F1),
+            formas(Respuestas, F2),
+            (   F1 == F2
+            ->  Juicio = Juicio0
+            ;   ord_subtract(F1, F2, Solo1),
+                ord_subtract(F2, F1, Solo2),
+                Juicio = fallo(via(Via, distintas(solo_primera(Solo1), solo_esta(Solo2))), [])
+            )
+        ;   J = ok(_, _)
+        ->  Juicio = Juicio0
+        ;   J = error(E), aceptable(E)
+        ->  Juicio = Juicio0
+        ;   J = fallo(Que, Instancia)
+        ->  Juicio = fallo(via(Via, Que), Instancia)
+        ;   Juicio = fallo(via(Via, J), [])
+        )
+    ;   Juicio = Juicio0
+    ).
+
+%   Answers up to the names of their variables, sorted (a repeated answer kept as many times).
+formas(Respuestas, Formas) :-
+    maplist(forma, Respuestas, Formas0),
+    msort(Formas0, Formas).
+
+forma(R, F) :-
+    (   R = r(Vs, Cs) -> F = r(Vs1, Cs1)
+    ;   R = u(Vs, Cs) -> F = u(Vs1, Cs1)
+    ;   F = R, Vs = [], Cs = [], Vs1 = [], Cs1 = []
+    ),
+    copy_term(Vs-Cs, Vs1-Cs0),
+    numbervars(Vs1, 0, N),
+    maplist(restriccion_forma(N), Cs0, Cs2),
+    msort(Cs2, Cs1).
+
+%   A disequality between two variables either way round; its own variables numbered apart.
+restriccion_forma(N, ec(X, Ys, T), ec(X1, Ys1, T1)) :-
+    copy_term(ec(X, Ys, T), ec(X0, Ys0, T0)),
+    numbervars(ec(X0, Ys0, T0), N, _),
+    (   T0 = '$VAR'(_), T0 @< X0 -> X1 = T0, T1 = X0 ; X1 = X0, T1 = T0 ),
+    Ys1 = Ys0.
+
+:- thread_local juntada/1.
+
+recoger_por(sesion, Clausulas, Objetivo, Maximo, Respuestas, Final) :-
+    !,
+    por_sesion(Clausulas, Objetivo, Maximo, Respuestas, Final).
+recoger_por(Via, _, Objetivo, Maximo, Respuestas, Final) :-
+    en_hilo(buscar_por(Via, Objetivo, Maximo), Respuestas, Final).
+
+buscar_por(Via, Objetivo, Maximo, Cola) :-
+    catch(( coleccion(Via, Objetivo, Maximo, Rs),
+            forall(member(R, Rs), thread_send_message(Cola, respuesta(R))),
+            length(Rs, N),
+            ( N >= Maximo -> Final = maximo ; Final = no ) ),
+          E,
+          Final = error(E)),
+    thread_send_message(Cola, fin(Final)).
+
+coleccion(findall, Objetivo, Maximo, Rs) :-
+    findall(R, limit(Maximo, apoyo:respuesta_a_respuesta(Objetivo, R)), Rs).
+coleccion(forall, Objetivo, Maximo, Rs) :-
+    retractall(juntada(_)),
+    forall(limit(Maximo, apoyo:respuesta_a_respuesta(Objetivo, R)), assertz(juntada(R))),
+    findall(R, retract(juntada(R)), Rs).
+coleccion(bucle, Objetivo, Maximo, Rs) :-
+    retractall(juntada(_)),
+    (   limit(Maximo, apoyo:respuesta_a_respuesta(Objetivo, R)),
+        assertz(juntada(R)),
+        fail
+    ;   true
+    ),
+    findall(R, retract(juntada(R)), Rs).
+
+%   The goal through vornrun (the bridge's session, as the executor runs it) on the program
+%   written as its author would, each answer's text as the engine gave it (--raw). The time
+%   limit holds for each answer there, and the whole run is killed past ten times it.
+por_sesion(Clausulas, Objetivo, Maximo, Respuestas, Final) :-
+    absolute_file_name(app(vornrun), Vornrun, [access(execute)]),
+    texto_fuente(Clausulas, Programa),
+    objetivo_fuente(Objetivo, Meta),
+    current_prolog_flag(aleatorio_segundos, T0),
+    T is max(0.1, T0),
+    Total is ceiling(T * 10) + 2,
+    tmp_file_stream(text, Archivo, S0),
+    call_cleanup(( write(S0, Programa), close(S0),
+                   format(atom(TA), "~w", [T]),
+                   setup_call_cleanup(
+                       process_create(path(timeout),
+                                      ['-s', 'KILL', Total, Vornrun, '--raw', '--max', Maximo,
+                                       '--time-limit', TA, '--goal', Meta, Archivo],
+                                      [stdout(pipe(Salida)), stderr(pipe(Errores)),
+                                       process(Pid)]),
+                       ( read_string(Salida, _, Texto), read_string(Errores, _, TextoError),
+                         process_wait(Pid, Estado) ),
+                       ( close(Salida), close(Errores) )) ),
+                 delete_file(Archivo)),
+    split_string(Texto, "\n", "\r", Lineas0),
+    maplist([L, A]>>atom_string(A, L), Lineas0, Lineas1),
+    exclude(==(''), Lineas1, Lineas),
+    atom_string(Error, TextoError),
+    final_sesion(Lineas, Estado, Error, Maximo, Respuestas, Final).
+
+final_sesion(Lineas, Estado, Error, Maximo, Respuestas, Final) :-
+    (   append(Textos, [no], Lineas) -> F0 = no ; Textos = Lineas, F0 = abierto ),
+    maplist(leer_respuesta, Textos, Respuestas),
+    length(Respuestas, N),
+    (   F0 == no -> Final = no
+    ;   sub_atom(Error, _, _, _, 'Time limit exceeded') -> Final = tiempo
+    ;   memberchk(Estado, [exit(137), killed(9)])
+    ->  Final = tiempo
+    ;   N >= Maximo -> Final = maximo
+    ;   Final = error(sesion(Estado, Error))
+    ).
+
+%   A program and a goal in the language's own syntax: ! for negation, variables A, B, ...
+texto_fuente(Clausulas, Texto) :-
+    maplist(clausula_fuente, Clausulas, Lineas),
+    atomic_list_concat(Lineas, '\n', Texto0),
+    atom_concat(Texto0, '\n', Texto).
+
+clausula_fuente(Clausula, Texto) :-
+    copy_term(Clausula, C),
+    numbervars(C, 0, _),
+    (   C = (H :- B)
+    ->  conjuncion_lista(B, Ls),
+        maplist(literal_fuente, Ls, Ts),
+        atomic_list_concat(Ts, ', ', Cuerpo),
+        termino_fuente(H, Ht),
+        format(atom(Texto), "~w :- ~w.", [Ht, Cuerpo])
+    ;   termino_fuente(C, Ht),
+        format(atom(Texto), "~w.", [Ht])
+    ).
+
+objetivo_fuente(Objetivo, Texto) :-
+    copy_term(Objetivo, O),
+    numbervars(O, 0, _),
+    maplist(literal_fuente, O, Ts),
+    atomic_list_concat(Ts, ', ', Texto0),
+    atom_concat(Texto0, '.', Texto).
+
+literal_fuente(~L, T) :- !, termino_fuente(L, T0), atom_concat('!', T0, T).
+literal_fuente(L, T) :- termino_fuente(L, T).
+
+termino_fuente(T, A) :-
+    format(atom(A), "~W", [T, [numbervars(true), quoted(true), spacing(next_argument)]]).
+
 % ---------------------------------------------------------------- many programs
 
 %   Runs Cuantos programs of a kind from seed Desde on; Cuenta is c(Programas, Objetivos,
 %   Respuestas, Nos, Tiempos, Fallos), and each failure is printed.
 comprobar_aleatorios(Tipo, Desde, Cuantos, Cuenta) :-
     Hasta is Desde + Cuantos - 1,
-    universo(Tipo, U),
     Cuenta = c(Cuantos, 0, 0, 0, 0, 0),
+    (   pequeno(Tipo) -> Fallo = true ; Fallo = false ),
+    set_prolog_flag(aleatorio_tiempo_es_fallo, Fallo),
     forall(( between(Desde, Hasta, S),
              programa_aleatorio(Tipo, S, Cs, Os),
+             universo_de(Tipo, Cs, Os, U),
              modelo_del_tipo(Tipo, Cs, U, M),
+             dos_jueces(Tipo, S, Cs, U, M),
              member(O, Os) ),
-           (   catch(once(juzgar(Cs, U, M, O, J)), E, J = error(E)),
+           (   catch(once(juzgar_vias(Tipo, Cs, U, M, O, J)), E, J = error(E)),
                contar(Cuenta, J),
                (   J = ok(_, _)
                ->  true
-               ;   format(user_error, "~n~w seed ~w: ~q~n  goal ~q~n  ~q~n", [Tipo, S, Cs, O, J]),
+               ;   J = error(E), aceptable(E)
+               ->  format(user_error, "~n~w seed ~w: ~q~n  goal ~q~n  ~q~n",
+                          [Tipo, S, Cs, O, J])
+               ;   mostrar_fallo(Tipo, S, Cs, O, J),
                    otro_modelo(Tipo, Cs, U, M)
                )
            )).
 
-%   The programs that loop on purpose are judged by the model of the host's tabling.
+%   One goal of one program of a kind, judged as comprobar_aleatorios/4 judges it (with the
+%   ways of the flag aleatorio_vias): for the test's tables of programs and for shrinking a
+%   failing program.
+juzgar_objetivo(Tipo, Clausulas, Objetivo, Juicio) :-
+    universo_de(Tipo, Clausulas, [Objetivo], U),
+    modelo_del_tipo(Tipo, Clausulas, U, M),
+    (   pequeno(Tipo) -> Fallo = true ; Fallo = false ),
+    set_prolog_flag(aleatorio_tiempo_es_fallo, Fallo),
+    catch(once(juzgar_vias(Tipo, Clausulas, U, M, Objetivo, Juicio)), E, Juicio = error(E)).
+
+%   A program at size is shown by its seed alone: programa_aleatorio/4 gives it back.
+mostrar_fallo(Tipo, S, Cs, O, J) :-
+    length(Cs, N),
+    Corto = [quoted(true), max_depth(12)],
+    (   N > 40
+    ->  format(user_error, "~n~w seed ~w: ~w clauses~n  goal ~q~n  ~W~n", [Tipo, S, N, O, J, Corto])
+    ;   format(user_error, "~n~w seed ~w: ~q~n  goal ~q~n  ~W~n", [Tipo, S, Cs, O, J, Corto])
+    ).
+
+%   The universe of a kind at size: the constants of its program and goals, and otra, which
+%   stands for every other constant.
+universo_de(Tipo, Clausulas, Objetivos, Universo) :-
+    (   grande(Tipo)
+    ->  findall(C, ( ( member(Cl, Clausulas), ( Cl = (H :- B) -> conjuncion_lista(B, Ls), member(L0, [H|Ls]) ; L0 = Cl )
+                     ; member(O, Objetivos), member(L0, O) ),
+                     ( L0 = ~L -> true ; L = L0 ),
+                     L =.. [_|As], member(C, As), atomic(C) ),
+                Cs0),
+        sort([otra|Cs0], Universo)
+    ;   universo(Tipo, Universo)
+    ).
+
+%   A kind at size is judged by the alternating fixpoint over its relevant ground rules; the
+%   host's tabling over the same rules is a second judge, and when the two disagree one of
+%   them is wrong: the atoms they give different values are printed (and the engine is judged
+%   by the first).
+dos_jueces(Tipo, Semilla, Clausulas, Universo, Modelo) :-
+    (   grande(Tipo),
+        current_prolog_flag(aleatorio_dos_jueces, true)
+    ->  modelo_grande_tabulado(Clausulas, Universo, Otro),
+        (   Otro == Modelo
+        ->  true
+        ;   Modelo = m(C1, P1), Otro = m(C2, P2),
+            ord_symdiff(C1, C2, DC), ord_symdiff(P1, P2, DP),
+            format(user_error, "~n~w seed ~w: judges disagree: true ~q, possible ~q~n",
+                   [Tipo, Semilla, DC, DP])
+        )
+    ;   true
+    ).
+
+:- create_prolog_flag(aleatorio_dos_jueces, true, [type(boolean), keep(true)]).
+
+%   The programs that loop on purpose are judged by the model of the host's tabling, the kinds
+%   at size by their relevant ground rules.
 modelo_del_tipo(Tipo, Clausulas, Universo, Modelo) :-
-    (   circular(Tipo)
+    (   grande(Tipo)
+    ->  modelo_grande(Clausulas, Universo, Modelo),
+        guardar_modelo(Clausulas, Modelo)
+    ;   circular(Tipo)
     ->  modelo_tabulado(Clausulas, Universo, Modelo)
     ;   modelo(Clausulas, Universo, Modelo)
     ).
