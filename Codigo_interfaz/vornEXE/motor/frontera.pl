@@ -51,8 +51,9 @@ matter. A doubtful one covers everything, so only a sure one found later can sti
 
 Each collection runs within a budget of inferences, taken from what the collection around it
 has left (presupuesto/1): a collection nested in another gets half of what is left, so an
-endless inner one runs out first and leaves the outer one whole. The collections under way
-are kept by their keys (the backtrackable global `motor_ancestros`), so that a goal met again
+endless inner one runs out first and leaves the outer one whole; a tabled goal's collection,
+when the one around it is a tabled goal's too, shares that one's budget instead (medida/4).
+The collections under way are kept by their keys (the backtrackable global `motor_ancestros`), so that a goal met again
 inside its own collection is known for a loop (en_curso/1). How large the budget of a
 collection is depends on the goal's predicate (medida/4, see negacion).
 
@@ -232,7 +233,7 @@ fin_temprano(Bola, _) :-
     throw(Bola).
 
 respuesta(Objetivo, Visibles, Inicio, Tamano, Cuenta, Tope, Respuesta) :-
-    respuesta(Objetivo, Visibles, Inicio, Tope, Respuesta),
+    respuesta(Objetivo, Visibles, Inicio, Tamano, Tope, Respuesta),
     (   Tamano == inf
     ->  true
     ;   Respuesta = bloque(Clase, Filas)
@@ -250,7 +251,7 @@ contar_tamano(Respuesta, Tamano, Cuenta) :-
     ;   nb_linkarg(1, Cuenta, T1)               % an integer: nothing to copy
     ).
 
-respuesta(Objetivo, Visibles, Inicio, Presupuesto-Tope-Clave-Marca, Respuesta) :-
+respuesta(Objetivo, Visibles, Inicio, Tamano, Presupuesto-Tope-Clave-Marca, Respuesta) :-
     b_setval(motor_presupuesto, Presupuesto),   % a collection must end
     b_setval(motor_tope, Tope),
     (   nb_current(motor_ancestros, Claves) -> true ; Claves = [] ),
@@ -261,7 +262,12 @@ respuesta(Objetivo, Visibles, Inicio, Presupuesto-Tope-Clave-Marca, Respuesta) :
     fase(Fase),
     contraria(Fase, Dentro),
     b_setval(motor_fase, Dentro),
-    (   tabulado(Objetivo) -> Bloque = bloque(Objetivo, Entera) ; Bloque = no ),
+    (   tabulado(Objetivo)
+    ->  Bloque = bloque(Objetivo, Entera),
+        b_setval(motor_tope_tabla, t(Tope, Tamano))
+    ;   Bloque = no,
+        b_setval(motor_tope_tabla, no)
+    ),
     b_setval(motor_bloque, Bloque),
     sin_dudas(vorn_programa:Objetivo),
     (   dudosa -> Clase = dudosa ; indefinida -> Clase = indefinida ; Clase = segura ),
@@ -399,16 +405,25 @@ coleccion(Objetivo, Visibles, Respuestas) :-
 
 %   The budget of a collection of Objetivo started now: inferences and cells of answers, and
 %   the budget to remember when it runs out (see excedida/2). A tabled goal's frontier is its
-%   table, which is finite far more often than not: its budget doubles with each pass of the
-%   iterative deepening. The goal's own negation of a tabled goal has no budget at all: nothing
-%   waits for it, and the time limit ends a table that never ends.
+%   table, and a table has no other way to be answered: how deep a chain of negations of
+%   tables nests (a loop through negation over a thousand positions nests a thousand deep)
+%   must not decide whether it is answered. So a tabled goal's collection takes no share of
+%   its own: inside a collection it may use all that that collection has left, and when that
+%   runs out so has the collection around it (see negar/1 in negacion), which then chooses its
+%   own way on; its cells of answers are counted against the same bound as those of the
+%   collection around it. The goal's own negation of a tabled goal has no budget at all:
+%   nothing waits for it, and the time limit ends a table that never ends.
 medida(Objetivo, Limite, Tamano, Recuerdo) :-
     presupuesto(Limite0),
     (   tabulado(Objetivo)
-    ->  (   nb_current(motor_pasada, Pasada) -> true ; Pasada = 1 ),
-        Veces is 1 << min(Pasada - 1, 30),
-        (   nb_current(motor_tope, Tope), integer(Tope)     % inside a collection: its share
-        ->  Limite is min(Limite0, 30000 * Veces),
+    ->  (   nb_current(motor_tope_tabla, t(Tope, Tamano0))  % inside a tabled one: its rest
+        ->  statistics(inferences, Ahora),
+            Limite is max(0, Tope - Ahora),
+            Tamano = Tamano0
+        ;   nb_current(motor_tope, Tope), integer(Tope)     % inside another: a share
+        ->  (   nb_current(motor_pasada, Pasada) -> true ; Pasada = 1 ),
+            Veces is 1 << min(Pasada - 1, 30),
+            Limite is min(Limite0, 30000 * Veces),
             Tamano is 20000 * Veces
         ;   Limite = 1000000000000000,                       % the goal's own: no cap but time
             Tamano = inf

@@ -69,6 +69,7 @@ empezar :-
     nb_setval(motor_presupuesto, sin),
     nb_setval(motor_pasada, 1),
     nb_setval(motor_tope, inf),
+    nb_setval(motor_tope_tabla, no),
     nb_setval(motor_dudosa, no),
     nb_setval(motor_ancestros, []),
     nb_setval(motor_cortes, 0),

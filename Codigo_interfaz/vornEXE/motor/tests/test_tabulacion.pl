@@ -2,6 +2,7 @@
 % their whole answer sets (the search ends after them), compared by meaning. u(...) and
 % `undefined` are undefined answers.
 :- use_module(apoyo).
+:- use_module(juegos).
 :- use_module(plunit_tradicional).
 :- use_module(library(lists)).
 
@@ -42,6 +43,12 @@ programa(anidada, Cs) :-
                 (aislado(X) :- ~sale(X)),
                 (sin_salida(X, Y) :- ~reach(X, Y)),
                 (todos(X) :- ~sin_salida(X, a)) ], Cs).
+
+%   Two players take turns: each position is drawn for either to move (a, e, b, d make a cycle
+%   and d's other move leads back into it through f).
+programa(dos_jugadores, [ move(a, e), move(b, d), move(d, b), move(d, f), move(e, b), move(f, a),
+                          other(me, you), other(you, me),
+                          (win(X, P) :- move(X, Y), other(P, Q), ~win(Y, Q)) ]).
 
 %   caso(Programa, Goal, Expected answers).
 caso(derecha, [reach(a, X)], [r([b], []), r([c], []), r([a], []), r([d], [])]).
@@ -97,6 +104,15 @@ caso(contradicciones, [t], [undefined]).
 caso(contradicciones, [u(a)], [undefined]).
 caso(contradicciones, [u(X)], [u([_], [])]).
 caso(contradicciones, [~u(X)], [u([_], [])]).
+caso(dos_jugadores, [win(X, P)], Us) :-
+    findall(u([X, P], []), ( member(X, [a, b, d, e, f]), member(P, [me, you]) ), Us).
+caso(dos_jugadores, [~win(X, P)],
+     [ r([A, _], [ec(A, [], a), ec(A, [], b), ec(A, [], d), ec(A, [], e), ec(A, [], f)]),
+       r([a, P1], [ec(P1, [], me), ec(P1, [], you)]), r([b, P2], [ec(P2, [], me), ec(P2, [], you)]),
+       r([d, P3], [ec(P3, [], me), ec(P3, [], you)]), r([e, P4], [ec(P4, [], me), ec(P4, [], you)]),
+       r([f, P5], [ec(P5, [], me), ec(P5, [], you)]) | Us ]) :-
+    findall(u([X, P], []), ( member(X, [a, b, d, e, f]), member(P, [me, you]) ), Us).
+caso(dos_jugadores, [win(d, me)], [undefined]).
 %   Tabled goals under negation inside negation.
 caso(anidada, [aislado(X)], [r([A], [ec(A, [], a), ec(A, [], b), ec(A, [], c), ec(A, [], e)])]).
 caso(anidada, [~aislado(X)], [r([a], []), r([b], []), r([c], []), r([e], [])]).
@@ -270,3 +286,76 @@ test(limite_de_tiempo_al_abandonar) :-
              assertion(Bola == time_limit_exceeded) )).
 
 :- end_tests(tabulacion).
+
+%   Games, against the well-founded model that juegos computes from the moves by the
+%   alternating fixpoint: each won position true, each drawn one undefined, each lost one
+%   false, for win(X) and for !win(X), however many positions a loop through negation holds.
+%   Each collection of a negated table nests in the one before it along a chain of moves, so
+%   a loop of hundreds of positions nests hundreds deep.
+:- begin_tests(juegos).
+
+%   A chain beside a cycle of three: n37, n81 and n93 make the cycle, n37's other move goes to
+%   n26, which is won; every position the cycle reaches or that reaches it by way of n33, n27
+%   and n66 is drawn.
+cadena([ m(n14, n9), m(n16, n31), m(n23, n84), m(n26, n41), m(n27, n66), m(n31, n38),
+         m(n33, n27), m(n37, n26), m(n37, n81), m(n38, n44), m(n41, n16), m(n44, n23),
+         m(n66, n81), m(n72, n62), m(n72, n78), m(n78, n33), m(n81, n93), m(n84, n72),
+         m(n93, n37) ]).
+
+%   juego(Name, Moves): rings, the chain, random games, and random games around a long cycle
+%   (one strongly connected component of up to two hundred drawn positions).
+juego(anillo(N), Movidas) :-
+    member(N, [2, 7, 8, 9, 12, 36, 300]),
+    anillo(N, Movidas).
+juego(cadena, Movidas) :-
+    cadena(Movidas).
+juego(aleatorio(S, N, M), Movidas) :-
+    member(S-N-M, [3-20-34, 4-16-34, 5-25-34, 1-50-75, 2-50-75, 1-100-150, 6-100-150,
+                   1-200-210, 6-200-210, 1-300-310]),
+    juego_aleatorio(S, N, M, Movidas).
+juego(con_ciclo(S, N, K, M), Movidas) :-
+    member(S-N-K-M, [1-20-12-10, 1-50-30-30, 3-50-30-30, 3-100-60-50, 1-300-250-100,
+                     4-300-250-100]),
+    juego_con_ciclo(S, N, K, M, Movidas).
+
+test(juego, [forall(( juego(Nombre, Movidas), member(Objetivo, [[win(_)], [~win(_)]]) ))]) :-
+    juega_como(Movidas, Objetivo, Diferencia),
+    (   Diferencia == []
+    ->  true
+    ;   format(user_error, "~n~q ~q: ~q~n", [Nombre, Objetivo, Diferencia]),
+        fail
+    ).
+
+%   The value of each position posed alone, as a ground goal.
+test(cada_posicion, [forall(member(Nombre, [cadena, con_ciclo(1, 20, 12, 10)]))]) :-
+    juego(Nombre, Movidas),
+    valores_juego(Movidas, Ganadas, Tablas, Perdidas),
+    programa_juego(Movidas, Clausulas),
+    con_programa(Clausulas),
+    forall(( member(Valores-Esperadas, [Ganadas-[true], Tablas-[undefined], Perdidas-[]]),
+             member(P, Valores) ),
+           ( respuestas([win(P)], 5, Rs),
+             assertion(Rs-P == Esperadas-P) )).
+
+%   The answers do not depend on how the caller takes them: all at once (findall/3), one by one
+%   with nothing kept (forall/2), or a few of them (limit), twice over in one process.
+test(como_se_recogen, [forall(member(Nombre, [cadena, aleatorio(4, 16, 34), aleatorio(5, 25, 34)]))]) :-
+    juego(Nombre, Movidas),
+    programa_juego(Movidas, Clausulas),
+    con_programa(Clausulas),
+    esperadas_juego([win(_)], Movidas, Esperadas, _),
+    forall(between(1, 2, _),
+           ( findall(R, respuesta_a_respuesta([win(_)], R), Todas),
+             nb_setval(prueba_vistas, []),
+             forall(respuesta_a_respuesta([win(_)], R),
+                    ( nb_getval(prueba_vistas, Vs), nb_setval(prueba_vistas, [R|Vs]) )),
+             nb_getval(prueba_vistas, Sueltas),
+             respuestas([win(_)], 3, Primeras),
+             assertion(mismas_respuestas(Todas, Esperadas)),
+             assertion(mismas_respuestas(Sueltas, Esperadas)),
+             assertion(( length(Primeras, 3), subset_por_sentido(Primeras, Esperadas) )) )).
+
+subset_por_sentido(Algunas, Todas) :-
+    forall(member(R, Algunas), ( member(E, Todas), mismas_respuestas([R], [E]) )).
+
+:- end_tests(juegos).
