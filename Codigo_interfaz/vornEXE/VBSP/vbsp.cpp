@@ -125,6 +125,9 @@ private:
     // The memory is looked at this often: at the fastest a goal grows, about a gigabyte a
     // second, it passes its limit by a few megabytes.
     static constexpr auto intervalo = std::chrono::milliseconds(5);
+    // A call still running this long after its limit was raised is told again, and again: an
+    // exception that came while the engine could not take it (in a cleanup, say) is lost.
+    static constexpr auto insistencia = std::chrono::milliseconds(500);
 
     void vigilar() {
         std::unique_lock<std::mutex> cerrojo(m);
@@ -134,8 +137,13 @@ private:
                 continue;
             }
             const auto ahora = std::chrono::steady_clock::now();
-            const auto mirar = conPlazo ? std::min(plazo, ahora + intervalo) : ahora + intervalo;
             const unsigned vigilada = generacion.load();
+            if (vencida.load() == vigilada) {   // raised already: until the call is back
+                cambio.wait_until(cerrojo, ahora + insistencia);
+                if (armado && generacion.load() == vigilada) (void)PL_thread_raise(hiloProlog, senal);
+                continue;
+            }
+            const auto mirar = conPlazo ? std::min(plazo, ahora + intervalo) : ahora + intervalo;
             cambio.wait_until(cerrojo, mirar);
             if (!armado || generacion.load() != vigilada) continue;
             Motivo motivo = ninguno;
@@ -144,10 +152,9 @@ private:
             else if (presupuesto.excedido(memoriaAhora()))
                 motivo = memoria;
             if (motivo == ninguno) continue;
-            armado = false;
             causa = motivo;
             bytesExcedidos = presupuesto.bytes;
-            vencida = generacion.load();
+            vencida = vigilada;
             (void)PL_thread_raise(hiloProlog, senal);
         }
     }
@@ -195,7 +202,6 @@ void Reloj::alVencer(int) {
         return;
     }
     if (reloj.vencida.load() != reloj.generacion.load()) return;   // too late for this arming
-    reloj.vencida = 0;
     if (reloj.causa.load() == memoria) {
         (void)lanzarMemoria(reloj.bytesExcedidos.load());
         return;

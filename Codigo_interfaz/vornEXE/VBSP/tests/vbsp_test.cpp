@@ -194,6 +194,10 @@ TEST(Vbsp, RunawayGoalsEndInAnExceptionThatSaysWhy) {
         Limite limite(0.3);
         EXPECT_EQ(PrologQueryCutFail("repeat, fail"), prologExcepcion);
         EXPECT_EQ(excepcion(), "Time limit exceeded (0.3 s)");
+        // A limit that the goal takes and drops comes again, until the call is back.
+        EXPECT_EQ(PrologQueryCutFail("catch((repeat, fail), time_limit_exceeded, true), repeat, fail"),
+                  prologExcepcion);
+        EXPECT_EQ(excepcion(), "Time limit exceeded (0.3 s)");
 
         std::int32_t id = PrologOpenQuery("crece(a)");
         EXPECT_EQ(PrologNextSolution(id), prologExcepcion);
