@@ -98,7 +98,7 @@ leer_programa(Archivo) :-
     ->  true
     ;   leer_texto(Archivo, Predicados, Clausulas)
     ),
-    aridades_admitidas(Clausulas),
+    aridades_admitidas(Predicados, Clausulas),
     derivar_pendientes,             % the program in use keeps its own negations
     guardar_leido(Predicados, Clausulas).
 
@@ -109,14 +109,17 @@ leer_texto(Archivo, Predicados, Clausulas) :-
     string_codes(Texto, Codigos),
     leer_texto_programa(Codigos, Predicados, Clausulas).
 
-%   aridades_admitidas(+Clausulas): no literal calls or defines a predicate whose derived
-%   negation, one argument longer, the host could not hold.
-aridades_admitidas(Clausulas) :-
+%   aridades_admitidas(+Predicados, +Clausulas): no predicate of the directive, and no literal,
+%   calls or defines a predicate whose derived negation, one argument longer, the host could
+%   not hold.
+aridades_admitidas(Predicados, Clausulas) :-
     current_prolog_flag(max_procedure_arity, Maximo),
     (   Maximo == unbounded
     ->  true
     ;   Tope is Maximo - 1,
-        aridades_admitidas_(Clausulas, 1, Tope)
+        aridades_admitidas_(Clausulas, 1, Tope),      % a clause has its line in the program
+        forall(miembro(Nombre/Aridad, Predicados),
+               aridad_admitida(Nombre, Aridad, vorn_pl(1, 0), Tope))
     ).
 
 aridades_admitidas_([], _, _).
@@ -129,11 +132,14 @@ aridades_admitidas_([Cabeza-Cuerpo|Cs], N, Tope) :-
 
 aridad_admitida(Literal, N, Tope) :-
     functor(Literal, Nombre, Aridad),
+    aridad_admitida(Nombre, Aridad, vorn_pl(0, N), Tope).
+
+aridad_admitida(Nombre, Aridad, Donde, Tope) :-
     (   Aridad =< Tope
     ->  true
     ;   format(atom(Que), "~w/~d has more arguments than a predicate may have (~d)",
                [Nombre, Aridad, Tope]),
-        throw(error(syntax_error(Que), vorn_pl(0, N)))
+        throw(error(syntax_error(Que), Donde))
     ).
 
 %!  leer_texto_programa(+Codigos, -Predicados, -Clausulas) is det.

@@ -117,6 +117,8 @@ error_de_lectura(Texto, 'p/1024 has more arguments than a predicate may have (10
     maplist(=('A'), As),
     atomic_list_concat(As, ',', Args),
     format(string(Texto), ":- dynamic q/0, p/1024.\r\rq.\rp(~w).\r", [Args]).
+error_de_lectura(":- dynamic q/0, e/4444444444444464444.\r\rq.\r",
+                 'e/4444444444444464444 has more arguments than a predicate may have (1023)', vorn_pl(1, 0)).
 
 test(errores_con_su_clausula, [forall(error_de_lectura(Texto0, Que, Donde))]) :-
     text_to_string(Texto0, Texto),
