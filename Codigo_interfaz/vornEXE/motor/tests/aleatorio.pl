@@ -224,18 +224,23 @@ programa_circular(ciclos, Clausulas, Objetivos) :-
            Clausulas),
     Objetivos = [ [p(_)], [~q(_)], [s(_)], [~s(_)], [t(_)], [~t(_)], [~v(_)], [~w(_)],
                   [p(X1), ~s(X1)] ].
+
+%   The rules of a game over the moves jugada/2: won, lost and drawn positions, and the
+%   positions from which a won one can be reached.
+reglas_de_juego([ (gana(X) :- jugada(X, Y), ~gana(Y)),
+                  (posicion(X) :- jugada(X, _)),
+                  (posicion(X) :- jugada(_, X)),
+                  (pierde(X) :- posicion(X), ~gana(X)),
+                  (tablas(X) :- posicion(X), ~gana(X), ~pierde(X)),
+                  (hacia_ganada(X) :- gana(X)),
+                  (hacia_ganada(X) :- jugada(X, Y), hacia_ganada(Y)) ]).
+
 programa_circular(juegos, Clausulas, Objetivos) :-
     grafo([a, b, c, d, e], Nodos, Arcos),
     hechos(jugada, Arcos, Hechos),
     random_member(K, Nodos),
-    append([ Hechos,
-             [ (gana(X) :- jugada(X, Y), ~gana(Y)),
-               (posicion(X) :- jugada(X, _)),
-               (posicion(X) :- jugada(_, X)),
-               (pierde(X) :- posicion(X), ~gana(X)),
-               (tablas(X) :- posicion(X), ~gana(X), ~pierde(X)),
-               (hacia_ganada(X) :- gana(X)),
-               (hacia_ganada(X) :- jugada(X, Y), hacia_ganada(Y)) ] ],
+    reglas_de_juego(Reglas),
+    append([ Hechos, Reglas ],
            Clausulas),
     Objetivos = [ [gana(_)], [~gana(_)], [~gana(K)], [pierde(_)], [tablas(_)],
                   [jugada(_, Y1), ~gana(Y1)], [hacia_ganada(_)], [~hacia_ganada(_)],
@@ -312,14 +317,8 @@ programa_grande(juegos_grandes, Clausulas, Objetivos) :-
     tablero(20, 300, Nodos, Arcos),
     hechos(jugada, Arcos, Hechos),
     random_member(K, Nodos),
-    append([ Hechos,
-             [ (gana(X) :- jugada(X, Y), ~gana(Y)),
-               (posicion(X) :- jugada(X, _)),
-               (posicion(X) :- jugada(_, X)),
-               (pierde(X) :- posicion(X), ~gana(X)),
-               (tablas(X) :- posicion(X), ~gana(X), ~pierde(X)),
-               (hacia_ganada(X) :- gana(X)),
-               (hacia_ganada(X) :- jugada(X, Y), hacia_ganada(Y)) ] ],
+    reglas_de_juego(Reglas),
+    append([ Hechos, Reglas ],
            Clausulas),
     Objetivos = [ [gana(_)], [~gana(_)], [gana(K)], [~gana(K)], [pierde(_)], [tablas(_)],
                   [~tablas(_)], [jugada(_, Y1), ~gana(Y1)], [~hacia_ganada(_)],
