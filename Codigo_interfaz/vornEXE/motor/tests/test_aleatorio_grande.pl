@@ -40,20 +40,18 @@ test(sin_fallos, [ forall(( semillas(Tipo, Ss, Segundos), member(S, Ss) )),
 test(modelo_grande, [ forall(member(Tipo, [anillos, tras_desigualdad, mutuas, juegos, ciclos,
                                            alcance, llano_bucles])),
                       Distintos == [] ]) :-
-    findall(S, ( between(1, 60, S),
-                 programa_aleatorio(Tipo, S, Cs, Os),
-                 universo_de(Tipo, Cs, Os, U),
-                 modelo(Cs, U, M1),
-                 modelo_grande(Cs, U, M2),
-                 M1 \== M2 ),
-            Distintos).
+    distintos(Tipo, modelo, modelo_grande, Distintos).
 
 test(dos_jueces, [ forall(member(Tipo, [anillos, tras_desigualdad, mutuas])), Distintos == [] ]) :-
+    distintos(Tipo, modelo_grande, modelo_grande_tabulado, Distintos).
+
+%   The seeds of 1 to 60 of the kind on which the two ways of computing the model differ.
+distintos(Tipo, Modelo1, Modelo2, Distintos) :-
     findall(S, ( between(1, 60, S),
                  programa_aleatorio(Tipo, S, Cs, Os),
                  universo_de(Tipo, Cs, Os, U),
-                 modelo_grande(Cs, U, M1),
-                 modelo_grande_tabulado(Cs, U, M2),
+                 call(Modelo1, Cs, U, M1),
+                 call(Modelo2, Cs, U, M2),
                  M1 \== M2 ),
             Distintos).
 
