@@ -1,7 +1,9 @@
 // The execution window over the real engine: hand-off files, answer browsing, engine failures.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <fstream>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -22,7 +24,7 @@ namespace {
 
 // The translation of a small program, as vorn writes it: lines end in CR.
 const std::string programaCompilado =
-    ":- dynamic par/1, impar/1, color/1, crece/1, hondo/1, luego/1, todo/1.\r\r"
+    ":- dynamic par/1, impar/1, color/1, crece/1, hondo/1, luego/1, todo/1, bits/1, b/1.\r\r"
     "par(A) :- \r         A = 0.\r"
     "impar(B) :- \r         \\+ par(C),\r         B = A,\r         C = A.\r"
     "color(A) :- \r         A = rojo.\r"
@@ -32,7 +34,11 @@ const std::string programaCompilado =
     "hondo(B) :- \r         hondo(C),\r         hondo(D),\r         B = f(A),\r         C = A,\r         D = A.\r"
     "luego(A) :- \r         A = a.\r"
     "luego(B) :- \r         crece(C),\r         B = A,\r         C = A.\r"
-    "todo(B) :- \r         B = A.\r";
+    "todo(B) :- \r         B = A.\r"
+    "bits(A) :- \r         A = [].\r"
+    "bits(C) :- \r         bits(D),\r         b(E),\r         C = .(A,B),\r         D = B, \r         E = A.\r"
+    "b(A) :- \r         A = 0.\r"
+    "b(A) :- \r         A = 1.\r";
 
 const std::string ecoPrograma = "par(0).\rimpar(X):-\r          ! par(X).\r";
 const std::string ecoPregunta = "impar(X).";
@@ -280,6 +286,29 @@ TEST_F(VentanaEXE, UnaMetaDesbocadaTerminaEnSuMensaje) {
         EXPECT_TRUE(entorno.finales.empty());
     }
     PrologFijarLimiteTiempo(limiteTiempoSegundos);
+}
+
+// The resident size of the process, in KB.
+long residenteKB() {
+    std::ifstream statm("/proc/self/statm");
+    long paginas = 0, residentes = 0;
+    statm >> paginas >> residentes;
+    return residentes * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// "Next answer" keeps nothing of the answers before: ten times the answers take no more memory.
+TEST_F(VentanaEXE, LasRespuestasSiguientesNoSeAcumulan) {
+    PrincipalEXE& v = abrir(preguntaUnaVariable("bits"));
+    pulsar(v, v.buscarRespuesta);
+    auto siguientes = [&](int n) {
+        for (int i = 0; i < n; ++i) pulsar(v, v.siguiente);
+    };
+    siguientes(2000);
+    const long antes = residenteKB();
+    siguientes(20000);
+    EXPECT_EQ(numero(), "22001");
+    EXPECT_LT(residenteKB() - antes, 4096) << antes << " KB before";
+    EXPECT_TRUE(entorno.avisos.isEmpty()) << entorno.avisos.join('\n').toStdString();
 }
 
 // A goal that takes more memory than it may ends in the message that says so, in a box; the
