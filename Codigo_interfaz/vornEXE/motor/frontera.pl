@@ -52,7 +52,8 @@ matter. A doubtful one covers everything, so only a sure one found later can sti
 Each collection runs within a budget of inferences, taken from what the collection around it
 has left (presupuesto/1): a collection nested in another gets half of what is left, so an
 endless inner one runs out first and leaves the outer one whole; a tabled goal's collection,
-when the one around it is a tabled goal's too, shares that one's budget instead (medida/4).
+when the one around it is a tabled goal's too, and the collection of a goal that reaches no
+recursion, which cannot be endless, share that one's budget instead (medida/4).
 The collections under way are kept by their keys (the backtrackable global `motor_ancestros`), so that a goal met again
 inside its own collection is known for a loop (en_curso/1). How large the budget of a
 collection is depends on the goal's predicate (medida/4, see negacion).
@@ -331,8 +332,18 @@ respuesta_suelta(Visibles, Inicio, Clase, Respuesta) :-
         )
     ).
 
-relevantes([], _, _, [], no).
-relevantes([d(Id, _, Ys, Ls)|Rs], Ws, Inicio, Ds, Nuevas) :-
+%!  relevantes(+Registros, +Variables, +Inicio, -Ds, -Nuevas) is det.
+%   The disequalities of the records that mention only the Variables, as Ys-Ligaduras, each
+%   once: a variable may carry the same one twice (a call whose answers are put again where
+%   they hold already, as a table's consumer gets them), and an answer that kept both would
+%   differ from the one before it, and the next from that one, without end. Nuevas is `si`
+%   when one of them is a record from Inicio on.
+relevantes(Registros, Ws, Inicio, Ds, Nuevas) :-
+    relevantes_(Registros, Ws, Inicio, Ds0, Nuevas),
+    sin_repetidas(Ds0, Ds).
+
+relevantes_([], _, _, [], no).
+relevantes_([d(Id, _, Ys, Ls)|Rs], Ws, Inicio, Ds, Nuevas) :-
     term_variables(Ls, Vs),
     (   Ys == [] -> Libres = Vs ; quitar_vars(Vs, Ys, Libres) ),
     (   vars_dentro(Libres, Ws)
@@ -340,7 +351,31 @@ relevantes([d(Id, _, Ys, Ls)|Rs], Ws, Inicio, Ds, Nuevas) :-
         (   Id >= Inicio -> Nuevas = si ; Nuevas = Nuevas1 )
     ;   Ds = Ds1, Nuevas = Nuevas1
     ),
-    relevantes(Rs, Ws, Inicio, Ds1, Nuevas1).
+    relevantes_(Rs, Ws, Inicio, Ds1, Nuevas1).
+
+%   The first of each disequality that comes more than once (the same term), the order kept.
+sin_repetidas(Ds0, Ds) :-
+    (   Ds0 = [_, _|_]
+    ->  numeradas(Ds0, 1, Numeradas),
+        sort(1, @<, Numeradas, Unicas),           % the first of those alike stays
+        length(Unicas, N),
+        length(Ds0, N0),
+        (   N =:= N0
+        ->  Ds = Ds0
+        ;   sort(2, @<, Unicas, EnOrden),
+            primeros(EnOrden, Ds)
+        )
+    ;   Ds = Ds0
+    ).
+
+numeradas([], _, []).
+numeradas([D|Ds], N, [D-N|Ns]) :-
+    N1 is N + 1,
+    numeradas(Ds, N1, Ns).
+
+primeros([], []).
+primeros([D-_|Ns], [D|Ds]) :-
+    primeros(Ns, Ds).
 
 %!  libres(+Valores) is semidet.
 %   The values are distinct free variables: nothing was bound.
@@ -412,7 +447,12 @@ coleccion(Objetivo, Visibles, Respuestas) :-
 %   runs out so has the collection around it (see negar/1 in negacion), which then chooses its
 %   own way on; its cells of answers are counted against the same bound as those of the
 %   collection around it. The goal's own negation of a tabled goal has no budget at all:
-%   nothing waits for it, and the time limit ends a table that never ends.
+%   nothing waits for it, and the time limit ends a table that never ends. A goal that reaches
+%   no recursion has a finite tree, and so has every negation inside it: nested in a
+%   collection, it cannot be the endless one that a share would stop, so it too may use all
+%   that the collection around it has left, and how deep such negations nest (through a local
+%   variable, each level a collection inside the one before) does not decide whether the goal
+%   is answered.
 medida(Objetivo, Limite, Tamano, Recuerdo) :-
     presupuesto(Limite0),
     (   tabulado(Objetivo)
@@ -433,6 +473,11 @@ medida(Objetivo, Limite, Tamano, Recuerdo) :-
     ->  Limite is min(Limite0, 30000),
         Tamano = 20000,
         Recuerdo = 1000000000
+    ;   nb_current(motor_tope, Tope), integer(Tope)         % inside another: its rest
+    ->  statistics(inferences, Ahora),
+        Limite is max(0, Tope - Ahora),
+        Tamano = 500000,
+        Recuerdo = Limite
     ;   Limite = Limite0,
         Tamano = 500000,
         Recuerdo = Limite

@@ -3,8 +3,8 @@
             olvidar_excedidas/0
           ]).
 :- use_module(frontera, [ frontera/6, negar_frontera/2, en_curso/1, clave/2, medida/4,
-                          marcar_dudosa/0 ]).
-:- use_module(resolucion, [tabulado/1]).
+                          marcar_dudosa/0, dudosa/0, presupuesto/1 ]).
+:- use_module(resolucion, [tabulado/1, recursivo/1]).
 :- use_module(tabulacion, [negacion_tabulada/3]).
 :- use_module(intensional, [negar_intensional/1]).
 
@@ -23,8 +23,10 @@ frontier (`nat(X)`, `even(s(s(X)))` inside `even`): its collection gets a small 
 a goal whose frontier never ends costs little before its derived negation answers, and nested
 negations do not each pay a large budget again. The dynamic predicate `excedida/2` keeps, for
 the goal being answered, the goals (by the hash of a numbered copy) whose collection ran out of
-a budget, and the largest such budget; a goal of a recursive predicate that ran out once is not
-collected again for the rest of the goal, whatever the budget.
+a budget, and the largest such budget. A recursive goal that ran out is collected again, with
+a budget that doubles with each pass of the iterative deepening, until its derived negation
+gives an answer of its own (see ampliada/8): a budget chooses the way, never whether a finite
+tree is answered.
 */
 
 %!  negar(+Objetivo) is nondet.
@@ -48,14 +50,52 @@ negar(Objetivo) :-
         ;   nueva_en_pasada(Clave),
             negar_frontera(Visibles, Respuestas)
         )
-    ;   ( en_curso(Clave) ; excedida_con(Clave, Limite) )
+    ;   en_curso(Clave)
     ->  negar_intensional(Objetivo)
-    ;   frontera(Objetivo, Visibles, Clave, Limite, Tamano, Respuestas),
-        (   Respuestas == excedida
-        ->  recordar_excedida(Clave, Recuerdo),
-            negar_intensional(Objetivo)
-        ;   negar_frontera(Visibles, Respuestas)
+    ;   ampliada(Objetivo, Clave, Limite, Tamano, Recuerdo, Limite1, Tamano1, Recuerdo1),
+        (   excedida_con(Clave, Limite1)
+        ->  derivada(Objetivo, Clave)
+        ;   frontera(Objetivo, Visibles, Clave, Limite1, Tamano1, Respuestas),
+            (   Respuestas == excedida
+            ->  recordar_excedida(Clave, Recuerdo1),
+                recordar_pasada(Clave),
+                derivada(Objetivo, Clave)
+            ;   nueva_en_pasada(Clave),
+                negar_frontera(Visibles, Respuestas)
+            )
         )
+    ).
+
+%   The answers of the derived negation of a goal, which keeps the goal's key once it gave one
+%   that is not doubtful (see ampliada/8).
+derivada(Objetivo, Clave) :-
+    negar_intensional(Objetivo),
+    (   ( dudosa ; respondida(Clave) ) -> true ; assertz(respondida(Clave)) ).
+
+%   The budget of a collection of a recursive goal grows with the pass of the iterative
+%   deepening, as a tabled goal's does, for as long as its derived negation has given no
+%   answer: a finite tree, however large, is then collected whole in the pass whose budget
+%   covers it, and the derived negation, which would need a pass for each level of a tree that
+%   deep, is left for the goals whose answers come from it. Its first budget is the one of
+%   medida/4; outside any collection nothing waits for it, so no share caps it. Its answers
+%   in that pass are new (see nueva_en_pasada/1), its cost in all the passes before about that
+%   of the last.
+ampliada(Objetivo, Clave, Limite0, Tamano0, Recuerdo0, Limite, Tamano, Recuerdo) :-
+    (   recursivo(Objetivo),
+        \+ respondida(Clave)
+    ->  (   nb_current(motor_pasada, Pasada) -> true ; Pasada = 1 ),
+        Veces is 1 << min(Pasada - 1, 30),
+        Ampliado is Limite0 * Veces,
+        (   nb_current(motor_tope, Tope), integer(Tope)
+        ->  presupuesto(Parte),
+            Limite is min(Parte, Ampliado)
+        ;   Limite = Ampliado
+        ),
+        Tamano is Tamano0 * Veces,
+        Recuerdo = Limite
+    ;   Limite = Limite0,
+        Tamano = Tamano0,
+        Recuerdo = Recuerdo0
     ).
 
 %   Goals (up to variable renaming, by a hash) whose collection ran out of a budget during the
@@ -91,9 +131,11 @@ nueva_en_pasada(Clave) :-
     ).
 
 :- dynamic excedida_en/2.
+:- dynamic respondida/1.      % the key of a goal whose derived negation gave an answer
 
 %!  olvidar_excedidas is det.
 %   Forgets the goals whose collection ran out of budget; each new goal starts afresh.
 olvidar_excedidas :-
     retractall(excedida(_, _)),
-    retractall(excedida_en(_, _)).
+    retractall(excedida_en(_, _)),
+    retractall(respondida(_)).

@@ -9,7 +9,7 @@
 :- use_module(desigualdades, [restricciones_de/2]).
 :- use_module(frontera, [ dudosa/0, marcar_dudosa/0, indefinida/0, marcar_indefinida/0,
                           fase/1, cortes/1, frontera/6, clave/2, medida/4,
-                          negar_frontera/2, poner_todas/1, relevantes/5 ]).
+                          negar_frontera/2, poner_todas/1, relevantes/5, juntar/3 ]).
 
 /** <module> Tables: calls that loop are answered from the answers found so far
 
@@ -45,6 +45,10 @@ computes what may hold and reads what is undefined as true, `bajo` computes what
 and reads it as false, and `ninguna`, the goal's own, says it is undefined. A collection runs in
 the other phase, as a negation turns the one into the other. A table belongs to its call and
 its phase.
+
+Lists of answers are made with juntar/3 (see frontera), never with the host's findall/3: a
+loop is decided inside collections whose inference limits may end it at any step, and a
+findall/3 cut short there can leave its answers in the list of another, even of the caller's.
 
 The state lives in the globals of the goal being answered (vaciar_tablas/0 starts it afresh):
 - `motor_tablas`: m(Claves, Tablas, Cuantas, Pila, Tope). Claves is a trie from the phase and
@@ -301,7 +305,7 @@ clase(indefinida, _, _) :-
     marcar_indefinida.
 clase(posible, Tabla, Llamada) :-            % where no sure answer of the table holds
     Llamada =.. [_|Args],
-    findall(Valores-Ds, ( respuesta_de(Tabla, C, Clave-Ds),
+    juntar(Valores-Ds, ( respuesta_de(Tabla, C, Clave-Ds),
                           C \== posible,
                           Clave =.. [_|Valores] ),
             Seguras),
@@ -445,7 +449,9 @@ seguir(Objetivo, Destino, Clave) :-
     ).
 
 %   This runs once for each answer found, most often for one the table has as a sure one
-%   already, which needs nothing more; dudosa/0 and indefinida/0 are read in place.
+%   already, which needs nothing more; dudosa/0 and indefinida/0 are read in place. An answer
+%   with disequalities whose values the table has as a sure answer without any is covered by
+%   that one and adds nothing.
 respuesta_de_la_llamada(Tabla, Clave) :-
     arg(2, Tabla, Respuestas),
     respuesta_llana(Respuestas, Clave, Vista),
@@ -461,7 +467,12 @@ respuesta_de_la_llamada(Tabla, Clave) :-
         ->  respuesta_anadir_llana(Respuestas, Clase, Clave, Vista)
         ;   desigualdades_de(Clave, Ds),
             copy_term_nat(Clave-Ds, Copia),
-            respuesta_anadir(Respuestas, Clase, Copia)
+            (   Ds \== [],
+                Copia = General-_,
+                respuesta_vista(Respuestas, General-[], segura)
+            ->  true                            % the same values, sure and unconstrained
+            ;   respuesta_anadir(Respuestas, Clase, Copia)
+            )
         )
     ).
 
@@ -625,7 +636,7 @@ instantanea(desconocidas, _, _, Respuestas) :- !,
     fase(Fase),
     (   Fase == bajo -> Respuestas = trivial ; Respuestas = f([], [], []) ).
 instantanea(Lista, Llamada, Visibles, f(Seguras, [], [])) :-
-    findall(Valores-Ds, ( miembro(Clave-Ds, Lista),
+    juntar(Valores-Ds, ( miembro(Clave-Ds, Lista),
                           copy_term_nat(Llamada-Visibles, Clave-Valores) ),
             Seguras).
 
@@ -680,11 +691,11 @@ alternar(Lazo) :-
 %   twice when K did not change. (Their number could stay while they change: a loop over
 %   terms may give each pass one answer, each time larger.)
 cuentas(Lazo, Cuentas) :-
-    findall(Clave-K1, ( trie_gen(Lazo, Clave, l(K, _)),
+    juntar(Clave-K1, ( trie_gen(Lazo, Clave, l(K, _)),
                         numbervars(Clave, 0, _),
                         (   K == desconocidas
                         ->  K1 = desconocidas
-                        ;   findall(A, ( miembro(A, K), numbervars(A, 0, _) ), K0),
+                        ;   juntar(A, ( miembro(A, K), numbervars(A, 0, _) ), K0),
                             msort(K0, K1)
                         ) ),
             Cuentas0),
@@ -696,7 +707,7 @@ pasada(Lazo, Fase) :-
     nb_setval(motor_pasadas_lazo, N),
     b_setval(motor_pasada_lazo, N),
     b_setval(motor_fase, Fase),
-    findall(Clave, trie_gen(Lazo, Clave, _), Claves),
+    juntar(Clave, trie_gen(Lazo, Clave, _), Claves),
     forall(miembro(Clave, Claves),
            ( copy_term(Clave, Llamada), forall(tabulada(Llamada), true) )),
     forall(miembro(Clave, Claves),
@@ -713,7 +724,7 @@ respuestas_de(Contexto, Clave, Respuestas) :-
     arg(1, M, Claves),
     (   trie_lookup(Claves, Contexto-Clave, Numero),
         elemento(M, 2, Numero, T)
-    ->  findall(R, respuesta_de(T, _, R), Respuestas)
+    ->  juntar(R, respuesta_de(T, _, R), Respuestas)
     ;   Respuestas = []
     ).
 

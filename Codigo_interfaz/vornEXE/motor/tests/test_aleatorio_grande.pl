@@ -2,8 +2,7 @@
 % programs of each kind): games of 20 to 300 positions, two-player games, rings of negated
 % propositions, recursion after a disequality and mutual recursion, each goal asked by findall,
 % forall and a failure-driven loop as well as answer by answer; the model by relevant ground
-% rules against the model of every ground instance; and the programs on which the engine
-% answers wrongly today, as known faults.
+% rules against the model of every ground instance.
 :- use_module(apoyo).
 :- use_module(aleatorio, [comprobar_aleatorios/4, programa_aleatorio/4, universo_de/4, modelo/3,
                           modelo_grande/3, modelo_grande_tabulado/3, juzgar_objetivo/4]).
@@ -18,8 +17,8 @@
 %   Seeds on which the engine passes today, and each kind's time for a whole goal.
 semillas(juegos_grandes, [3, 4, 6], 2.0).
 semillas(juegos_parejas, [1, 2, 4], 2.0).
-semillas(anillos, [4, 9, 10, 14], 0.5).
-semillas(tras_desigualdad, [8], 0.5).
+semillas(anillos, [1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16], 0.5).
+semillas(tras_desigualdad, [1, 2, 3, 4, 5, 6, 7, 8], 0.5).
 semillas(mutuas, [1, 2, 3, 4, 5, 6, 7, 8], 0.5).
 
 test(sin_fallos, [ forall(( semillas(Tipo, Ss, Segundos), member(S, Ss) )),
@@ -87,6 +86,19 @@ caso(anillo_proposiciones, anillos,
      [ (p0 :- ~p1), (p1 :- ~p2), (p2 :- ~p3), (p3 :- ~p4), (p4 :- ~p5), (p5 :- ~p6),
        (p6 :- ~p0), (q(_) :- ~p0) ],
      [~q(_)]).
+%   A recursive call after a disequality on its argument: the call under X ≠ a is a variant of
+%   the one it runs under, and an answer it gives back must not carry X ≠ a twice, nor come
+%   again beside the answer without it. A ring of nine negated propositions with a chain into
+%   it, seen through a free argument, asked in every way one after another (anillos, seed
+%   1027, shrunk).
+caso(tras_desigualdad, tras_desigualdad, [ p(a), (r(X) :- ~p(X), r(X)), r(_) ], [r(_)]).
+caso(tras_desigualdad_negada, tras_desigualdad, [ p(a), (r(X) :- ~p(X), r(X)), r(_) ],
+     [~r(_)]).
+caso(anillo_preguntado_dos_veces, anillos,
+     [ (p1 :- ~p2), (p4 :- ~p5), (c3 :- ~c4), (c0 :- ~c1), (c4 :- ~c5), (c2 :- ~c3),
+       (p0 :- ~p1), (p9 :- ~p10), (p3 :- ~p4), (r(_) :- ~c0), (p5 :- ~p9), (p10 :- p11),
+       (c1 :- ~c2), (c5 :- ~p10), (p11 :- ~p0), (p2 :- ~p3) ],
+     [~r(_)]).
 
 test(casos, [ forall(caso(Nombre, Tipo, Clausulas, Objetivo)),
               setup(( set_prolog_flag(aleatorio_segundos, 1.0),
@@ -94,43 +106,6 @@ test(casos, [ forall(caso(Nombre, Tipo, Clausulas, Objetivo)),
                       set_prolog_flag(stack_limit, 256 000 000) )),
               cleanup(set_prolog_flag(aleatorio_vias, [])),
               Juicio = ok(_, _) ]) :-
-    juzgar_caso(Nombre, Tipo, Clausulas, Objetivo, Juicio).
-
-%   The same for programs on which the engine answers wrongly today, each the smallest found of
-%   its class: a recursive call after a disequality on its argument never ends (the ground
-%   goals r(a) and r(b) are right); a ring of nine negated propositions with a chain into it,
-%   seen through a free argument, answers !r(X) with X undefined the first time it is asked
-%   and with "no" every time after, by any way of collecting, even after the program is
-%   loaded again (anillos, seed 1027, shrunk).
-falla_hoy(tras_desigualdad, tras_desigualdad, [ p(a), (r(X) :- ~p(X), r(X)), r(_) ], [r(_)]).
-falla_hoy(tras_desigualdad_negada, tras_desigualdad, [ p(a), (r(X) :- ~p(X), r(X)), r(_) ],
-          [~r(_)]).
-falla_hoy(anillo_preguntado_dos_veces, anillos,
-          [ (p1 :- ~p2), (p4 :- ~p5), (c3 :- ~c4), (c0 :- ~c1), (c4 :- ~c5), (c2 :- ~c3),
-            (p0 :- ~p1), (p9 :- ~p10), (p3 :- ~p4), (r(_) :- ~c0), (p5 :- ~p9), (p10 :- p11),
-            (c1 :- ~c2), (c5 :- ~p10), (p11 :- ~p0), (p2 :- ~p3) ],
-          [~r(_)]).
-
-%   Rings with chains of negations into them that run out of time today (anillos, seeds 1 to
-%   3, among others: a time limit is a failure on this kind).
-test(anillos_sin_terminar, [ forall(member(S, [1, 2, 3])),
-                             fixme(conocida),
-                             setup(( set_prolog_flag(aleatorio_segundos, 0.5),
-                                     set_prolog_flag(aleatorio_vias, [findall, forall, bucle]),
-                                     set_prolog_flag(aleatorio_dos_jueces, false) )),
-                             cleanup(( set_prolog_flag(aleatorio_vias, []),
-                                       set_prolog_flag(aleatorio_dos_jueces, true) )),
-                             Fallos == 0 ]) :-
-    comprobar_aleatorios(anillos, S, 1, Cuenta),
-    arg(6, Cuenta, Fallos).
-
-test(falla_hoy, [ forall(falla_hoy(Nombre, Tipo, Clausulas, Objetivo)),
-                  fixme(conocida),
-                  setup(( set_prolog_flag(aleatorio_segundos, 1.0),
-                          set_prolog_flag(aleatorio_vias, [findall, forall, bucle]),
-                          set_prolog_flag(stack_limit, 256 000 000) )),
-                  cleanup(set_prolog_flag(aleatorio_vias, [])),
-                  Juicio = ok(_, _) ]) :-
     juzgar_caso(Nombre, Tipo, Clausulas, Objetivo, Juicio).
 
 juzgar_caso(Nombre, Tipo, Clausulas, Objetivo, Juicio) :-

@@ -114,10 +114,58 @@ solo([par(0), (impar(X) :- ~par(X))],
      pregunta_VB(([impar(C)], resp([C], [B], [])), ([B], ['X']), _),
      si, [r([A], [ec(A, [], 0)])]).
 
+%   grande(Programa, Goal, Expected answers): finite negations whatever their size, past any
+%   fixed budget of a collection: a frontier of 3,000 answers, a tree of 400 by 400 calls, a
+%   ground list of 40,000 elements, negations nested 20 and 21 deep through a local variable.
+%   (Kept apart from caso/3, whose programs the explanation tests read too.)
+programa_grande(pertenencia, [ m(X, [X|_]), (m(X, [_|T]) :- m(X, T)),
+                               (comun(A, B) :- m(X, A), m(X, B)),
+                               (disjuntas(A, B) :- ~comun(A, B)) ]).
+programa_grande(recorrido, [recorre([]), (recorre([_|T]) :- recorre(T))]).
+programa_grande(anidada_local(N), [q(a, a), (Ultimo :- q(X, X)) | Cs]) :-   % p1: N even
+    N1 is N + 1,
+    nivel(N1, X, Ultimo),
+    findall((Pi :- q(Y, Z), ~Pj),
+            ( between(1, N, I), J is I + 1, nivel(I, Y, Pi), nivel(J, Z, Pj) ),
+            Cs).
+
+grande(pertenencia, [~m(X, L)], [r([A], Ds)]) :-
+    numlist(1, 3000, L),
+    distinto_de(L, A, Ds).
+grande(pertenencia, [disjuntas(A, B)], [true]) :-
+    numlist(1, 400, A),
+    numlist(401, 800, B).
+grande(pertenencia, [disjuntas(A, B)], []) :-
+    numlist(1, 400, A),
+    numlist(400, 799, B).
+grande(recorrido, [~recorre(L)], []) :-
+    numlist(1, 40000, L).
+grande(recorrido, [~recorre(L)], [true]) :-
+    lista_impropia(40000, L).
+grande(anidada_local(20), [p1(X)], [r([a], [])]).
+grande(anidada_local(21), [p1(X)], []).
+
+%   [1, ..., N|fin].
+lista_impropia(N, L) :-
+    numlist(1, N, Ns),
+    append(Ns, fin, L).
+
+nivel(I, X, P) :-
+    atom_concat(p, I, Nombre),
+    P =.. [Nombre, X].
+
+distinto_de([], _, []).
+distinto_de([T|Ts], A, [ec(A, [], T)|Ds]) :-
+    distinto_de(Ts, A, Ds).
+
 :- begin_tests(negacion).
 
 test(tabla, [forall(caso(P, Objetivo, Esperadas))]) :-
     programa(P, Clausulas),
+    responde_como(P, Clausulas, Objetivo, Esperadas).
+
+test(grande, [forall(grande(P, Objetivo, Esperadas))]) :-
+    programa_grande(P, Clausulas),
     responde_como(P, Clausulas, Objetivo, Esperadas).
 
 %   The order of an answer's constraints on one variable, natively, is that of sort/2; lists it

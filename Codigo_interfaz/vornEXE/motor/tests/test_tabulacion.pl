@@ -50,6 +50,11 @@ programa(dos_jugadores, [ move(a, e), move(b, d), move(d, b), move(d, f), move(e
                           other(me, you), other(you, me),
                           (win(X, P) :- move(X, Y), other(P, Q), ~win(Y, Q)) ]).
 
+%   A recursive call under a disequality on its argument is a variant of the call it runs
+%   under.
+programa(tras_desigualdad, [ p(a), (r(X) :- ~p(X), r(X)), r(_),
+                             (s(X) :- ~p(X), s(X)), (s(X) :- ~p(X)) ]).
+
 %   caso(Programa, Goal, Expected answers).
 caso(derecha, [reach(a, X)], [r([b], []), r([c], []), r([a], []), r([d], [])]).
 caso(derecha, [reach(X, d)], [r([c], []), r([a], []), r([b], []), r([e], [])]).
@@ -119,6 +124,12 @@ caso(anidada, [~aislado(X)], [r([a], []), r([b], []), r([c], []), r([e], [])]).
 caso(anidada, [sin_salida(a, X)], [r([A], [ec(A, [], a), ec(A, [], b), ec(A, [], c), ec(A, [], d)])]).
 caso(anidada, [todos(X)], [r([a], []), r([b], []), r([c], []), r([e], [])]).
 caso(anidada, [~todos(X)], [r([A], [ec(A, [], a), ec(A, [], b), ec(A, [], c), ec(A, [], e)])]).
+
+caso(tras_desigualdad, [r(X)], [r([_], [])]).
+caso(tras_desigualdad, [~r(X)], []).
+caso(tras_desigualdad, [r(b)], [true]).
+caso(tras_desigualdad, [s(X)], [r([A], [ec(A, [], a)])]).
+caso(tras_desigualdad, [~s(X)], [r([a], [])]).
 
 :- begin_tests(tabulacion).
 
