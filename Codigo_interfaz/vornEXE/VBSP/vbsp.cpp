@@ -183,6 +183,12 @@ public:
 // Never destroyed: the clock thread waits on it until the process ends.
 Reloj& reloj = *new Reloj;
 
+// The words of a goal out of memory where the engine is not asked for them (vbsp_textos.pl
+// says the same).
+std::string textoMemoria(std::size_t bytes) {
+    return "Not enough memory for this goal (" + std::to_string(bytes >> 20) + " MB)";
+}
+
 // error(resource_error(memoria), context(vbsp/0, Bytes)): the goal took more than Bytes.
 bool lanzarMemoria(std::size_t bytes) {
     const term_t e = PL_new_term_ref();
@@ -483,7 +489,7 @@ std::int16_t Motor::iniciar(const std::string& carpeta) {
             // The host aborts the process when it can't allocate what it needs to start.
             const Presupuesto memoria = presupuestoDesde(limiteMemoria);
             if (memoria.bytes < memoriaMinimaCarga) {
-                excepcion = "Not enough memory for this goal (" + std::to_string(memoria.bytes >> 20) + " MB)";
+                excepcion = textoMemoria(memoria.bytes);
                 return 0;
             }
             const std::string pila = "--stack-limit=" + std::to_string(limitePilaCargaMegas) + "m";
@@ -603,8 +609,7 @@ std::int16_t Motor::unaVezTexto(const std::string& objetivo) {
         if (memoria.bytes < memoriaMinimaCarga) {
             // The host would abort the process for want of memory: say so instead.
             r = prologExcepcion;
-            if (lanzarMemoria(memoria.bytes)) guardarExcepcion(PL_exception(0));
-            PL_clear_exception();
+            excepcion = textoMemoria(memoria.bytes);
         } else {
             Cronometro cronometro(limite, limitePilaCargaMegas, memoria);
             r = unaVez("vbsp:una_vez", 1, leer + 1, false);

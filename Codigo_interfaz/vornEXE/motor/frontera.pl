@@ -19,9 +19,11 @@
             cortes/1,                 % -Cuantos
             contar_corte/0,
             sin_dudas/1,              % :Objetivo
-            presupuesto/1             % -Inferencias
+            presupuesto/1,            % -Inferencias
+            veces_de_la_pasada/1      % -Veces
           ]).
-:- use_module(terminos, [quitar_vars/3, vars_dentro/2, miembro/2, concatenar/3, posicion/4]).
+:- use_module(terminos, [quitar_vars/3, vars_dentro/2, miembro/2, concatenar/3, posicion/4,
+                          valores/2]).
 :- use_module(desigualdades, [ restricciones_de/2, ultimo_id/1, poner_desigualdad/2,
                                 guardar_exclusiones/2 ]).
 :- use_module(ecuaciones, [igualar/1]).
@@ -146,10 +148,22 @@ contraria(bajo, sobre).
 %   the collection around it has left inside one.
 presupuesto(Inferencias) :-
     (   nb_current(motor_tope, Tope), integer(Tope)
-    ->  statistics(inferences, Ahora),
-        Inferencias is max(0, (Tope - Ahora) // 2)
+    ->  resto(Tope, Resto),
+        Inferencias is Resto // 2
     ;   limite_inicial(Inferencias)
     ).
+
+%   The inferences left before Tope.
+resto(Tope, Resto) :-
+    statistics(inferences, Ahora),
+    Resto is max(0, Tope - Ahora).
+
+%!  veces_de_la_pasada(-Veces) is det.
+%   How many times its first budget a budget that doubles with each pass of the iterative
+%   deepening is in the pass under way.
+veces_de_la_pasada(Veces) :-
+    (   nb_current(motor_pasada, Pasada) -> true ; Pasada = 1 ),
+    Veces is 1 << min(Pasada - 1, 30).
 
 limite_inicial(1000000).
 
@@ -357,25 +371,21 @@ relevantes_([d(Id, _, Ys, Ls)|Rs], Ws, Inicio, Ds, Nuevas) :-
 sin_repetidas(Ds0, Ds) :-
     (   Ds0 = [_, _|_]
     ->  numeradas(Ds0, 1, Numeradas),
-        sort(1, @<, Numeradas, Unicas),           % the first of those alike stays
+        sort(2, @<, Numeradas, Unicas),           % the first of those alike stays
         length(Unicas, N),
         length(Ds0, N0),
         (   N =:= N0
         ->  Ds = Ds0
-        ;   sort(2, @<, Unicas, EnOrden),
-            primeros(EnOrden, Ds)
+        ;   sort(1, @<, Unicas, EnOrden),
+            valores(EnOrden, Ds)
         )
     ;   Ds = Ds0
     ).
 
 numeradas([], _, []).
-numeradas([D|Ds], N, [D-N|Ns]) :-
+numeradas([D|Ds], N, [N-D|Ns]) :-
     N1 is N + 1,
     numeradas(Ds, N1, Ns).
-
-primeros([], []).
-primeros([D-_|Ns], [D|Ds]) :-
-    primeros(Ns, Ds).
 
 %!  libres(+Valores) is semidet.
 %   The values are distinct free variables: nothing was bound.
@@ -457,12 +467,10 @@ medida(Objetivo, Limite, Tamano, Recuerdo) :-
     presupuesto(Limite0),
     (   tabulado(Objetivo)
     ->  (   nb_current(motor_tope_tabla, t(Tope, Tamano0))  % inside a tabled one: its rest
-        ->  statistics(inferences, Ahora),
-            Limite is max(0, Tope - Ahora),
+        ->  resto(Tope, Limite),
             Tamano = Tamano0
         ;   nb_current(motor_tope, Tope), integer(Tope)     % inside another: a share
-        ->  (   nb_current(motor_pasada, Pasada) -> true ; Pasada = 1 ),
-            Veces is 1 << min(Pasada - 1, 30),
+        ->  veces_de_la_pasada(Veces),
             Limite is min(Limite0, 30000 * Veces),
             Tamano is 20000 * Veces
         ;   Limite = 1000000000000000,                       % the goal's own: no cap but time
@@ -474,8 +482,7 @@ medida(Objetivo, Limite, Tamano, Recuerdo) :-
         Tamano = 20000,
         Recuerdo = 1000000000
     ;   nb_current(motor_tope, Tope), integer(Tope)         % inside another: its rest
-    ->  statistics(inferences, Ahora),
-        Limite is max(0, Tope - Ahora),
+    ->  resto(Tope, Limite),
         Tamano = 500000,
         Recuerdo = Limite
     ;   Limite = Limite0,

@@ -3,7 +3,7 @@
             olvidar_excedidas/0
           ]).
 :- use_module(frontera, [ frontera/6, negar_frontera/2, en_curso/1, clave/2, medida/4,
-                          marcar_dudosa/0, dudosa/0, presupuesto/1 ]).
+                          marcar_dudosa/0, dudosa/0, presupuesto/1, veces_de_la_pasada/1 ]).
 :- use_module(resolucion, [tabulado/1, recursivo/1]).
 :- use_module(tabulacion, [negacion_tabulada/3]).
 :- use_module(intensional, [negar_intensional/1]).
@@ -83,8 +83,7 @@ derivada(Objetivo, Clave) :-
 ampliada(Objetivo, Clave, Limite0, Tamano0, Recuerdo0, Limite, Tamano, Recuerdo) :-
     (   recursivo(Objetivo),
         \+ respondida(Clave)
-    ->  (   nb_current(motor_pasada, Pasada) -> true ; Pasada = 1 ),
-        Veces is 1 << min(Pasada - 1, 30),
+    ->  veces_de_la_pasada(Veces),
         Ampliado is Limite0 * Veces,
         (   nb_current(motor_tope, Tope), integer(Tope)
         ->  presupuesto(Parte),
