@@ -354,19 +354,23 @@ Opciones leerOpciones(int argc, char** argv) {
     return o;
 }
 
+// A compilation's message on standard error, its last line ended.
+void escribirMensaje(const Texto& mensaje) {
+    escribir(std::cerr, mensaje);
+    if (!mensaje.empty() && mensaje.back() != U'\n') std::cerr << "\r\n";
+}
+
 void compilarPrograma(Compilador& k, const std::string& archivo) {
     bool compilado = false;
     k.compilarPrograma(leerFuente(archivo), compilado);
-    escribir(std::cerr, k.mensaje);
+    escribirMensaje(k.mensaje);
     if (!compilado) throw Fin{salidaCompilacion, ""};
 }
 
-// The goal's message follows the program's on a line of its own.
 void compilarPregunta(Compilador& k, const Texto& pregunta) {
-    if (!k.mensaje.empty() && k.mensaje.back() != U'\n') std::cerr << "\r\n";
     bool ok = false;
     k.compilarPregunta(pregunta, ok);
-    escribir(std::cerr, k.mensaje);
+    escribirMensaje(k.mensaje);
     if (!ok) throw Fin{salidaCompilacion, ""};
 }
 
@@ -515,7 +519,6 @@ int vornrun(int argc, char** argv) {
         escribir(std::cout, k.programaEco + k.preguntaEco);
         return salidaBien;
     }
-    std::cerr << "\r\n";
     return ejecutar(o, k);
 }
 
