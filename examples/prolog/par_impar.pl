@@ -1,0 +1,2 @@
+par(0).
+impar(X) :- \+ par(X).
