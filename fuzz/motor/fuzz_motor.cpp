@@ -272,7 +272,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
             hallazgo(std::string("the module ") + modulo + " does not load", excepcion());
     if (PrologQueryCutFail("asserta(user:file_search_path(app, '" + carpeta.string() + "'))") != 1)
         hallazgo("the folder of vorn.pl", excepcion());
-    if (PrologQueryCutFail("forall(terminos:nativo(I, C), C == true)") != 1)
+    if (PrologQueryCutFail(objetivoNativoCargado) != 1)
         hallazgo("the native predicates are not all in use", excepcion());
     std::ifstream mapas("/proc/self/maps");
     for (std::string linea; std::getline(mapas, linea);)

@@ -185,6 +185,11 @@ user:message_hook(_, error, Lineas) :-
           _, Texto = "Error while loading"),
     split_string(Texto, "", "\n", [Limpio]),
     assertz(vbsp:error_recogido(Limpio)).
+%   A directive that raised is said once, by its error: the host's warning that it failed too
+%   is not said.
+user:message_hook(goal_failed(directive, _), warning, _) :-
+    vbsp:recogiendo,
+    vbsp:error_recogido(_).
 
                  /*******************************
                  *   EXCEPTIONS IN PLAIN WORDS  *

@@ -11,6 +11,6 @@
 std::string copiarAplicacion(const std::filesystem::path& destino,
                              std::initializer_list<std::filesystem::path> programas = {});
 
-// Succeeds in an engine that has loaded its modules when every native part the modules asked for
-// was loaded from the library.
-inline constexpr char objetivoNativoCargado[] = "terminos:nativo(_, true), \\+ terminos:nativo(_, false)";
+// Succeeds in an engine that has loaded its modules from the library's application folder: the
+// stores of its tables are the native ones (the modules do not load without them).
+inline constexpr char objetivoNativoCargado[] = "predicate_property(tabulacion:respuesta_siguiente(_,_,_,_,_,_), foreign)";

@@ -25,6 +25,10 @@ An answer is at most `motor_limite_respuesta` bytes of text (16 MB unless set): 
 ends in error(resource_error(texto_respuesta), context(texto_respuesta/4, Bytes)) after no more
 work than writing that much, also when shared subterms make the text far larger than the term.
 The text of an undefined answer, mark included, ends in the same error.
+
+Two writers make the same text. The native one (motor_nativo.so) writes every answer but one
+nested deeper than it follows (a few thousand levels) and the terms no answer of a program
+holds (floats, strings): the writer in Prolog here writes those.
 */
 
 :- create_prolog_flag(motor_limite_respuesta, 16777216, [type(integer), keep(true)]).
@@ -103,46 +107,17 @@ texto_prolog_(Nombres, Valores, Restricciones, Texto) :-
     phrase(respuesta(Nombres, Valores1, Restricciones1), Codigos),
     atom_codes(Texto, Codigos).
 
-%   motor_nativo.so, beside this module, defines texto_nativo/5: the writer below, in C++,
-%   straight from the answer, its free variables named by their place in Variables, which
-%   gives the same text or fails. Without it every answer is copied, named and written here.
+%   motor_nativo.so defines texto_nativo/5: the writer above, in C++, straight from the answer,
+%   its free variables named by their place in Variables, which gives the same text or fails.
 texto_nativo_(Nombres, Valores, Restricciones, Texto) :-
-    current_predicate(escritura:texto_nativo/5),
     term_variables(Valores-Restricciones, Variables),
     texto_nativo(Nombres, Valores, Restricciones, Variables, Texto).
 
 :- cargar_nativo(install_escritura_nativa, escritura:texto_nativo/5).
 
-%   texto_atomico(+Nombres, +Valores, -Texto) is semidet: the text of an answer without
-%   constraints whose values are atoms and integers. motor_nativo.so defines it; without it,
-%   this one in Prolog.
-:- (   current_predicate(escritura:texto_atomico/3)      % loaded with texto_nativo/5
-   ->  true
-   ;   assertz((texto_atomico(Nombres, Valores, Texto) :-
-                    texto_atomico_prolog(Nombres, Valores, Texto)))
-   ).
-
-texto_atomico_prolog(Nombres, Valores, Texto) :-
-    atomicos(Valores),
-    nombres(Nombres),
-    separados(Nombres, Partes, ['],['|Partes1]),
-    separados(Valores, Partes1, ['],[])']),
-    atomic_list_concat(['resp(['|Partes], Texto0),
-    current_prolog_flag(motor_limite_respuesta, Limite),
-    (   atom_length(Texto0, Largo), Largo =< Limite
-    ->  Texto = Texto0
-    ;   demasiado_larga(Limite)
-    ).
-
-%   The elements with a comma between each two, as a difference list.
-separados([X|Xs], [X|P0], P) :-
-    (   Xs == [] -> P0 = P ; P0 = [','|P1], separados(Xs, P1, P) ).
-
-%   Atoms and integers, which the writer writes as they are.
-atomicos([]).
-atomicos([V|Vs]) :-
-    (   atom(V) -> true ; integer(V) ),
-    atomicos(Vs).
+%   texto_atomico(+Nombres, +Valores, -Texto) is semidet, from motor_nativo.so with
+%   texto_nativo/5: the text of an answer without constraints whose values are atoms and
+%   integers.
 
 nombres([]).
 nombres([N|Ns]) :-

@@ -15,10 +15,11 @@ module reads it, with readers of its own that know no operators. So `B = mod`, `
 `B = (a,b)` and clauses for `halt/0` or `is/2` are plain data, and none of them becomes a host
 predicate. The text is UTF-8 and its lines may end with CR, LF or both.
 
-The native reader (motor_nativo.so) reads the texts the translator writes but for terms nested
-some hundreds of levels deep (a list, of any length, is one level). What it declines, the
-reader below reads, or tells what is wrong with it, with the line; on what both read, the two
-give the same terms.
+Two readers read the same grammar. The native one (motor_nativo.so) reads every text the
+translator writes but for terms nested some hundreds of levels deep (a list, of any length, is
+one level). The reader in Prolog below reads what it declines: those deep terms, and any text
+that is not a compiled program, for which it tells what is wrong, with the line. On what both
+read, the two give the same terms.
 
 Grammar, in tokens:
 
@@ -93,8 +94,7 @@ es_programa(Ruta, Archivo) :-
 %   error(syntax_error(Que), vorn_pl(Linea, Clausula)) when the text is not a compiled program.
 leer_programa(Archivo) :-
     (   atom(Archivo) -> true ; must_be(atom, Archivo) ),
-    (   current_predicate(lectura:leer_nativo_archivo/3),
-        leer_nativo_archivo(Archivo, Predicados, Clausulas)
+    (   leer_nativo_archivo(Archivo, Predicados, Clausulas)
     ->  true
     ;   leer_texto(Archivo, Predicados, Clausulas)
     ),
@@ -169,9 +169,8 @@ exclude_igual([Y|Ys], X, Zs) :-
 
 % ---------------------------------------------------------------- the native way
 
-%   motor_nativo.so, beside this module, defines leer_nativo_archivo/3: the reader below
-%   written in C++ for the texts the translator writes, on the bytes of the file, which gives
-%   the same terms or fails. Without it the reader below reads every text, only slower.
+%   motor_nativo.so defines leer_nativo_archivo/3: the reader above written in C++ for the
+%   texts the translator writes, on the bytes of the file, which gives the same terms or fails.
 :- cargar_nativo(install_lectura_nativa, lectura:leer_nativo_archivo/3).
 
 % ---------------------------------------------------------------- numbers

@@ -108,22 +108,8 @@ nueva(Dadas, Texto) :-
 %   The store of the texts given: dadas_nuevas(-Dadas), dadas_vaciar(+Dadas), and
 %   dada_nueva(+Dadas, +Texto, +Pasada), semidet: in pass 1 every text is given (and kept); in
 %   a later one a text is given when it is new, or when this pass gave it first.
-%   motor_nativo.so defines them; without it, a trie from each text to its pass, here.
+%   motor_nativo.so defines them.
 :- cargar_nativo(install_dadas_nativas, pregunta:dada_nueva/3).
-:- (   current_predicate(pregunta:dada_nueva/3)
-   ->  true
-   ;   assertz((dadas_nuevas(Dadas) :- trie_new(Dadas))),
-       assertz((dadas_vaciar(Dadas) :- trie_destroy(Dadas))),
-       assertz((dada_nueva(Dadas, Texto, Pasada) :- dada_nueva_prolog(Dadas, Texto, Pasada)))
-   ).
-
-dada_nueva_prolog(Dadas, Texto, Pasada) :-
-    (   Pasada =:= 1
-    ->  ignore(trie_insert(Dadas, Texto, 1))
-    ;   trie_lookup(Dadas, Texto, Antes)
-    ->  Antes =:= Pasada
-    ;   trie_insert(Dadas, Texto, Pasada)
-    ).
 
 atomos([]).
 atomos([Q|Qs]) :-

@@ -111,12 +111,8 @@ de_una_variable([T|Ts], X, [ec(X, [], T)|Cs]) :-
     de_una_variable(Ts, X, Cs).
 
 %   ordenar_atomicos(+Lista, -Ordenada) is semidet: as sort/2 for a list of atoms and integers,
-%   from motor_nativo.so; it may fail for others, and without the library it always does.
+%   from motor_nativo.so; it fails for others, which sort/2 orders.
 :- cargar_nativo(install_orden_nativo, proyeccion:ordenar_atomicos/2).
-:- (   current_predicate(proyeccion:ordenar_atomicos/2)
-   ->  true
-   ;   assertz((ordenar_atomicos(_, _) :- fail))
-   ).
 
 claves([], []).
 claves([R|Rs], [K-ec(X, Ys, T)|Ps]) :-

@@ -4,7 +4,7 @@
             negacion_tabulada/3,      % +Objetivo, +Visibles, -Respuestas
             suelta/2                  % +Termino, -Respuesta
           ]).
-:- use_module(terminos, [miembro/2, cargar_nativo/2, nodos_hasta/3]).
+:- use_module(terminos, [miembro/2, cargar_nativo/2]).
 :- use_module(almacen, [nombre_interno/3]).
 :- use_module(desigualdades, [restricciones_de/2]).
 :- use_module(frontera, [ dudosa/0, marcar_dudosa/0, indefinida/0, marcar_indefinida/0,
@@ -88,8 +88,7 @@ the sure ones before it in the same table, holds). A store keeps each answer onc
 variables, with the best class it came with: a sure one over an undefined one over a doubtful
 one. Given again with a better class, it is kept again at the end, so that the calls waiting on
 the table get it too, and readers of the answers in force pass over the copy before. Its
-predicates (motor_nativo.so has them in C++, the host's stacks then hold no answer; without it,
-the same in Prolog at the end of this file):
+predicates, from motor_nativo.so (in C++, so that the host's stacks hold no answer):
 - respuestas_nuevas(-Almacen), respuestas_vaciar(+Almacen), respuestas_vaciar_todas;
 - respuesta_anadir(+Almacen, +Clase, +Respuesta), Respuesta cut loose from the state;
 - respuesta_vista(+Almacen, +Respuesta, -Clase), semidet: the class it is kept with;
@@ -806,158 +805,4 @@ dentro_de_la_meta(inference_limit_exceeded).
 dentro_de_la_meta(motor_respuesta_trivial).
 dentro_de_la_meta(motor_frontera_excedida).
 
-
-% ---------------------------------------------------------------- the store of answers in Prolog
-
-%   Without motor_nativo.so a store is s(Primera, Ultima, Vistas, Mejorada): its answers a list
-%   of cells c(r(Clase, Respuesta), Siguiente) ended by `fin`, Ultima the last cell (`no` while
-%   there is none), Vistas a trie from each answer to its best class, Mejorada `mejorada` once
-%   an answer came again with a better class; a position is a cell. Tests compare it with the
-%   store in C++. The store's predicates, each native or its Name_prolog here, are listed
-%   before the directive that reads the list.
-en_prolog(respuestas_nuevas, 1).
-en_prolog(respuestas_vaciar, 1).
-en_prolog(respuestas_vaciar_todas, 0).
-en_prolog(respuesta_anadir, 3).
-en_prolog(respuesta_vista, 3).
-en_prolog(respuesta_siguiente, 6).
-en_prolog(respuestas_fijas, 2).
-en_prolog(respuestas_fijas_desde, 5).
-en_prolog(respuesta_llana, 3).
-en_prolog(respuesta_anadir_llana, 4).
-en_prolog(arbol_acotado, 1).
-
 :- cargar_nativo(install_tablas_nativas, tabulacion:respuesta_siguiente/6).
-:- (   current_predicate(tabulacion:respuesta_siguiente/6)
-   ->  true
-   ;   forall(en_prolog(Nombre, Aridad),
-              ( functor(Cabeza, Nombre, Aridad),
-                Cabeza =.. [_|Args],
-                atom_concat(Nombre, '_prolog', Propio),
-                Cuerpo =.. [Propio|Args],
-                assertz((Cabeza :- Cuerpo)) ))
-   ).
-
-%   The tries of calls take a term as a tree: one that sharing makes huge is refused by its
-%   size before a trie walks it, when its trie would take more than a sixteenth of the goal's
-%   memory at some 64 bytes a node.
-arbol_acotado_prolog(Termino) :-
-    current_prolog_flag(motor_limite_memoria, Bytes),
-    Nodos is Bytes // (16 * 64),
-    (   nodos_hasta(Termino, Nodos, _)
-    ->  true
-    ;   throw(error(resource_error(memoria), context(tabulada/1, Bytes)))
-    ).
-
-respuestas_nuevas_prolog(s(c(inicio, fin), no, Vistas, no)) :-
-    trie_new(Vistas).
-
-respuestas_vaciar_prolog(Almacen) :-
-    trie_new(Vistas),
-    nb_setarg(3, Almacen, Vistas),
-    nb_setarg(1, Almacen, c(inicio, fin)),
-    nb_setarg(2, Almacen, no),
-    nb_setarg(4, Almacen, no).
-
-respuestas_vaciar_todas_prolog.         % the host collects the tries of a goal gone
-
-respuesta_anadir_prolog(Almacen, Clase, Respuesta) :-
-    (   ground(Respuesta) -> Copia = Respuesta ; copy_term_nat(Respuesta, Copia) ),
-    arg(3, Almacen, Vistas),
-    (   trie_lookup(Vistas, Copia, Antes)
-    ->  (   Clase \== Antes,
-            mejor(Clase, Antes)
-        ->  trie_update(Vistas, Copia, Clase),
-            nb_setarg(4, Almacen, mejorada),
-            anadir_celda(Almacen, r(Clase, Copia))
-        ;   true
-        )
-    ;   trie_insert(Vistas, Copia, Clase),
-        anadir_celda(Almacen, r(Clase, Copia))
-    ).
-
-anadir_celda(Almacen, R) :-
-    arg(2, Almacen, Ultima0),
-    (   Ultima0 == no -> arg(1, Almacen, Ultima) ; Ultima = Ultima0 ),
-    nb_setarg(2, Ultima, c(R, fin)),
-    arg(2, Ultima, Nueva),
-    nb_linkarg(2, Almacen, Nueva).
-
-mejor(Clase, Antes) :-
-    rango(Clase, N),
-    rango(Antes, M),
-    N > M.
-
-rango(segura, 3).
-rango(indefinida, 2).
-rango(dudosa, 1).
-rango(posible, 0).
-
-respuesta_vista_prolog(Almacen, Respuesta, Clase) :-
-    arg(3, Almacen, Vistas),
-    trie_lookup(Vistas, Respuesta, Clase).
-
-respuesta_siguiente_prolog(Almacen, Desde, Cuales, Hasta, Clase, Respuesta) :-
-    (   Desde == 0 -> arg(1, Almacen, Celda) ; Celda = Desde ),
-    siguiente(Celda, Almacen, Cuales, Hasta, Clase, Respuesta).
-
-siguiente(Celda, Almacen, Cuales, Hasta, Clase, Respuesta) :-
-    arg(2, Celda, Siguiente),
-    Siguiente \== fin,
-    arg(1, Siguiente, r(Clase0, Copia)),
-    (   ( Cuales == todas ; en_vigor(Almacen, Clase0, Copia) )
-    ->  Hasta = Siguiente,
-        Clase = Clase0,
-        (   ground(Copia) -> Respuesta = Copia ; copy_term(Copia, Respuesta) )
-    ;   siguiente(Siguiente, Almacen, Cuales, Hasta, Clase, Respuesta)
-    ).
-
-respuesta_llana_prolog(Almacen, Clave, Vista) :-
-    (   ground(Clave)
-    ->  arg(3, Almacen, Vistas),
-        (   trie_lookup(Vistas, Clave-[], segura) -> Vista = segura ; Vista = nueva )
-    ;   Vista = no
-    ).
-
-respuesta_anadir_llana_prolog(Almacen, Clase, Clave, _) :-
-    respuesta_anadir_prolog(Almacen, Clase, Clave-[]).
-
-respuestas_fijas_prolog(Almacen, Claves) :-
-    fijas_desde(0, Almacen, Claves).
-
-%   Whether every answer is one is seen from the first position.
-respuestas_fijas_desde_prolog(Almacen, Desde, Cuantas, Hasta, Claves) :-
-    (   Desde == 0 -> respuestas_fijas_prolog(Almacen, _) ; true ),
-    unas_fijas(Cuantas, Desde, Almacen, Hasta0, Claves),
-    Claves \== [],
-    Hasta = Hasta0.
-
-unas_fijas(Cuantas, Desde, Almacen, Hasta, Claves) :-
-    (   Cuantas > 0,
-        respuesta_siguiente_prolog(Almacen, Desde, vigentes, Siguiente, _, Clave-_)
-    ->  Claves = [Clave|Claves1],
-        Cuantas1 is Cuantas - 1,
-        unas_fijas(Cuantas1, Siguiente, Almacen, Hasta, Claves1)
-    ;   Hasta = Desde,
-        Claves = []
-    ).
-
-fijas_desde(Desde, Almacen, Claves) :-
-    (   respuesta_siguiente_prolog(Almacen, Desde, vigentes, Hasta, Clase, Respuesta)
-    ->  Clase == segura,
-        Respuesta = Clave-Ds,
-        Ds == [],
-        ground(Clave),
-        Claves = [Clave|Claves1],
-        fijas_desde(Hasta, Almacen, Claves1)
-    ;   Claves = []
-    ).
-
-%   The copy of an answer with its best class.
-en_vigor(Almacen, Clase, Copia) :-
-    (   arg(4, Almacen, mejorada)
-    ->  arg(3, Almacen, Vistas),
-        trie_lookup(Vistas, Copia, Mejor),
-        Mejor == Clase
-    ;   true
-    ).

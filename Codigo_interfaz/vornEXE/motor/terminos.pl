@@ -143,28 +143,52 @@ nodos_args(I, A, T, N0, N) :-
 %!  cargar_nativo(+Instalador, +Indicador) is det.
 %   Defines the native predicates of one module: Instalador is the function of
 %   motor_nativo.so, beside the engine's modules, that registers them, Indicador one of them.
-%   Nothing when they are defined already or the library is not there: the module then works
-%   without them, only slower. Whether they are defined is kept as nativo(Instalador, Cargado),
-%   Cargado true or false, so that tests of what ships can tell a library that did not load.
+%   The engine has no other way to do what they do: a library that is not there, does not load
+%   or does not define them raises error(motor_nativo(Biblioteca, Razon), _), and the module
+%   that asked does not load. (Where the native code is linked into the program, as in the
+%   fuzz targets, they are defined already.)
 cargar_nativo(Instalador, Indicador) :-
     (   current_predicate(Indicador)
     ->  true
-    ;   carpeta_terminos(Carpeta),
-        atomic_list_concat([Carpeta, '/motor_nativo.so'], Biblioteca),
-        exists_file(Biblioteca)
-    ->  catch(( open_shared_object(Biblioteca, Asa),
-                call_shared_object_function(Asa, Instalador) ),
-              error(Formal, Contexto),
-              print_message(warning, error(Formal, Contexto)))
-    ;   true
-    ),
-    retractall(nativo(Instalador, _)),
-    (   current_predicate(Indicador)
-    ->  assertz(nativo(Instalador, true))
-    ;   assertz(nativo(Instalador, false))
+    ;   abrir_nativo(Asa),
+        catch(call_shared_object_function(Asa, Instalador), error(Formal, _), true),
+        (   current_predicate(Indicador)
+        ->  true
+        ;   var(Formal)
+        ->  format(atom(Razon), "it does not define ~q", [Indicador]),
+            sin_nativo(Razon)
+        ;   sin_nativo(Formal)
+        )
     ).
 
-:- dynamic nativo/2.
+abrir_nativo(Asa) :-
+    biblioteca_nativa(Biblioteca),
+    (   exists_file(Biblioteca)
+    ->  catch(open_shared_object(Biblioteca, Asa), error(Formal, _), sin_nativo(Formal))
+    ;   sin_nativo('there is no such file')
+    ).
+
+%   Said in one line, also where the host reports an exception of a directive.
+:- multifile prolog:error_message//1, prolog:message//1.
+prolog:error_message(motor_nativo(Biblioteca, Razon)) -->
+    sin_nativo_mensaje(Biblioteca, Razon).
+prolog:message(unhandled_exception(error(motor_nativo(Biblioteca, Razon), _))) -->
+    sin_nativo_mensaje(Biblioteca, Razon).
+
+sin_nativo_mensaje(Biblioteca, Razon) -->
+    [ "the engine's native library ~w can't be loaded: ~w"-[Biblioteca, Razon] ].
+
+biblioteca_nativa(Biblioteca) :-
+    carpeta_terminos(Carpeta),
+    atomic_list_concat([Carpeta, '/motor_nativo.so'], Biblioteca).
+
+sin_nativo(Formal) :-
+    biblioteca_nativa(Biblioteca),
+    (   Formal = shared_object(_, Texto) -> Razon = Texto
+    ;   atom(Formal) -> Razon = Formal
+    ;   format(atom(Razon), "~q", [Formal])
+    ),
+    throw(error(motor_nativo(Biblioteca, Razon), _)).
 
 %   The folder of this module's file. A directive of a .qlf loaded from another file's directive
 %   gets that file's load context, whose folder may be another one: the module's own file is

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -224,28 +225,50 @@ TEST(Vornrun, RunawayGoalEndsWithExit3AndSaysWhy) {
 }
 
 // The application folder is the one vornrun runs from: a copy with a broken fourth module.
-TEST(Vornrun, AModuleThatFailsToLoadIsNamed) {
+// An engine that cannot start says why in one line of standard error, and exits with 3: a
+// module that does not load is named with the place of its error; without its native library
+// the engine names the library and the reason.
+TEST(Vornrun, AnEngineThatCannotStartSaysWhyInOneLine) {
+    struct Caso { int linea; std::string archivo, contenido; std::vector<std::string> dice; };
     const fs::path carpeta = fs::temp_directory_path() / ("vornrun_app_" + std::to_string(getpid()));
-    fs::create_directories(carpeta);
-    ASSERT_EQ(copiarAplicacion(carpeta, {ZEB_VORNRUN}), "");
-    std::ofstream(carpeta / "desigualdades.pl") << ":- module(desigualdades, []).\nroto( :- .\n";
-    // Edited after it was compiled (file times may be too coarse to tell by themselves).
-    fs::last_write_time(carpeta / "desigualdades.pl",
-                        fs::last_write_time(carpeta / "desigualdades.qlf") + std::chrono::seconds(1));
-    const std::string propio = (carpeta / "vornrun").string();
-    std::vector<std::string> args{"par.txt", "--goal", "impar(1)."};
-    for (auto& a : args)
-        if (fs::exists(fs::path(ZEB_DATOS) / a)) a = (fs::path(ZEB_DATOS) / a).string();
-    std::string orden = "'" + propio + "' " + args[0] + " --goal 'impar(1).' 2>&1 >/dev/null";
-    FILE* p = popen(orden.c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    std::string err;
-    char buf[512];
-    while (size_t n = fread(buf, 1, sizeof buf, p)) err.append(buf, n);
-    int estado = pclose(p);
-    EXPECT_EQ(WEXITSTATUS(estado), 3);
-    EXPECT_TRUE(contiene(err, "'desigualdades' can't be loaded")) << err;
-    EXPECT_TRUE(contiene(err, "desigualdades.pl:2")) << err;   // where the error is
+    const std::string biblioteca = (carpeta / "motor_nativo.so").string();
+    const Caso casos[] = {
+        {__LINE__, "desigualdades.pl", ":- module(desigualdades, []).\nroto( :- .\n",
+         {"'desigualdades' can't be loaded", "desigualdades.pl:2"}},
+        {__LINE__, "motor_nativo.so", "",
+         {"'tabulacion' can't be loaded: the engine's native library " + biblioteca +
+          " can't be loaded: there is no such file\n"}},
+        {__LINE__, "motor_nativo.so", "not a library",
+         {"'tabulacion' can't be loaded: the engine's native library " + biblioteca + " can't be loaded: ",
+          "file too short"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.linea);
+        fs::remove_all(carpeta);
+        fs::create_directories(carpeta);
+        ASSERT_EQ(copiarAplicacion(carpeta, {ZEB_VORNRUN}), "");
+        if (c.contenido.empty()) {
+            fs::remove(carpeta / c.archivo);
+        } else {
+            const auto antes = fs::last_write_time(carpeta / c.archivo);
+            std::ofstream(carpeta / c.archivo, std::ios::trunc) << c.contenido;
+            // Edited after it was compiled (file times may be too coarse to tell by themselves).
+            fs::last_write_time(carpeta / c.archivo, antes + std::chrono::seconds(1));
+        }
+        const std::string orden = "'" + (carpeta / "vornrun").string() + "' '" +
+                                  (fs::path(ZEB_DATOS) / "par.txt").string() +
+                                  "' --goal 'impar(1).' 2>&1 >/dev/null";
+        FILE* p = popen(orden.c_str(), "r");
+        ASSERT_NE(p, nullptr);
+        std::string err;
+        char buf[512];
+        while (size_t n = fread(buf, 1, sizeof buf, p)) err.append(buf, n);
+        const int estado = pclose(p);
+        EXPECT_EQ(WEXITSTATUS(estado), 3);
+        const std::string ultima = err.substr(err.find("The goal has been compiled successfully") + 41);
+        for (const auto& parte : c.dice) EXPECT_TRUE(contiene(ultima, parte)) << err;
+        if (c.archivo == "motor_nativo.so") EXPECT_EQ(std::count(ultima.begin(), ultima.end(), '\n'), 1) << err;
+    }
     fs::remove_all(carpeta);
 }
 

@@ -2,6 +2,7 @@
 % more work than that much text, however much sharing the term holds, and the time limit stops
 % a long write. The text of an answer by its truth value: true or undefined.
 :- use_module(apoyo).
+:- use_module(referencia_nativa).
 :- use_module(plunit_tradicional).
 :- use_module(library(lists)).
 :- use_module(library(time), [call_with_time_limit/2]).
@@ -108,12 +109,12 @@ test(atomicas, [forall(atomicas(Ns, Vs))]) :-
     assertion(predicate_property(escritura:texto_atomico(_, _, _), foreign)),
     escritura:texto_respuesta(Ns, Vs, [], Directo),
     escritura:texto_prolog(Ns, Vs, [], Prolog),
-    escritura:texto_atomico_prolog(Ns, Vs, SinNativo),
+    referencia_nativa:texto_atomico_prolog(Ns, Vs, SinNativo),
     assertion(Directo == Prolog),
     assertion(SinNativo == Prolog).
 
 test(atomicas_al_limite, [forall(member(P, [texto_respuesta(['X', 'Y'], [abcdef, 1234567], []),
-                                           texto_atomico_prolog(['X', 'Y'], [abcdef, 1234567])])),
+                                           referencia_nativa:texto_atomico_prolog(['X', 'Y'], [abcdef, 1234567])])),
                           throws(error(resource_error(texto_respuesta), context(texto_respuesta/4, 20)))]) :-
     con_limite(20, call(escritura:P, _)).
 

@@ -12,12 +12,8 @@ test(importa_solo_anteriores, Tardias == []) :-
     maplist([A, M]>>file_name_extension(M, _, A), Archivos, Modulos),
     findall(M-I, ( nth1(K, Modulos, M), importa(M, I), nth1(J, Modulos, I), J >= K ), Tardias).
 
-%   Every native part loads, also when the modules come in through a directive of a file in
+%   The native parts load also when the modules come in through a directive of a file in
 %   another folder, whose load context the host gives the .qlf they are loaded from.
-test(nativos_cargados, Faltan == []) :-
-    cargar_motor,
-    findall(I, terminos:nativo(I, false), Faltan).
-
 test(nativos_desde_otra_carpeta, Estado == exit(0)) :-
     absolute_file_name(app('proyeccion.qlf'), Compilado, [access(read)]),
     file_name_extension(Modulo, _, Compilado),
@@ -25,7 +21,7 @@ test(nativos_desde_otra_carpeta, Estado == exit(0)) :-
     file_name_extension(Base, pl, Cargador),
     setup_call_cleanup(
         open(Cargador, write, S),
-        format(S, ":- use_module(~q).~n:- initialization(( terminos:nativo(install_orden_nativo, true) -> halt(0) ; halt(1) ), main).~n",
+        format(S, ":- use_module(~q).~n:- initialization(( current_predicate(proyeccion:ordenar_atomicos/2) -> halt(0) ; halt(1) ), main).~n",
                [Modulo]),
         close(S)),
     current_prolog_flag(executable, Swipl),

@@ -1,6 +1,7 @@
 % The engine as the executor drives it: the engine's modules and vorn.pl loaded from the
 % application folder, borrar_programa, cargar_programa, then the compiled goal as a query.
 :- use_module(apoyo).
+:- use_module(referencia_nativa).
 :- use_module(leer_nativo).
 :- use_module(plunit_tradicional).
 :- use_module(library(lists)).
@@ -410,7 +411,7 @@ dadas(Forma, Pasos, Dadas) :-
     findall(Si, ( member(Texto-Pasada, Pasos),
                   (   Forma == nativo
                   ->  ( pregunta:dada_nueva(D, Texto, Pasada) -> Si = si ; Si = no )
-                  ;   ( pregunta:dada_nueva_prolog(D, Texto, Pasada) -> Si = si ; Si = no )
+                  ;   ( referencia_nativa:dada_nueva_prolog(D, Texto, Pasada) -> Si = si ; Si = no )
                   ) ),
             Dadas0),
     (   Forma == nativo -> pregunta:dadas_vaciar(D) ; trie_destroy(D) ),

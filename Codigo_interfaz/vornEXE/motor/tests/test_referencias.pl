@@ -4,9 +4,7 @@
 % executor's host loads no library before the engine, and there a call first made from a resumed
 % search of a table is not autoloaded, so one that counts on autoloading breaks on the one path
 % that reaches it. The check reads the sources: library(prolog_xref) sees through the
-% meta-calls, and the bodies of the clauses a directive or a clause asserts are walked here. The
-% clauses the modules add while loading without the native library are checked in a host of
-% their own.
+% meta-calls, and the bodies of the clauses a directive or a clause asserts are walked here.
 :- use_module(apoyo).
 :- use_module(plunit_tradicional).
 :- use_module(library(lists)).
@@ -150,29 +148,6 @@ test(motor_sin_llamadas_sueltas, Sueltas == []) :-
             Sueltas0),
     sort(Sueltas0, Sueltas).
 
-%   Without motor_nativo.so the modules assert the Prolog side of the native predicates while
-%   loading; with autoloading off, as the bridge's host runs, loading gives no error and those
-%   clauses call only what is defined.
-test(motor_sin_nativo, Salida == []) :-
-    tmp_file(referencias, Carpeta),
-    make_directory(Carpeta),
-    findall(Copia, ( modulo_fuente(M, _), atomic_list_concat([Carpeta, '/', M, '.pl'], Copia) ),
-            Copias),
-    setup_call_cleanup(
-        ( forall(modulo_fuente(M, F),
-                 ( atomic_list_concat([Carpeta, '/', M, '.pl'], Copia), copiar(F, Copia) )),
-          findall(M, modulo_fuente(M, _), Modulos),
-          atomic_list_concat(Modulos, ',', Lista),
-          absolute_file_name(pruebas_motor('referencias_sin_nativo.pl'), Conductor,
-                             [access(read)]),
-          current_prolog_flag(executable, Swipl),
-          process_create(Swipl, ['--traditional', '-q', Conductor, Carpeta, Lista],
-                         [stdout(pipe(S)), process(P)]) ),
-        ( leer_terminos(S, Salida), process_wait(P, _) ),
-        ( close(S),
-          forall(( member(C, Copias), exists_file(C) ), delete_file(C)),
-          delete_directory(Carpeta) )).
-
 test(muestras, [forall(muestra(Clausulas, Esperados))]) :-
     tmp_file(muestra, Base),
     file_name_extension(Base, pl, Fuente),
@@ -189,11 +164,3 @@ test(muestras, [forall(muestra(Clausulas, Esperados))]) :-
     assertion(Sueltos == Esperados1).
 
 :- end_tests(referencias).
-
-copiar(De, A) :-
-    setup_call_cleanup(open(De, read, E, [type(binary)]),
-                       setup_call_cleanup(open(A, write, S, [type(binary)]),
-                                          copy_stream_data(E, S),
-                                          close(S)),
-                       close(E)).
-

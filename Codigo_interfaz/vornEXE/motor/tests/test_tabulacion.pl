@@ -2,6 +2,7 @@
 % their whole answer sets (the search ends after them), compared by meaning. u(...) and
 % `undefined` are undefined answers.
 :- use_module(apoyo).
+:- use_module(referencia_nativa).
 :- use_module(juegos).
 :- use_module(plunit_tradicional).
 :- use_module(library(lists)).
@@ -264,7 +265,7 @@ almacen(prolog, Objetivo) :-
     Objetivo =.. [Nombre|Args],
     atom_concat(Nombre, '_prolog', Propio),
     Propio_ =.. [Propio|Args],
-    call(tabulacion:Propio_).
+    call(referencia_nativa:Propio_).
 
 %   The answers the tables of a goal keep outside the stacks are bounded: past the bound the
 %   goal ends in an error that says so, and the next goal has the room again.
