@@ -5,6 +5,7 @@
 #   paquete.sh construir BUILD SOURCES VERSION SWIPL_VERSION   build, check and unpack the package
 #   paquete.sh vornrun BUILD                                   run a goal with the unpacked vornrun
 #   paquete.sh vornEXE BUILD                                   the unpacked vornEXE on a hand-off
+#   paquete.sh documentos BUILD                                the manual, its examples, the man pages
 #   paquete.sh limpiar BUILD
 set -euo pipefail
 
@@ -82,6 +83,17 @@ construir)
   for lado in 16 24 32 48 64 128 256; do
     esperados+=("usr/share/icons/hicolor/${lado}x${lado}/apps/zeb.png")
   done
+  # The manual with its pictures and examples, and the programs' manual pages.
+  for f in "$fuentes"/docs/*.md "$fuentes"/docs/*.png; do
+    esperados+=("usr/share/doc/zeb/$(basename "$f")")
+  done
+  while IFS= read -r f; do
+    esperados+=("usr/share/doc/zeb/examples/$f")
+  done < <(cd "$fuentes/examples" && find . -type f -printf '%P\n')
+  for programa in vorn vornEXE vornrun; do
+    esperados+=("usr/share/man/man1/$programa.1.gz")
+  done
+  echo "$fuentes" > "$tmp/fuentes"
   for nombre in $(sed 's/#.*//' "$fuentes/Codigo_interfaz/vornEXE/motor/modulos.txt"); do
     modulo=$nombre.pl
     esperados+=("usr/lib/zeb/$modulo" "usr/lib/zeb/${modulo%.pl}.qlf")
@@ -157,6 +169,29 @@ vornEXE)
   [[ "$guion" != *$'error\t'* ]] || fallar "vornEXE's run showed a message: $guion"
   [ ! -e "$entrega" ] || fallar "vornEXE left its hand-off folder: $(ls -A "$entrega")"
   [ "$(foto)" = "$antes" ] || fallar "running vornEXE changed the unpacked files"
+  ;;
+
+documentos)
+  tmp=$(carpeta)
+  raiz="$tmp/raiz"
+  fuentes=$(cat "$tmp/fuentes")
+  doc="$raiz/usr/share/doc/zeb"
+  for f in "$fuentes"/docs/*.md "$fuentes"/docs/*.png; do
+    cmp -s "$f" "$doc/$(basename "$f")" || fallar "usr/share/doc/zeb/$(basename "$f") is not docs/$(basename "$f")"
+  done
+  diff -r "$fuentes/examples" "$doc/examples" > /dev/null || fallar "usr/share/doc/zeb/examples is not examples/"
+  # The examples run where they are installed, read-only, with the installed vornrun.
+  salida=$(como_usuario sh -c "cd '$doc/examples' && vornrun par_impar.pzb impar.qzb" 2> "$tmp/documentos.err") ||
+    { cat "$tmp/documentos.err" >&2; fallar "vornrun could not run the installed examples"; }
+  [ "$salida" = $'X = _A, _A \u2260 0;\nno' ] || fallar "the installed example answered: $salida"
+  # man finds each page through the installed tree's man folder, as it would under /usr.
+  command -v man > /dev/null || fallar "no man program to read the pages with (package man-db)"
+  for programa in vorn vornEXE vornrun; do
+    pagina=$(MANPATH="$raiz/usr/share/man" MANWIDTH=80 man -P cat "$programa" 2> "$tmp/man.err") ||
+      { cat "$tmp/man.err" >&2; fallar "man $programa found no page"; }
+    [[ "$pagina" == *NAME*"$programa "*SYNOPSIS*"$programa --help"* ]] || fallar "man $programa shows: $pagina"
+    if [ -s "$tmp/man.err" ]; then cat "$tmp/man.err" >&2; fallar "man $programa warned"; fi
+  done
   ;;
 
 limpiar)
