@@ -19,6 +19,10 @@ every variable it mentions; Id is unique and Estado is `vivo` or, once replaced 
 normal form under newer bindings, `muerto` (set with backtrackable setarg/3). When one of
 its variables is bound, a live record is put again, that is normalised again: it drops out,
 makes the binding fail, or leaves a new record.
+
+The Ids come from a counter of this module's own, the global `motor_desigualdad` (not
+backtrackable, never reset: Ids need only be unique and grow), the one global the engine keeps
+outside the state of the goal (see estado).
 */
 
 %!  poner_desigualdad(+Ys, +Ecuaciones) is semidet.

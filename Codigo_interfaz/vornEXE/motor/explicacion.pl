@@ -9,6 +9,7 @@
 :- use_module(library(lists), [nth1/3, nth1/4]).
 :- use_module(library(pairs), [group_pairs_by_key/2]).
 :- use_module(frontera, [libres/1, relevantes/5]).
+:- use_module(estado, [refutadas/1, poner_refutadas/1]).
 
 /** <module> Why an answer holds
 
@@ -129,7 +130,7 @@ explicar_literales(Ls, Valor, Programa, Ds, Pasos) :-
     term_variables(Ls, Protegidas),
     limite_busqueda(Limite),
     C = c(Programa, Ds, Protegidas, [], []),
-    b_setval(explicacion_refutadas, []),
+    poner_refutadas([]),
     maplist(literal_o_corte(Valor, C, Limite), Ls, Pasos).
 
 literal_o_corte(Valor, C, Limite, L, Paso) :-
@@ -334,20 +335,20 @@ refutar(A, C, Nivel, Paso) :-
 %   The refutations made so far in the explanation, each with its region: a loop may close on
 %   any of them, not only on one above. (Every refutation of a region, with the loops that
 %   close on it, makes an unfounded set: a proof of any of them would need a smaller proof of
-%   one of them.) Kept in the backtrackable global `explicacion_refutadas`, so that a
-%   refutation undone by backtracking goes with it.
+%   one of them.) Kept in refutadas/1 (backtrackable, see estado), so that a refutation undone
+%   by backtracking goes with it.
 %   Each is kept by its region and the hash of the variant of its atom and disequalities.
 ya_refutada(Ancestros, Marca) :-
     region(Ancestros, Region),
     variant_sha1(Marca, Clave),
-    b_getval(explicacion_refutadas, Hechas),
+    refutadas(Hechas),
     memberchk(Region-Clave, Hechas).
 
 refutada(Ancestros, Marca) :-
     region(Ancestros, Region),
     variant_sha1(Marca, Clave),
-    b_getval(explicacion_refutadas, Hechas),
-    b_setval(explicacion_refutadas, [Region-Clave|Hechas]).
+    refutadas(Hechas),
+    poner_refutadas([Region-Clave|Hechas]).
 
 region([X|Xs], Region) :-
     (   X = region(R) -> Region = R ; region(Xs, Region) ).
@@ -406,9 +407,9 @@ rompe(A, Cabeza, Ds, D) :-
 %   Fuera: each one still free in the result is the same variable again.
 sin_soltar(Fuera, Objetivo, Plantilla, Resultado) :-
     findall(Fuera-Plantilla-Hechas,
-            ( call(Objetivo), !, b_getval(explicacion_refutadas, Hechas) ),
+            ( call(Objetivo), !, refutadas(Hechas) ),
             [Fuera1-Resultado-Hechas1]),
-    b_setval(explicacion_refutadas, Hechas1),
+    poner_refutadas(Hechas1),
     reunir(Fuera, Fuera1).
 
 reunir([], []).

@@ -10,15 +10,6 @@
             clave/2,                  % +Objetivo, -Clave
             medida/4,                 % +Objetivo, -Limite, -Tamano, -Recuerdo
             tocada/1,                 % +Estado
-            en_curso/1,               % +Clave
-            dudosa/0,
-            marcar_dudosa/0,
-            indefinida/0,
-            marcar_indefinida/0,
-            fase/1,                   % -Fase
-            cortes/1,                 % -Cuantos
-            contar_corte/0,
-            sin_dudas/1,              % :Objetivo
             presupuesto/1,            % -Inferencias
             veces_de_la_pasada/1      % -Veces
           ]).
@@ -29,6 +20,11 @@
 :- use_module(ecuaciones, [igualar/1]).
 :- use_module(universales, [desigualdad_universal/3]).
 :- use_module(resolucion, [recursivo/1, tabulado/1]).
+:- use_module(estado, [ marcar_dudosa/0, marcar_indefinida/0, rama/2, poner_rama/2, sin_dudas/1, clase_de_la_rama/1, fase/1, poner_fase/1,
+                        ancestros/1, poner_ancestros/1, presupuesto_en_vigor/1,
+                        poner_presupuesto/1, marcar_alcanzado/1, pasada/1, tope/1, poner_tope/1,
+                        tope_tabla/1, poner_tope_tabla/1, poner_bloque/1, pila_tablas/1,
+                        poner_pila_tablas/1 ]).
 
 /** <module> The frontier of a negated goal, and its negation
 
@@ -39,8 +35,8 @@ always in normal form (desigualdades keeps them so), and one that mentions a loc
 the values can always be met, so it is left out.
 
 A search that a bound ended early has not failed. Every branch of a derivation is either
-sure or doubtful: a branch turns doubtful (marcar_dudosa/0, kept in the backtrackable global
-`motor_dudosa` until the branch is undone) where something stands for a part of the tree that
+sure or doubtful: a branch turns doubtful (marcar_dudosa/0, which holds until the branch is
+undone, see estado) where something stands for a part of the tree that
 was not seen whole. A doubtful answer is no answer: it only says that the answers of that part
 lie within its values. A collection therefore gives two lists: the sure answers, which are
 answers, and the doubtful ones, which together with them cover every answer the goal could
@@ -56,8 +52,8 @@ has left (presupuesto/1): a collection nested in another gets half of what is le
 endless inner one runs out first and leaves the outer one whole; a tabled goal's collection,
 when the one around it is a tabled goal's too, and the collection of a goal that reaches no
 recursion, which cannot be endless, share that one's budget instead (medida/4).
-The collections under way are kept by their keys (the backtrackable global `motor_ancestros`), so that a goal met again
-inside its own collection is known for a loop (en_curso/1). How large the budget of a
+The collections under way are kept by their keys (ancestros/1 in estado), so that a goal met
+again inside its own collection is known for a loop (en_curso/1). How large the budget of a
 collection is depends on the goal's predicate (medida/4, see negacion).
 
 The negation of a frontier (negar_frontera/2):
@@ -79,66 +75,6 @@ them: each of them is then given too, as a doubtful case, so that whoever collec
 of a goal around this negation never takes the goal's frontier for whole.
 */
 
-%!  en_curso(+Clave) is semidet.
-%   A collection of the goal of this key is under way around the current one.
-en_curso(Clave) :-
-    nb_current(motor_ancestros, Claves),
-    memberchk(Clave, Claves).
-
-%!  dudosa is semidet.
-%   The current branch is doubtful.
-dudosa :-
-    nb_current(motor_dudosa, si).
-
-%!  marcar_dudosa is det.
-%   Makes the current branch doubtful until it is undone.
-marcar_dudosa :-
-    contar_corte,
-    b_setval(motor_dudosa, si).
-
-%!  cortes(-Cuantos) is det.
-%   How many times, so far in the goal, a branch turned doubtful or a search was cut at its
-%   bound: a table whose loop saw one is not seen whole (see tabulacion).
-cortes(Cuantos) :-
-    (   nb_current(motor_cortes, Cuantos) -> true ; Cuantos = 0 ).
-
-%!  contar_corte is det.
-%   One more (see cortes/1).
-contar_corte :-
-    cortes(C),
-    C1 is C + 1,
-    nb_setval(motor_cortes, C1).
-
-%!  sin_dudas(:Objetivo) is nondet.
-%   Objetivo from a sure and true state, the state around it restored after each answer. Each
-%   answer of Objetivo leaves `motor_dudosa` and `motor_indefinida` as the answer made them.
-:- meta_predicate sin_dudas(0).
-sin_dudas(Objetivo) :-
-    b_setval(motor_dudosa, no),
-    b_setval(motor_indefinida, no),
-    call(Objetivo).
-
-%!  indefinida is semidet.
-%   The current branch rests on something undefined in the well-founded model.
-indefinida :-
-    nb_current(motor_indefinida, si).
-
-%!  fase(-Fase) is det.
-%   How the current point reads what is undefined (see tabulacion): `ninguna` as undefined,
-%   `sobre` as true (it is computing what may hold), `bajo` as false (what surely holds).
-fase(Fase) :-
-    (   nb_current(motor_fase, Fase0) -> Fase = Fase0 ; Fase = ninguna ).
-
-%!  marcar_indefinida is semidet.
-%   The current branch rests on something undefined: so it is, or, while a loop through
-%   negation is being decided, it holds or fails (see fase/1).
-marcar_indefinida :-
-    fase(Fase),
-    (   Fase == ninguna
-    ->  b_setval(motor_indefinida, si)
-    ;   Fase == sobre
-    ).
-
 contraria(ninguna, ninguna).
 contraria(sobre, bajo).
 contraria(bajo, sobre).
@@ -147,7 +83,7 @@ contraria(bajo, sobre).
 %   The budget of a collection started now: the full one outside any collection, half of what
 %   the collection around it has left inside one.
 presupuesto(Inferencias) :-
-    (   nb_current(motor_tope, Tope), integer(Tope)
+    (   tope(Tope), integer(Tope)
     ->  resto(Tope, Resto),
         Inferencias is Resto // 2
     ;   limite_inicial(Inferencias)
@@ -162,7 +98,7 @@ resto(Tope, Resto) :-
 %   How many times its first budget a budget that doubles with each pass of the iterative
 %   deepening is in the pass under way.
 veces_de_la_pasada(Veces) :-
-    (   nb_current(motor_pasada, Pasada) -> true ; Pasada = 1 ),
+    pasada(Pasada),
     Veces is 1 << min(Pasada - 1, 30).
 
 limite_inicial(1000000).
@@ -185,9 +121,8 @@ frontera(Objetivo, Visibles, Clave, Limite, Tamano, Respuestas) :-
     ;   ultimo_id(Inicio),
         Cuenta = c(Cero),             % built at run time, so nb_setarg/3 may change it
         Cero = 0,
-        (   nb_current(motor_dudosa, Antes) -> true ; Antes = no ),
-        (   nb_current(motor_indefinida, AntesI) -> true ; AntesI = no ),
-        (   nb_current(motor_pasada, Pasada) -> true ; Pasada = 1 ),
+        rama(Antes, AntesI),
+        pasada(Pasada),
         Estado = c(No),               % built at run time, so nb_setarg/3 may change it
         No = no,
         Marca = m(No2),               % the same: the depth a loop leaving the collection reached
@@ -201,8 +136,7 @@ frontera(Objetivo, Visibles, Clave, Limite, Tamano, Respuestas) :-
                   Bola,
                   fin_temprano(Bola, Todas)),
             Limite, Resultado),
-        b_setval(motor_dudosa, Antes),
-        b_setval(motor_indefinida, AntesI),
+        poner_rama(Antes, AntesI),
         tocada(Estado),
         (   Resultado == inference_limit_exceeded
         ->  Respuestas = excedida
@@ -267,25 +201,25 @@ contar_tamano(Respuesta, Tamano, Cuenta) :-
     ).
 
 respuesta(Objetivo, Visibles, Inicio, Tamano, Presupuesto-Tope-Clave-Marca, Respuesta) :-
-    b_setval(motor_presupuesto, Presupuesto),   % a collection must end
-    b_setval(motor_tope, Tope),
-    (   nb_current(motor_ancestros, Claves) -> true ; Claves = [] ),
-    b_setval(motor_ancestros, [Clave|Claves]),
-    (   nb_current(motor_pila_tablas, Pila) -> true ; Pila = [] ),
+    poner_presupuesto(Presupuesto),             % a collection must end
+    poner_tope(Tope),
+    ancestros(Claves),
+    poner_ancestros([Clave|Claves]),
+    pila_tablas(Pila),
     (   Pila = [e(K, _, _)|_] -> Profundidad is K + 1 ; Profundidad = 1 ),
-    b_setval(motor_pila_tablas, [e(Profundidad, m, Marca)|Pila]),
+    poner_pila_tablas([e(Profundidad, m, Marca)|Pila]),
     fase(Fase),
     contraria(Fase, Dentro),
-    b_setval(motor_fase, Dentro),
+    poner_fase(Dentro),
     (   tabulado(Objetivo)
     ->  Bloque = bloque(Objetivo, Entera),
-        b_setval(motor_tope_tabla, t(Tope, Tamano))
+        poner_tope_tabla(t(Tope, Tamano))
     ;   Bloque = no,
-        b_setval(motor_tope_tabla, no)
+        poner_tope_tabla(no)
     ),
-    b_setval(motor_bloque, Bloque),
+    poner_bloque(Bloque),
     sin_dudas(vorn_programa:Objetivo),
-    (   dudosa -> Clase = dudosa ; indefinida -> Clase = indefinida ; Clase = segura ),
+    clase_de_la_rama(Clase),
     (   nonvar(Entera)
     ->  en_bloque(Entera, Objetivo, Visibles, Clase, Respuesta)
     ;   respuesta_suelta(Visibles, Inicio, Clase, Respuesta)
@@ -466,10 +400,10 @@ coleccion(Objetivo, Visibles, Respuestas) :-
 medida(Objetivo, Limite, Tamano, Recuerdo) :-
     presupuesto(Limite0),
     (   tabulado(Objetivo)
-    ->  (   nb_current(motor_tope_tabla, t(Tope, Tamano0))  % inside a tabled one: its rest
+    ->  (   tope_tabla(t(Tope, Tamano0))                 % inside a tabled one: its rest
         ->  resto(Tope, Limite),
             Tamano = Tamano0
-        ;   nb_current(motor_tope, Tope), integer(Tope)     % inside another: a share
+        ;   tope(Tope), integer(Tope)                       % inside another: a share
         ->  veces_de_la_pasada(Veces),
             Limite is min(Limite0, 30000 * Veces),
             Tamano is 20000 * Veces
@@ -481,7 +415,7 @@ medida(Objetivo, Limite, Tamano, Recuerdo) :-
     ->  Limite is min(Limite0, 30000),
         Tamano = 20000,
         Recuerdo = 1000000000
-    ;   nb_current(motor_tope, Tope), integer(Tope)         % inside another: its rest
+    ;   tope(Tope), integer(Tope)                           % inside another: its rest
     ->  resto(Tope, Limite),
         Tamano = 500000,
         Recuerdo = Limite
@@ -495,11 +429,8 @@ medida(Objetivo, Limite, Tamano, Recuerdo) :-
 %   derivation around it marked as reaching it too.
 tocada(c(Tocado)) :-
     (   Tocado == si,
-        nb_current(motor_presupuesto, b(_, E))
-    ->  (   E = c(_)
-        ->  nb_setarg(1, E, si)
-        ;   setarg(2, E, si)
-        )
+        presupuesto_en_vigor(b(_, Marca))
+    ->  marcar_alcanzado(Marca)
     ;   true
     ).
 

@@ -9,8 +9,10 @@
 :- use_module(terminos, [es_de/2]).
 :- use_module(almacen, [literal_negado/2]).
 :- use_module(desigualdades, [restricciones_de/2]).
-:- use_module(frontera, [ coleccion/3, negar_frontera/2, presupuesto/1, marcar_dudosa/0,
-                          sin_dudas/1, dudosa/0, contar_corte/0 ]).
+:- use_module(frontera, [coleccion/3, negar_frontera/2, presupuesto/1]).
+:- use_module(estado, [ marcar_dudosa/0, sin_dudas/1, dudosa/0, contar_corte/0,
+                        presupuesto_en_vigor/1, poner_presupuesto/1, marcar_alcanzado/1,
+                        poner_pasada/1 ]).
 
 /** <module> Running the negated predicates derived from the completion
 
@@ -66,10 +68,10 @@ para_todo(Cuerpo, Visibles, Locales, Alternativas, Presupuesto) :-
     coleccion(Cuerpo, Vs, Respuestas),
     (   Respuestas \== excedida, Respuestas \= bucle(_)
     ->  negar_frontera(Vs, Respuestas)
-    ;   (   nb_current(motor_presupuesto, Antes),
-            b_setval(motor_presupuesto, Presupuesto),
+    ;   (   presupuesto_en_vigor(Antes),
+            poner_presupuesto(Presupuesto),
             call(vorn_programa:Alternativas),
-            b_setval(motor_presupuesto, Antes),
+            poner_presupuesto(Antes),
             intactas(Locales, Visibles)
         ;   marcar_dudosa
         )
@@ -104,9 +106,7 @@ paso(b(N0, E), b(N, E), Seguir) :-
         Seguir = si,
         (   N =\= 0
         ->  true
-        ;   E = c(_)
-        ->  nb_setarg(1, E, si)
-        ;   setarg(2, E, si)
+        ;   marcar_alcanzado(E)
         )
     ).
 
@@ -123,7 +123,7 @@ negar_intensional(Objetivo) :-
     literal_negado(Objetivo, Negado),
     functor(Negado, _, A),
     arg(A, Negado, Presupuesto),
-    (   nb_current(motor_presupuesto, b(N, E))
+    (   presupuesto_en_vigor(b(N, E))
     ->  Presupuesto = b(N, E),
         call(vorn_programa:Negado)
     ;   domain_error(presupuesto_de_negacion, sin)   % only pregunta_VB sets one
@@ -146,8 +146,8 @@ por_profundidad(N, Dudas, Objetivo) :-
     estado_nuevo(E),
     Vistas = d(No),                   % built at run time, so nb_setarg/3 may change it
     No = no,
-    (   b_setval(motor_presupuesto, b(N, E)),
-        b_setval(motor_pasada, N),
+    (   poner_presupuesto(b(N, E)),
+        poner_pasada(N),
         sin_dudas(Objetivo),
         (   dudosa
         ->  nb_setarg(1, E, si),

@@ -2,8 +2,10 @@
           [ negar/1,                  % +Objetivo
             olvidar_excedidas/0
           ]).
-:- use_module(frontera, [ frontera/6, negar_frontera/2, en_curso/1, clave/2, medida/4,
-                          marcar_dudosa/0, dudosa/0, presupuesto/1, veces_de_la_pasada/1 ]).
+:- use_module(frontera, [ frontera/6, negar_frontera/2, clave/2, medida/4, presupuesto/1,
+                          veces_de_la_pasada/1 ]).
+:- use_module(estado, [ en_curso/1, marcar_dudosa/0, dudosa/0, tope/1, pasada/1,
+                        presupuesto_en_vigor/1, marcar_alcanzado/1 ]).
 :- use_module(resolucion, [tabulado/1, recursivo/1]).
 :- use_module(tabulacion, [negacion_tabulada/3]).
 :- use_module(intensional, [negar_intensional/1]).
@@ -85,7 +87,7 @@ ampliada(Objetivo, Clave, Limite0, Tamano0, Recuerdo0, Limite, Tamano, Recuerdo)
         \+ respondida(Clave)
     ->  veces_de_la_pasada(Veces),
         Ampliado is Limite0 * Veces,
-        (   nb_current(motor_tope, Tope), integer(Tope)
+        (   tope(Tope), integer(Tope)
         ->  presupuesto(Parte),
             Limite is min(Parte, Ampliado)
         ;   Limite = Ampliado
@@ -116,16 +118,16 @@ recordar_excedida(Clave, Limite) :-
 %   pass must give them. The goals of the current goal, by the hash of a numbered copy, with the
 %   last pass that ran out.
 recordar_pasada(Clave) :-
-    (   nb_current(motor_pasada, Pasada) -> true ; Pasada = 1 ),
+    pasada(Pasada),
     retractall(excedida_en(Clave, _)),
     assertz(excedida_en(Clave, Pasada)).
 
 nueva_en_pasada(Clave) :-
     (   excedida_en(Clave, Antes),
-        nb_current(motor_pasada, Pasada),
+        pasada(Pasada),
         Pasada =:= Antes + 1,
-        nb_current(motor_presupuesto, b(_, E))
-    ->  (   E = c(_) -> nb_setarg(1, E, si) ; setarg(2, E, si) )
+        presupuesto_en_vigor(b(_, Marca))
+    ->  marcar_alcanzado(Marca)
     ;   true
     ).
 

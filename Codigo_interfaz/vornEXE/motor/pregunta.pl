@@ -9,7 +9,8 @@
 :- use_module(resolucion, [compilar_programa/0, resolver/1, sin_negaciones/1]).
 :- use_module(proyeccion, [proyectar/2]).
 :- use_module(escritura, [texto_respuesta/4, texto_respuesta/5]).
-:- use_module(frontera, [indefinida/0, negar_todas/2, poner_todas/1, juntar/3]).
+:- use_module(frontera, [negar_todas/2, poner_todas/1, juntar/3]).
+:- use_module(estado, [empezar_estado/1, terminar_estado/0, dadas/1, indefinida/0, pasada/1]).
 :- use_module(terminos, [miembro/2, cargar_nativo/2]).
 :- use_module(negacion, [olvidar_excedidas/0]).
 :- use_module(intensional, [por_profundidad/1]).
@@ -65,24 +66,14 @@ empezar :-
     sin_limite_de_inferencias,
     olvidar_excedidas,
     dadas_nuevas(Dadas),
-    nb_setval(motor_dadas, Dadas),
-    nb_setval(motor_presupuesto, sin),
-    nb_setval(motor_pasada, 1),
-    nb_setval(motor_tope, inf),
-    nb_setval(motor_tope_tabla, no),
-    nb_setval(motor_dudosa, no),
-    nb_setval(motor_ancestros, []),
-    nb_setval(motor_cortes, 0),
+    empezar_estado(Dadas),
     vaciar_tablas.
 
 terminar :-
     sin_limite_de_inferencias,
-    (   nb_current(motor_dadas, Dadas), Dadas \== no
-    ->  dadas_vaciar(Dadas)
-    ;   true
-    ),
-    nb_setval(motor_dadas, no),
-    nb_setval(motor_presupuesto, sin).
+    dadas(Dadas),
+    (   Dadas \== no -> dadas_vaciar(Dadas) ; true ),
+    terminar_estado.
 
 %   A time limit that cuts a collection short just after its inference limit was set, before
 %   the call that would take it down again is entered, leaves that limit behind to fire later,
@@ -98,11 +89,10 @@ sin_limite_de_inferencias :-
    \+ system:'$inference_limit_false'(Ninguno),
    assertz(sin_limite(Ninguno)).
 
-%   The answers given so far, each with the pass that first gave it (the global
-%   `motor_dadas`). A later pass may give one of them again, by a derivation that differs only
+%   The answers given so far, each with the pass that first gave it (dadas/1, see estado). A later pass may give one of them again, by a derivation that differs only
 %   in what a collection left doubtful: it is given once.
 nueva(Dadas, Texto) :-
-    nb_getval(motor_pasada, Pasada),
+    pasada(Pasada),
     dada_nueva(Dadas, Texto, Pasada).
 
 %   The store of the texts given: dadas_nuevas(-Dadas), dadas_vaciar(+Dadas), and
@@ -122,7 +112,7 @@ atomos([Q|Qs]) :-
 %   then): a goal without undefined answers pays nothing for it.
 responder(Literales, Vs, Ts, Ns, Qs, Respuesta) :-
     igualar([Vs = Ts]),
-    nb_getval(motor_dadas, Textos),   % the goal's own, for as long as it runs
+    dadas(Textos),                    % the goal's own, for as long as it runs
     Indefinidas = bolsa(Fin, Fin),    % built at run time, so nb_setarg/3 may change it
     Fin = [],
     (   por_profundidad(resolver(Literales)),

@@ -7,9 +7,13 @@
 :- use_module(terminos, [miembro/2, cargar_nativo/2]).
 :- use_module(almacen, [nombre_interno/3]).
 :- use_module(desigualdades, [restricciones_de/2]).
-:- use_module(frontera, [ dudosa/0, marcar_dudosa/0, indefinida/0, marcar_indefinida/0,
-                          fase/1, cortes/1, frontera/6, clave/2, medida/4,
-                          negar_frontera/2, poner_todas/1, relevantes/5, juntar/3 ]).
+:- use_module(frontera, [ frontera/6, clave/2, medida/4, negar_frontera/2, poner_todas/1,
+                          relevantes/5, juntar/3 ]).
+:- use_module(estado, [ marcar_dudosa/0, marcar_indefinida/0, rama/2, poner_rama/2,
+                        clase_de_la_rama/1, cortes/1, fase/1, poner_fase/1, bloque/1,
+                        poner_bloque/1, tablas/1, poner_tablas/1, pila_tablas/1,
+                        poner_pila_tablas/1, lazos/1, poner_lazos/1, pasada_lazo/1,
+                        poner_pasada_lazo/1, nueva_pasada_lazo/1 ]).
 
 /** <module> Tables: calls that loop are answered from the answers found so far
 
@@ -50,20 +54,21 @@ Lists of answers are made with juntar/3 (see frontera), never with the host's fi
 loop is decided inside collections whose inference limits may end it at any step, and a
 findall/3 cut short there can leave its answers in the list of another, even of the caller's.
 
-The state lives in the globals of the goal being answered (vaciar_tablas/0 starts it afresh):
-- `motor_tablas`: m(Claves, Tablas, Cuantas, Pila, Tope). Claves is a trie from the phase and
+The state lives in the registers of the goal being answered (see estado; vaciar_tablas/0
+starts the tables afresh):
+- tablas/1: m(Claves, Tablas, Cuantas, Pila, Tope). Claves is a trie from the phase and
   the variant of a call to the number of its table; Tablas is a vector of table records, Pila
   and Tope the completion stack: numbers of tables not complete, in the order their pioneers
   started. Both vectors are made of pieces of 1024 entries, and a record is placed once, with
   nb_setarg/3: a record is one term for as long as the goal runs, and no limit or error that
   cuts a step short can leave either vector half made.
-- `motor_pila_tablas` (backtrackable): the calls under way around the current point, newest
+- pila_tablas/1 (backtrackable): the calls under way around the current point, newest
   first: e(Profundidad, p, Registro) for a pioneer, e(Profundidad, m, Marca) for a collection
   (pushed by frontera), so that a loop that passes through a negation is seen by it;
-- `motor_lazos` (backtrackable): the loops through negation being decided, newest first, each a
+- lazos/1 (backtrackable): the loops through negation being decided, newest first, each a
   trie from the variant of each of its calls to l(K, U), its answers in the last pass of each
-  kind (`desconocidas` before the first); `motor_pasada_lazo` (backtrackable) the number of the
-  pass under way, and `motor_pasadas_lazo` the last number given.
+  kind (`desconocidas` before the first); pasada_lazo/1 (backtrackable) the number of the pass
+  under way, and nueva_pasada_lazo/1 gives each pass a number of its own.
 
 A table record is tabla(Estado, Respuestas, Lider, UltimaEspera, Profundidad, Posicion, Guia,
 Esperas, Numero, Nodo, Lazo):
@@ -108,19 +113,13 @@ predicates, from motor_nativo.so (in C++, so that the host's stacks hold no answ
 %!  vaciar_tablas is det.
 %   Forgets every table: each goal starts afresh.
 vaciar_tablas :-
-    (   nb_current(motor_tablas, m(Viejas, _, _, _, _)) -> true ; Viejas = no ),
+    (   tablas(m(Viejas, _, _, _, _)) -> true ; Viejas = no ),
     trie_new(Nuevas),
     functor(Tablas, v, 512),
     functor(Pila, v, 512),
-    nb_setval(motor_tablas, m(Nuevas, Tablas, 0, Pila, 0)),
+    poner_tablas(m(Nuevas, Tablas, 0, Pila, 0)),
     (   Viejas \== no -> catch(trie_destroy(Viejas), error(_, _), true) ; true ),
-    respuestas_vaciar_todas,            % the answers outside the stacks go with their tables
-    nb_setval(motor_pila_tablas, []),
-    nb_setval(motor_lazos, []),
-    nb_setval(motor_pasada_lazo, 0),
-    nb_setval(motor_pasadas_lazo, 0),
-    nb_setval(motor_fase, ninguna),
-    nb_setval(motor_indefinida, no).
+    respuestas_vaciar_todas.            % the answers outside the stacks go with their tables
 
 %!  tabulada(+Llamada) is nondet.
 %   The answers of a call of a tabled predicate ('t:p'(...)), each once.
@@ -129,7 +128,7 @@ tabulada(Llamada) :-
     entera(Llamada, Entera),
     copy_term_nat(Llamada, Clave),
     contexto(Contexto),
-    nb_getval(motor_tablas, M),
+    tablas(M),
     arg(1, M, Claves),
     (   trie_lookup(Claves, Contexto-Clave, Numero)
     ->  (   elemento(M, 2, Numero, Tabla)
@@ -148,14 +147,14 @@ tabulada(Llamada) :-
     ).
 
 %   The goal of a collection (see frontera) may take its table whole: the collection leaves
-%   bloque(Objetivo, Claves) in `motor_bloque`, and the first call, which is Objetivo's, takes it
+%   bloque(Objetivo, Claves) in bloque/1 (see estado), and the first call, which is Objetivo's, takes it
 %   away, so that no call inside sees it. Entera is then Claves, for leer/3 to bind, when the
 %   call is free of constraints; `no` otherwise.
 
 entera(Llamada, Entera) :-
-    (   nb_current(motor_bloque, Bloque),
+    (   bloque(Bloque),
         Bloque \== no
-    ->  b_setval(motor_bloque, no),
+    ->  poner_bloque(no),
         (   Bloque = bloque(Objetivo, Claves),
             Objetivo =.. [_|Args],
             Llamada =.. [_|Args1],
@@ -171,7 +170,7 @@ entera(Llamada, Entera) :-
 %   are its own.
 contexto(Fase-Pasada) :-
     fase(Fase),
-    (   nb_current(motor_pasada_lazo, Pasada) -> true ; Pasada = 0 ).
+    pasada_lazo(Pasada).
 
 llamar(completa, Tabla, _, Llamada, Entera) :-
     leer(Tabla, Llamada, Entera).
@@ -198,7 +197,7 @@ profundidad_de(Tabla, Profundidad) :-
     ).
 
 tabla(Numero, Tabla) :-
-    nb_getval(motor_tablas, M),
+    tablas(M),
     elemento(M, 2, Numero, Tabla).
 
 %   The vectors of M (the tables, argument 2, and the completion stack, argument 4) are made of
@@ -234,7 +233,7 @@ poner_elemento(M, I, N, X) :-
 %   The current point depends on the call under way at that depth: every pioneer above it is
 %   in that call's loop, and every collection above it saw a part of a table not yet done.
 depende_de(Profundidad) :-
-    nb_getval(motor_pila_tablas, Pila),
+    pila_tablas(Pila),
     marcar(Pila, Profundidad).
 
 %   A pioneer whose leader is already as deep has had everything below it marked. A collection
@@ -351,7 +350,7 @@ consumir(Tabla, Llamada) :-
     ;   arg(5, Tabla, Profundidad)
     ),
     depende_de(Profundidad),
-    nb_getval(motor_pila_tablas, Pila),
+    pila_tablas(Pila),
     arg(2, Tabla, Respuestas),
     (   Pila = [e(Arriba, p, _)|_]
     ->  leer_y_esperar(Respuestas, 0, Tabla, Llamada, Arriba)
@@ -365,8 +364,7 @@ leer_y_esperar(Respuestas, Desde, Tabla, Llamada, Arriba) :-
     ->  (   dar(Clase, Respuesta, Tabla, Llamada)
         ;   leer_y_esperar(Respuestas, Hasta, Tabla, Llamada, Arriba)
         )
-    ;   (   nb_current(motor_dudosa, Dudosa) -> true ; Dudosa = no ),
-        (   nb_current(motor_indefinida, Indefinida) -> true ; Indefinida = no ),
+    ;   rama(Dudosa, Indefinida),
         arg(9, Tabla, Numero),
         shift(espera(Numero, Llamada, Arriba, Dudosa, Indefinida, Desde))
     ).
@@ -375,20 +373,18 @@ leer_y_esperar(Respuestas, Desde, Tabla, Llamada, Arriba) :-
 %   under way around it is in its loop, the loop's answers to every waiting call until none
 %   comes; then its answers.
 pionera(Tabla, Clave, Llamada, Entera) :-
-    nb_getval(motor_pila_tablas, Pila),
+    pila_tablas(Pila),
     (   Pila = [e(K, _, _)|_] -> Profundidad is K + 1 ; Profundidad = 1 ),
-    (   nb_current(motor_dudosa, Antes) -> true ; Antes = no ),
-    (   nb_current(motor_indefinida, AntesI) -> true ; AntesI = no ),
+    rama(Antes, AntesI),
     cortes(Cortes),
     catch(( empezar_tabla(Tabla, Profundidad),
-            b_setval(motor_pila_tablas, [e(Profundidad, p, Tabla)|Pila]),
+            poner_pila_tablas([e(Profundidad, p, Tabla)|Pila]),
             evaluar(Tabla, Clave, Pila, Cortes)
           ),
           Bola,
           abandonar(Tabla, Bola)),
-    b_setval(motor_dudosa, Antes),
-    b_setval(motor_indefinida, AntesI),
-    b_setval(motor_pila_tablas, Pila),
+    poner_rama(Antes, AntesI),
+    poner_pila_tablas(Pila),
     (   arg(1, Tabla, evaluada)
     ->  consumir(Tabla, Llamada)
     ;   leer(Tabla, Llamada, Entera)
@@ -403,7 +399,7 @@ empezar_tabla(Tabla, Profundidad) :-
     nb_setarg(1, Tabla, evaluando),
     nb_setarg(3, Tabla, Profundidad),
     nb_setarg(5, Tabla, Profundidad),
-    nb_getval(motor_tablas, M),
+    tablas(M),
     arg(5, M, Tope0),
     Tope is Tope0 + 1,
     arg(9, Tabla, Numero),
@@ -412,8 +408,7 @@ empezar_tabla(Tabla, Profundidad) :-
     nb_setarg(5, M, Tope).
 
 evaluar(Tabla, Clave, Pila, Cortes) :-
-    (   b_setval(motor_dudosa, no),
-        b_setval(motor_indefinida, no),
+    (   poner_rama(no, no),
         seguir(vorn_programa:Clave, Tabla, Clave),
         fail
     ;   true
@@ -456,12 +451,7 @@ respuesta_de_la_llamada(Tabla, Clave) :-
     respuesta_llana(Respuestas, Clave, Vista),
     (   Vista == segura
     ->  true
-    ;   (   nb_current(motor_dudosa, si)
-        ->  Clase = dudosa
-        ;   nb_current(motor_indefinida, si)
-        ->  Clase = indefinida
-        ;   Clase = segura
-        ),
+    ;   clase_de_la_rama(Clase),
         (   Vista \== no
         ->  respuesta_anadir_llana(Respuestas, Clase, Clave, Vista)
         ;   desigualdades_de(Clave, Ds),
@@ -497,7 +487,7 @@ completar(Tabla) :-
         arg(5, Tabla, Profundidad),
         Lider < Profundidad
     ->  true
-    ;   nb_getval(motor_tablas, M),
+    ;   tablas(M),
         arg(5, M, Tope),
         forall(( between(Desde, Tope, I),
                  elemento(M, 4, I, Numero),
@@ -534,7 +524,7 @@ dar_nuevas(E, T, Hecho) :-
         tabla(NumeroDestino, Destino),
         arg(1, Destino, Estado),
         Estado \== borrada
-    ->  nb_getval(motor_pila_tablas, Debajo),
+    ->  pila_tablas(Debajo),
         nb_setarg(1, Hecho, no),
         dar_desde(Respuestas, Hasta, Clase, Respuesta, E, Espera, Destino, Debajo, T)
     ;   true
@@ -556,9 +546,8 @@ dar_desde(Respuestas, Hasta, Clase, Respuesta, E, Espera, Destino, Debajo, T) :-
 reanudar(w(Resto0, Llamada0, _, Clave0, Profundidad, Dudosa, Indefinida), Clase, Respuesta,
          Destino, Debajo, T) :-
     copy_term(Resto0-Llamada0-Clave0, Resto-Llamada-Clave),
-    b_setval(motor_pila_tablas, [e(Profundidad, p, Destino)|Debajo]),
-    b_setval(motor_dudosa, Dudosa),
-    b_setval(motor_indefinida, Indefinida),
+    poner_pila_tablas([e(Profundidad, p, Destino)|Debajo]),
+    poner_rama(Dudosa, Indefinida),
     dar(Clase, Respuesta, T, Llamada),
     seguir(Resto, Destino, Clave).
 
@@ -566,7 +555,7 @@ reanudar(w(Resto0, Llamada0, _, Clave0, Profundidad, Dudosa, Indefinida), Clase,
 de_su_lazo(Tabla, T) :-
     arg(6, Tabla, Desde),
     Desde > 0,
-    nb_getval(motor_tablas, M),
+    tablas(M),
     arg(5, M, Tope),
     between(Desde, Tope, I),
     elemento(M, 4, I, Numero),
@@ -601,7 +590,7 @@ negacion_tabulada(Objetivo, Visibles, Respuestas) :-
     tabulada_de(Objetivo, Llamada),
     arbol_acotado(Llamada),
     copy_term_nat(Llamada, Clave),
-    nb_getval(motor_lazos, Lazos),
+    lazos(Lazos),
     (   de_un_lazo(Lazos, Clave, l(K, U))
     ->  fase(Fase),
         (   Fase == bajo -> Lectura = U ; Lectura = K ),
@@ -642,7 +631,7 @@ instantanea(Lista, Llamada, Visibles, f(Seguras, [], [])) :-
 
 %   The pioneer at that depth is on a loop through negation.
 en_lazo(Profundidad) :-
-    nb_getval(motor_pila_tablas, Pila),
+    pila_tablas(Pila),
     guia(Pila, Profundidad, Tabla),
     nb_setarg(11, Tabla, si).
 
@@ -653,14 +642,14 @@ decidir_lazo(Tabla, Cortes) :-
     trie_new(Lazo),
     forall(de_su_lazo(Tabla, T),
            ( clave_de(T, _-Clave), unir(Lazo, Clave, l([], desconocidas)) )),
-    nb_getval(motor_lazos, Lazos),
+    lazos(Lazos),
     fase(Fase),
-    (   nb_current(motor_pasada_lazo, Pasada) -> true ; Pasada = 0 ),
-    b_setval(motor_lazos, [Lazo|Lazos]),
+    pasada_lazo(Pasada),
+    poner_lazos([Lazo|Lazos]),
     alternar(Lazo),
-    b_setval(motor_lazos, Lazos),
-    b_setval(motor_fase, Fase),
-    b_setval(motor_pasada_lazo, Pasada),
+    poner_lazos(Lazos),
+    poner_fase(Fase),
+    poner_pasada_lazo(Pasada),
     cortes(Cortes1),
     (   Cortes1 =:= Cortes -> Final = completa ; Final = borrada ),
     forall(de_su_lazo(Tabla, T), decidida(T, Lazo)),
@@ -701,11 +690,9 @@ cuentas(Lazo, Cuentas) :-
     msort(Cuentas0, Cuentas).
 
 pasada(Lazo, Fase) :-
-    nb_getval(motor_pasadas_lazo, N0),
-    N is N0 + 1,
-    nb_setval(motor_pasadas_lazo, N),
-    b_setval(motor_pasada_lazo, N),
-    b_setval(motor_fase, Fase),
+    nueva_pasada_lazo(N),
+    poner_pasada_lazo(N),
+    poner_fase(Fase),
     juntar(Clave, trie_gen(Lazo, Clave, _), Claves),
     forall(miembro(Clave, Claves),
            ( copy_term(Clave, Llamada), forall(tabulada(Llamada), true) )),
@@ -719,7 +706,7 @@ pasada(Lazo, Fase) :-
            )).
 
 respuestas_de(Contexto, Clave, Respuestas) :-
-    nb_getval(motor_tablas, M),
+    tablas(M),
     arg(1, M, Claves),
     (   trie_lookup(Claves, Contexto-Clave, Numero),
         elemento(M, 2, Numero, T)
@@ -764,7 +751,7 @@ guia([e(K, Clase, R)|Es], D, Guia) :-
 cerrar(Tabla, Final) :-
     arg(6, Tabla, Desde),
     (   Desde > 0
-    ->  nb_getval(motor_tablas, M),
+    ->  tablas(M),
         arg(5, M, Tope),
         Tope1 is min(Tope, Desde - 1),
         nb_setarg(5, M, Tope1),
@@ -793,7 +780,7 @@ terminar(T, Final) :-
 %   when the budget of a collection runs out while the tables go.
 abandonar(Tabla, Bola) :-
     (   \+ dentro_de_la_meta(Bola)
-    ->  (   nb_getval(motor_tablas, M), arg(3, M, 0)
+    ->  (   tablas(M), arg(3, M, 0)
         ->  true                        % a pioneer inside has already let them go
         ;   catch(vaciar_tablas, _, true)
         )

@@ -290,7 +290,7 @@ test(limite_de_tiempo_al_abandonar) :-
     con_programa(Cs),
     forall(member(Presupuesto, [10, 20, 50, 100, 1000, 10000]),
            ( respuestas([reach(1, X1)], 1000, _),
-             nb_getval(motor_tablas, M),
+             estado:tablas(M),
              assertion(arg(3, M, 300)),
              catch(call_with_inference_limit(tabulacion:abandonar(ninguna, time_limit_exceeded),
                                              Presupuesto, _),
