@@ -14,11 +14,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QIcon>
 #include <QMessageBox>
 #include <QSocketNotifier>
 #include <QTimer>
 
 #include "archivos.h"
+#include "logo.h"
 
 namespace {
 
@@ -118,6 +120,8 @@ int ejecutarVornEXE(int argc, char** argv, EntornoVentanas& entorno,
     int argcQt = 1;
     QApplication aplicacion(argcQt, argv);
     QCoreApplication::setApplicationName("vornEXE");
+    QApplication::setWindowIcon(QIcon(imagenLogo(64)));   // its message boxes' too
+    QGuiApplication::setDesktopFileName(QStringLiteral("zeb"));
     const bool conSenales = atenderSenales();
 
     // Declared before the window, so that the hand-off folder goes after the window has ended.
@@ -144,3 +148,18 @@ int ejecutarVornEXE(int argc, char** argv, EntornoVentanas& entorno,
         QTimer::singleShot(0, &ventana, [&] { alCargar(ventana); });
     return QApplication::exec();
 }
+
+const char* const usoVornEXE =
+    "Usage: vornEXE COMPILED_GOAL\n"
+    "       vornEXE --help\n"
+    "\n"
+    "vornEXE is ZEB!'s executor, which vorn starts with \"Execute\". Its window shows the program\n"
+    "and the goal handed over, loads the constructive-negation engine (on SWI-Prolog) with the\n"
+    "compiled program, and shows the goal's answers one at a time: \"First answer\", \"Next\n"
+    "answer\", and \"Why?\" for the engine's explanation of the answer on display.\n"
+    "\n"
+    "COMPILED_GOAL is the goal as vorn's translator writes it, a pregunta_VB(...) term over the\n"
+    "program's own predicates (arguments after the first are joined to it by single blanks); any\n"
+    "other text is refused when the goal runs. The compiled program and the listings (vorn.pl,\n"
+    "programa.wri, pregunta.wri) are read from the folder named in ZEB_CARPETA_ENTREGA, or else\n"
+    "from the application folder. --help prints this and ends.\n";

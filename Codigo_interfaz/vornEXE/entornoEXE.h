@@ -48,3 +48,6 @@ public:
 // the first thing in the event loop.
 int ejecutarVornEXE(int argc, char** argv, EntornoVentanas& entorno,
                     const std::function<void(PrincipalEXE&)>& alCargar = {});
+
+// vornEXE --help: what it prints on standard output.
+extern const char* const usoVornEXE;

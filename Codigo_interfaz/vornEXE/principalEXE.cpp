@@ -7,12 +7,11 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFont>
-#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QTextCursor>
-#include <QTextOption>
 #include <QVBoxLayout>
 
 #include "archivos.h"
@@ -58,31 +57,7 @@ constexpr auto esperaSalida = std::chrono::seconds(3);
 
 QString desdeTexto(const Texto& texto) { return QString::fromStdU32String(texto); }
 
-// Sets a box's text. A text with long lines goes in short lines wrapped anywhere: Qt lays out a
-// line that has no place to break in time quadratic in its length (minutes for an answer of a
-// few hundred kilobytes), and short lines only as they come into view.
-void ponerTexto(QTextEdit* caja, const QString& texto) {
-    QString corto = enLineasCortas(texto);
-    const bool partido = corto.size() != texto.size();
-    caja->setWordWrapMode(partido ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
-    caja->setPlainText(partido ? corto : texto);
-}
-
-QTextEdit* cajaTexto(QWidget* padre, const char* nombre) {
-    auto* caja = new QTextEdit(padre);
-    caja->setObjectName(nombre);
-    caja->setReadOnly(true);
-    caja->setAcceptRichText(false);
-    caja->setFont(fuenteCaja());
-    return caja;
-}
-
-// Height of a box that shows the given number of lines of its font.
-int altoParaLineas(const QTextEdit* caja, int lineas) {
-    const QFontMetrics medidas(caja->font());
-    const int margenes = 2 * (caja->frameWidth() + int(caja->document()->documentMargin()));
-    return medidas.lineSpacing() * lineas + margenes;
-}
+const QString textoBuscando = QStringLiteral("Searching...");
 
 }  // namespace
 
@@ -94,6 +69,7 @@ PrincipalEXE::PrincipalEXE(EntornoEXE& entorno, QString carpetaAplicacion_, std:
       sesion(carpetaAplicacion.toStdString(), carpetaEntrega.toStdString()) {
     setObjectName("principalEXE");
     setWindowTitle("Execution");
+    setWindowIcon(QIcon(imagenLogo(64)));
     crearCajas();
     crearBotones();
     disponer();
@@ -105,19 +81,19 @@ PrincipalEXE::PrincipalEXE(EntornoEXE& entorno, QString carpetaAplicacion_, std:
 
 void PrincipalEXE::crearCajas() {
     etiPrograma = nuevaEtiqueta("etiPrograma", "The program:", this);
-    textPrograma = cajaTexto(this, "textPrograma");
+    textPrograma = new CajaLectura("textPrograma", this);
     etiPregunta = nuevaEtiqueta("etiPregunta", "The goal:", this);
-    textPregunta = cajaTexto(this, "textPregunta");
+    textPregunta = new CajaLectura("textPregunta", this);
     etiRespuesta = nuevaEtiqueta("etiRespuesta", "The answer:", this);
-    textRespuesta = cajaTexto(this, "textRespuesta");
+    textRespuesta = new CajaLectura("textRespuesta", this);
     numeroRespuesta = nuevaEtiqueta("numeroRespuesta", "", this);
     QFont fuenteNumero = fuenteRotulo();
     fuenteNumero.setBold(false);
     numeroRespuesta->setFont(fuenteNumero);
     numeroRespuesta->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    textPrograma->setMinimumHeight(altoParaLineas(textPrograma, 12));
-    textPregunta->setFixedHeight(altoParaLineas(textPregunta, 2));
-    textRespuesta->setFixedHeight(altoParaLineas(textRespuesta, 4));
+    textPrograma->setMinimumHeight(textPrograma->altoParaLineas(12));
+    textPregunta->setFixedHeight(textPregunta->altoParaLineas(2));
+    textRespuesta->setMinimumHeight(textRespuesta->altoParaLineas(4));
     textPrograma->setMinimumWidth(440);
 }
 
@@ -128,13 +104,16 @@ void PrincipalEXE::crearBotones() {
     porque = nuevoBoton("porque", "Why?", this);
     porque->setEnabled(false);
     salir = nuevoBoton("salir", "Exit", this);
-    for (QPushButton* boton : {buscarRespuesta, siguiente, porque, salir})
+    for (QPushButton* boton : {buscarRespuesta, siguiente, salir})
         boton->setFixedWidth(132);
+    porque->setFixedWidth(76);
     logo = new Logo(this);
     logo->setFixedSize(132, 132);
 }
 
-// Boxes on the left under their labels; logo and answer buttons on the right; Exit centred.
+// Boxes on the left under their labels; logo and answer buttons on the right, "Why?" beside
+// "Next answer"; Exit centred. The program box and the answer box share the room the window has
+// to spare.
 void PrincipalEXE::disponer() {
     auto* rejilla = new QGridLayout(this);
     rejilla->setContentsMargins(14, 12, 14, 12);
@@ -150,17 +129,18 @@ void PrincipalEXE::disponer() {
     lineaRespuesta->addStretch();
     lineaRespuesta->addWidget(numeroRespuesta);
     rejilla->addLayout(lineaRespuesta, 4, 0);
-    rejilla->addWidget(textRespuesta, 5, 0, Qt::AlignTop);
-    auto* botonesRespuesta = new QVBoxLayout;
+    rejilla->addWidget(textRespuesta, 5, 0);
+    auto* botonesRespuesta = new QGridLayout;
     botonesRespuesta->setSpacing(6);
-    botonesRespuesta->addWidget(buscarRespuesta);
-    botonesRespuesta->addWidget(siguiente);
-    botonesRespuesta->addWidget(porque);
-    botonesRespuesta->addStretch();
+    botonesRespuesta->addWidget(buscarRespuesta, 0, 0);
+    botonesRespuesta->addWidget(siguiente, 1, 0);
+    botonesRespuesta->addWidget(porque, 1, 1);
+    botonesRespuesta->setRowStretch(2, 1);
     rejilla->addLayout(botonesRespuesta, 5, 1);
     rejilla->addWidget(salir, 6, 0, 1, 2, Qt::AlignHCenter);
     rejilla->setRowMinimumHeight(6, salir->sizeHint().height() + 16);
-    rejilla->setRowStretch(1, 1);
+    rejilla->setRowStretch(1, 3);
+    rejilla->setRowStretch(5, 2);
     rejilla->setColumnStretch(0, 1);
 }
 
@@ -174,7 +154,7 @@ void PrincipalEXE::terminarConError(const QString& texto) {
 }
 
 // Loads a hand-off listing as plain text; its lines may end in CR, CR LF or LF.
-bool PrincipalEXE::cargarTexto(const char* nombre, QTextEdit* caja, Texto* texto) {
+bool PrincipalEXE::cargarTexto(const char* nombre, CajaLectura* caja, Texto* texto) {
     // A listing is never larger than what vorn writes; a FIFO or a device there could block.
     // The folder is named nowhere: it is the run's own, and means nothing to the reader.
     const QString ruta = rutaArchivo(nombre);
@@ -184,7 +164,7 @@ bool PrincipalEXE::cargarTexto(const char* nombre, QTextEdit* caja, Texto* texto
         return false;
     }
     const Texto leido = deUtf8(std::string_view(bytes.constData(), bytes.size()));
-    ponerTexto(caja, desdeTexto(conSaltosLF(leido)));
+    caja->ponerTexto(desdeTexto(conSaltosLF(leido)));
     if (texto)
         *texto = conSaltosCRLF(leido);
     return true;
@@ -220,18 +200,41 @@ PrincipalEXE::~PrincipalEXE() {
     }
 }
 
+// The busy cursor shows over the boxes too, which have a cursor of their own.
 void PrincipalEXE::ponerTrabajando(bool si) {
     trabajando = si;
     if (si) {
         siguienteAntes = siguiente->isEnabled();
         porqueAntes = porque->isEnabled();
+        for (QPushButton* boton : {buscarRespuesta, siguiente, porque})
+            if (focusWidget() == boton) {
+                focoAntes = boton;
+                textRespuesta->setFocus();
+            }
         setCursor(Qt::BusyCursor);
     } else {
         unsetCursor();
     }
+    for (CajaLectura* caja : {textPrograma, textPregunta, textRespuesta})
+        caja->viewport()->setCursor(si ? Qt::BusyCursor : Qt::IBeamCursor);
+    if (ventanaPorque) {
+        if (si)
+            ventanaPorque->setCursor(Qt::BusyCursor);
+        else
+            ventanaPorque->unsetCursor();
+    }
     buscarRespuesta->setEnabled(!si);
     siguiente->setEnabled(!si && siguienteAntes);
     porque->setEnabled(!si && porqueAntes);
+}
+
+// A command that the last one started keeps it until it ends too.
+void PrincipalEXE::devolverFoco() {
+    if (trabajando)
+        return;
+    if (focoAntes && focusWidget() == textRespuesta)
+        (focoAntes->isEnabled() ? focoAntes : buscarRespuesta)->setFocus();
+    focoAntes = nullptr;
 }
 
 void PrincipalEXE::enSegundoPlano(std::function<void()> trabajo, std::function<void()> alTerminar) {
@@ -248,6 +251,7 @@ void PrincipalEXE::enSegundoPlano(std::function<void()> trabajo, std::function<v
             if (saliendo) return;
             ponerTrabajando(false);
             alTerminar();
+            devolverFoco();
         }, Qt::QueuedConnection);
     });
 }
@@ -269,6 +273,7 @@ void PrincipalEXE::Form_Load() {
     show();
     siguiente->setEnabled(false);
     porque->setEnabled(false);
+    buscarRespuesta->setFocus();   // Space asks for the first answer
 }
 
 std::string PrincipalEXE::cargarMotor() { return conLineaDelListado(mensajeCarga(sesion.cargarMotor())); }
@@ -311,27 +316,35 @@ void PrincipalEXE::leerRespuesta(Respuesta& r) {
     }
 }
 
-// Shows the answer, "no", or errorTexto and the engine's exception. After an exception in the
-// search the query is over, and "Next answer" with it. An answer the reader rejects is reported
-// with its number and ends the program, the engine's text left in the box.
-bool PrincipalEXE::mostrarRespuesta(const Respuesta& r, const QString& errorTexto) {
+QString PrincipalEXE::buscando() {
+    QString antes = textRespuesta->texto();
+    textRespuesta->ponerTexto(textoBuscando);
+    return antes;
+}
+
+// Shows the answer, "no", or errorTexto and the engine's exception, the box as it was before.
+// After an exception in the search the query is over, and "Next answer" with it. An answer the
+// reader rejects is reported with its number and ends the program, the engine's text left in
+// the box.
+bool PrincipalEXE::mostrarRespuesta(const Respuesta& r, const QString& errorTexto, const QString& antes) {
     if (r.motor.tipo == RespuestaMotor::noHayMas) {
-        ponerTexto(textRespuesta, "no");
+        textRespuesta->ponerTexto("no");
         return false;
     }
     if (r.motor.tipo == RespuestaMotor::excepcion) {
+        textRespuesta->ponerTexto(antes);
         entorno.avisarError(errorTexto + QString::fromUtf8(r.motor.texto));
         if (r.motor.paso != RespuestaMotor::lectura)
             siguiente->setEnabled(false);
         return false;
     }
     if (r.error) {
-        ponerTexto(textRespuesta, QString::fromUtf8(r.motor.texto));
+        textRespuesta->ponerTexto(QString::fromUtf8(r.motor.texto));
         terminarConError("Error 0x" + QString::number(r.error->numero, 16).toUpper() + ": " +
                          desdeTexto(r.error->mensaje));
         return false;
     }
-    ponerTexto(textRespuesta, desdeTexto(r.mostrada));
+    textRespuesta->ponerTexto(desdeTexto(r.mostrada));
     QTextCursor cursor = textRespuesta->textCursor();
     cursor.movePosition(QTextCursor::Start);
     textRespuesta->setTextCursor(cursor);
@@ -344,6 +357,7 @@ void PrincipalEXE::buscarRespuesta_Click() {
     if (ventanaPorque)
         ventanaPorque->close();
     auto r = std::make_shared<Respuesta>();
+    const QString antes = buscando();
     enSegundoPlano(
         [this, r] {
             r->fin = cargarMotor();
@@ -354,13 +368,14 @@ void PrincipalEXE::buscarRespuesta_Click() {
             r->motor = sesion.primeraRespuesta(pregunta);
             leerRespuesta(*r);
         },
-        [this, r] {
+        [this, r, antes] {
             if (!r->fin.empty()) {
+                textRespuesta->ponerTexto(antes);
                 terminarConError(QString::fromUtf8(r->fin));
                 return;
             }
             // "no" leaves the counter and "Next answer" as they are.
-            const bool mostrada = mostrarRespuesta(*r, "Error getting the answer:  ");
+            const bool mostrada = mostrarRespuesta(*r, "Error getting the answer:  ", antes);
             porque->setEnabled(mostrada);
             if (!mostrada)
                 return;
@@ -376,13 +391,14 @@ void PrincipalEXE::siguiente_Click() {
     if (ventanaPorque)
         ventanaPorque->close();
     auto r = std::make_shared<Respuesta>();
+    const QString antes = buscando();
     enSegundoPlano(
         [this, r] {
             r->motor = sesion.siguienteRespuesta();
             leerRespuesta(*r);
         },
-        [this, r] {
-            const bool mostrada = mostrarRespuesta(*r, "Error getting the solution:  ");
+        [this, r, antes] {
+            const bool mostrada = mostrarRespuesta(*r, "Error getting the solution:  ", antes);
             porque->setEnabled(mostrada);
             if (!mostrada) {
                 if (r->motor.tipo == RespuestaMotor::noHayMas)
@@ -439,7 +455,7 @@ void PrincipalEXE::explicar(int profundidad) {
             if (!e->hecha) {
                 ventanaPorque->vaciar();
                 entorno.avisarError("Error explaining the answer: " + QString::fromUtf8(e->texto));
-            } else if (!ventanaPorque->mostrar(textRespuesta->toPlainText(), QByteArray::fromStdString(e->texto),
+            } else if (!ventanaPorque->mostrar(textRespuesta->texto(), QByteArray::fromStdString(e->texto),
                                                *clausulas)) {
                 entorno.avisarError("The engine's explanation can't be read");
             } else if (ventanaPorque->isVisible()) {
@@ -493,43 +509,4 @@ std::string preguntaDeArgumentos(int argc, char** argv) {
         pregunta += argv[i];
     }
     return pregunta;
-}
-
-QString enLineasCortas(const QString& texto, int ancho) {
-    const qsizetype n = texto.size();
-    bool largo = false;
-    for (qsizetype desde = 0; desde < n && !largo;) {
-        qsizetype fin = texto.indexOf(u'\n', desde);
-        if (fin < 0)
-            fin = n;
-        largo = fin - desde > ancho;
-        desde = fin + 1;
-    }
-    if (!largo)
-        return texto;
-    QString r;
-    r.reserve(n + n / (ancho / 2) + 1);
-    const QStringView todo(texto);
-    for (qsizetype desde = 0; desde < n;) {
-        qsizetype fin = texto.indexOf(u'\n', desde);
-        if (fin < 0)
-            fin = n;
-        qsizetype p = desde;
-        while (fin - p > ancho) {
-            qsizetype corte = p + ancho;
-            const qsizetype coma = texto.lastIndexOf(u',', p + ancho - 1);
-            if (coma >= p + ancho / 2)
-                corte = coma + 1;
-            else if (texto[corte - 1].isHighSurrogate())
-                --corte;   // a character in two halves stays whole
-            r += todo.mid(p, corte - p);
-            r += u'\n';
-            p = corte;
-        }
-        r += todo.mid(p, fin - p);
-        if (fin < n)
-            r += u'\n';
-        desde = fin + 1;
-    }
-    return r;
 }

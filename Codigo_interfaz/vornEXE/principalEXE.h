@@ -20,6 +20,7 @@
 #include <QTextEdit>
 #include <QWidget>
 
+#include "cajaLectura.h"
 #include "compiladorEXE.h"
 #include "logo.h"
 #include "sesion.h"
@@ -66,11 +67,11 @@ public:
     void esperar();
 
     QLabel* etiPrograma;
-    QTextEdit* textPrograma;
+    CajaLectura* textPrograma;
     QLabel* etiPregunta;
-    QTextEdit* textPregunta;
+    CajaLectura* textPregunta;
     QLabel* etiRespuesta;
-    QTextEdit* textRespuesta;
+    CajaLectura* textRespuesta;   // the answer, "no", or "Searching..." while the engine looks for one
     QLabel* numeroRespuesta;
     QPushButton* buscarRespuesta;
     QPushButton* siguiente;
@@ -86,7 +87,7 @@ private:
 
     QString rutaArchivo(const char* nombre) const;
     // texto, when given, gets the listing as it was read, CR LF line ends.
-    bool cargarTexto(const char* nombre, QTextEdit* caja, Texto* texto = nullptr);
+    bool cargarTexto(const char* nombre, CajaLectura* caja, Texto* texto = nullptr);
     bool borrarArchivo(const char* nombre);
     // Off the window's thread: the engine's load; empty, or the message that ends the program.
     std::string cargarMotor();
@@ -94,8 +95,11 @@ private:
     std::string conLineaDelListado(std::string texto);
     // Off the window's thread: the display form of an answer the engine gave.
     void leerRespuesta(Respuesta& r);
-    // Shows the answer, or the message that errorTexto begins; false when there is none to show.
-    bool mostrarRespuesta(const Respuesta& r, const QString& errorTexto);
+    // Says in the answer box that the engine looks for an answer; returns what the box showed.
+    QString buscando();
+    // Shows the answer, or the message that errorTexto begins and then antes, what the box
+    // showed before; false when there is no answer to show.
+    bool mostrarRespuesta(const Respuesta& r, const QString& errorTexto, const QString& antes);
     void mostrarContador();
     // Asks the engine for the explanation at the depth and shows it in ventanaPorque; while a
     // command runs, the depth is asked for when it ends.
@@ -108,6 +112,7 @@ private:
     // Runs trabajo off the window's thread, then alTerminar on it, unless "Exit" came first.
     void enSegundoPlano(std::function<void()> trabajo, std::function<void()> alTerminar);
     void ponerTrabajando(bool si);
+    void devolverFoco();   // to focoAntes, or to "First answer" when that is disabled now
     void crearCajas();
     void crearBotones();
     void disponer();
@@ -134,12 +139,11 @@ private:
     bool saliendo = false;
     bool siguienteAntes = false;   // "Next answer" enabled when the command began
     bool porqueAntes = false;      // "Why?" too
+    // The button that had the focus when the command began. Disabled, it would hand the focus on
+    // to "Exit", which a second Space would press: the answer box holds it meanwhile.
+    QPushButton* focoAntes = nullptr;
     std::optional<int> profundidadPendiente;   // asked for while a command ran
 };
-
-// A text for a box, ready to show at once: lines longer than ancho characters are broken after
-// their last comma within the line's end (or at ancho), so that none is laid out in one piece.
-QString enLineasCortas(const QString& texto, int ancho = 1000);
 
 // The goal on the command line: every argument after the program's name, joined by single spaces.
 std::string preguntaDeArgumentos(int argc, char** argv);

@@ -8,9 +8,14 @@
 struct ArchivosInicio {
     QString programa;       // empty: none
     QString pregunta;       // empty: none
-    QStringList sobrantes;  // files past the first program and the first goal
+    QStringList sobrantes;  // files past the program and the goal
 };
 
-// A file whose name ends in .qzb (in any case) is a goal, any other a program. The first of each
-// kind is taken, in the order given.
+// vorn PROGRAM_FILE GOAL_FILE: the first file is the program and the second the goal, whatever
+// their names end in, except that a goal file (.qzb, in any case) named first before one that is
+// not takes the goal's place. A file named alone is a goal when it is a .qzb, as the file manager
+// opens one, and otherwise a program. Files past the second are left out.
 ArchivosInicio archivosInicio(const QStringList& argumentos);
+
+// vorn --help: what it prints on standard output.
+extern const char* const usoVorn;

@@ -41,6 +41,11 @@ void CajaTexto::filtrarTeclado(bool tabEnEspacios_) {
     tabEnEspacios = tabEnEspacios_;
 }
 
+void CajaTexto::soloLectura() {
+    setReadOnly(true);
+    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+}
+
 Texto CajaTexto::textoPlano() const { return conSaltosCRLF(toPlainText().toStdU32String()); }
 
 void CajaTexto::mostrar(const Texto& texto) {
@@ -51,6 +56,12 @@ void CajaTexto::mostrar(const Texto& texto) {
 }
 
 void CajaTexto::keyPressEvent(QKeyEvent* evento) {
+    // QTextEdit keeps the focus in an editable box; QWidget moves it along the window's chain.
+    if (const auto adelante = saltoDeCaja(*evento)) {
+        QWidget::focusNextPrevChild(*adelante);
+        evento->accept();
+        return;
+    }
     if (!filtrar || isReadOnly()) {
         QTextEdit::keyPressEvent(evento);
         return;
@@ -58,7 +69,7 @@ void CajaTexto::keyPressEvent(QKeyEvent* evento) {
     const auto modificadores = evento->modifiers();
     const bool conControl = modificadores & (Qt::ControlModifier | Qt::MetaModifier);
     if (evento->key() == Qt::Key_Tab || evento->key() == Qt::Key_Backtab) {
-        // A plain Tab types three spaces or nothing; with modifiers it types nothing either.
+        // A plain Tab types three spaces or nothing; with Shift or Alt it types nothing either.
         if (tabEnEspacios && evento->key() == Qt::Key_Tab && modificadores == Qt::NoModifier)
             textCursor().insertText(QStringLiteral("   "));  // as typed: replaces a selection
         evento->accept();

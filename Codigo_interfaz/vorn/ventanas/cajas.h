@@ -1,9 +1,10 @@
-// The rich-text boxes of vorn's windows: the typing rules of the editors (character filter, Tab)
-// and the line ends of the texts that go in and out of a box.
+// The rich-text boxes of vorn's windows: the typing rules of the editors (character filter, Tab),
+// the keys that leave a box, and the line ends of the texts that go in and out of a box.
 #pragma once
 
 #include <QTextEdit>
 
+#include "cajaLectura.h"
 #include "controles.h"
 #include "texto.h"
 
@@ -17,8 +18,12 @@ public:
     CajaTexto(const QString& nombre, QWidget* padre);
 
     // Typed characters go through caracterAdmitido; Tab becomes three spaces when tabEnEspacios,
-    // and otherwise types nothing. Pasted and loaded text is not filtered.
+    // and otherwise types nothing. Pasted and loaded text is not filtered. In every box
+    // Ctrl+Tab and Ctrl+Shift+Tab leave it, forwards and backwards.
     void filtrarTeclado(bool tabEnEspacios);
+    // Read-only, with a caret that shows when the box has the focus and keys that move through
+    // the text; Tab leaves it.
+    void soloLectura();
 
     Texto textoPlano() const;        // every line break CR LF, as the translator reads it
     void mostrar(const Texto& texto);  // plain text; CR, CR LF and LF each end a line

@@ -31,3 +31,12 @@ QPushButton* nuevoBoton(const QString& nombre, const QString& texto, QWidget* pa
     boton->setMinimumSize(150, 30);
     return boton;
 }
+
+void ordenDeTabulacion(std::initializer_list<QWidget*> controles) {
+    QWidget* anterior = nullptr;
+    for (QWidget* control : controles) {
+        if (anterior)
+            QWidget::setTabOrder(anterior, control);
+        anterior = control;
+    }
+}

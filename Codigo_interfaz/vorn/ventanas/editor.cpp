@@ -3,6 +3,7 @@
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QScrollBar>
 #include <QTextCursor>
 
 #include "archivos.h"
@@ -19,7 +20,7 @@ Editor::Editor(QWidget* principal, Compilador& compilador_, Dialogos& dialogos_,
     setAttribute(Qt::WA_DeleteOnClose);
     etiCompilacion = nuevaEtiqueta(QStringLiteral("etiCompilacion"), QStringLiteral("Compilation messages:"), this);
     textoError = new CajaTexto(QStringLiteral("textoError"), this);
-    textoError->setReadOnly(true);
+    textoError->soloLectura();
     textoError->setLineWrapMode(QTextEdit::WidgetWidth);  // long reports stay readable
     abrir = nuevoBoton(QStringLiteral("abrir"), textos.abrir, this);
     guardar = nuevoBoton(QStringLiteral("guardar"), textos.guardar, this);
@@ -128,6 +129,10 @@ void Editor::compilar_Click() {
         return;
     }
     textoError->mostrar(compilador.mensaje);
+    // The report ends in its verdict: in view, whole, however long the report.
+    textoError->moveCursor(QTextCursor::End);
+    textoError->ensureCursorVisible();
+    textoError->verticalScrollBar()->setValue(textoError->verticalScrollBar()->maximum());
 }
 
 void Editor::salir_Click() { close(); }

@@ -1,4 +1,7 @@
 // vorn: the translator's start-up, then the main window.
+#include <cstdio>
+#include <cstring>
+
 #include <QApplication>
 #include <QIcon>
 
@@ -10,6 +13,12 @@
 #include "principal.h"
 
 int main(int argc, char** argv) {
+    // Before Qt, which needs a display; a file of that name is opened as ./--help.
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--help") == 0) {
+            std::fputs(usoVorn, stdout);
+            return std::fflush(stdout) == 0 ? 0 : 2;
+        }
     QApplication aplicacion(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ZEB!"));
     QApplication::setWindowIcon(QIcon(imagenLogo(64)));

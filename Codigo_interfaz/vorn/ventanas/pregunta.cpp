@@ -27,7 +27,7 @@ Pregunta::Pregunta(QWidget* principal, Compilador& compilador, Dialogos& dialogo
 void Pregunta::crearCajas() {
     etiPrograma = nuevaEtiqueta(QStringLiteral("etiPrograma"), QStringLiteral("The program:"), this);
     textPrograma = new CajaTexto(QStringLiteral("textPrograma"), this);
-    textPrograma->setReadOnly(true);
+    textPrograma->soloLectura();
     etiPregunta = nuevaEtiqueta(QStringLiteral("etiPregunta"), QStringLiteral("The goal"), this);
     textPregunta = new CajaTexto(QStringLiteral("textPregunta"), this);
     textPregunta->filtrarTeclado(false);
@@ -75,6 +75,7 @@ void Pregunta::disponer() {
     rejilla->setRowStretch(5, 1);
     rejilla->setColumnStretch(0, 1);
     rejilla->setRowMinimumHeight(6, 44);
+    ordenDeTabulacion({textPrograma, textPregunta, abrir, guardar, textoError, compilar, borrar, salir});
     resize(720, 640);
 }
 

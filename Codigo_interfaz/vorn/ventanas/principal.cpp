@@ -35,10 +35,10 @@ Principal::Principal(Compilador& compilador_, Dialogos& dialogos_, Lanzador& lan
 void Principal::crearCajas() {
     etiPrograma = nuevaEtiqueta(QStringLiteral("etiPrograma"), QStringLiteral("The program:"), marco);
     textPrograma = new CajaTexto(QStringLiteral("textPrograma"), marco);
-    textPrograma->setReadOnly(true);
+    textPrograma->soloLectura();
     etiPregunta = nuevaEtiqueta(QStringLiteral("etiPregunta"), QStringLiteral("The goal:"), marco);
     textPregunta = new CajaTexto(QStringLiteral("textPregunta"), marco);
-    textPregunta->setReadOnly(true);
+    textPregunta->soloLectura();
     textPregunta->setFixedHeight(textPregunta->fontMetrics().lineSpacing() * 5 + 12);
     programaOriginal = new CajaTexto(QStringLiteral("programaOriginal"), marco);
     preguntaOriginal = new CajaTexto(QStringLiteral("preguntaOriginal"), marco);
@@ -89,6 +89,7 @@ void Principal::disponer() {
     rejilla->setRowStretch(1, 1);
     rejilla->setColumnStretch(0, 1);
     rejilla->setRowMinimumHeight(4, 44);
+    ordenDeTabulacion({textPrograma, editarPrograma, textPregunta, editarPregunta, ejecutar, salir});
     resize(720, 520);
 }
 

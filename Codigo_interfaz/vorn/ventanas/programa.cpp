@@ -61,6 +61,7 @@ void Programa::disponer() {
     rejilla->setRowStretch(3, 1);
     rejilla->setColumnStretch(0, 1);
     rejilla->setRowMinimumHeight(4, 44);
+    ordenDeTabulacion({textPrograma, abrir, guardar, textoError, compilar, borrar, salir});
     resize(720, 600);
 }
 

@@ -84,8 +84,7 @@ int main(int argc, char** argv) {
         ventana.esperar();
         if (!ventana.ventanaPorque || !ventana.ventanaPorque->isVisible())
             return 1;
-        ventana.ventanaPorque->resize(900, 300);
-        ventana.ventanaPorque->move(0, 0);
+        ventana.ventanaPorque->move(0, 0);   // at the size it opens with
         esperar(700);
         if (!fotografiar(*ventana.ventanaPorque, argv[2]))
             return 1;

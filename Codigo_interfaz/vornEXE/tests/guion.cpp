@@ -53,7 +53,7 @@ public:
 
 private:
     void anotarRespuesta(const PrincipalEXE& ventana) {
-        lineas << ventana.numeroRespuesta->text() + '\t' + ventana.textRespuesta->toPlainText();
+        lineas << ventana.numeroRespuesta->text() + '\t' + ventana.textRespuesta->texto();
     }
 
     QString archivo;

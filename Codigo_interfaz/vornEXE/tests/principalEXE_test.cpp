@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <map>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -13,6 +14,10 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QHeaderView>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTest>
 #include <QTreeWidgetItemIterator>
 
 #include "aplicacion_prueba.h"
@@ -65,6 +70,16 @@ protected:
     // Writes the hand-off files and loads a window for the goal.
     PrincipalEXE& abrir(const std::string& pregunta) {
         escribirEntrega();
+        ventana = std::make_unique<PrincipalEXE>(entorno, carpetaPrueba(), pregunta);
+        ventana->Form_Load();
+        return *ventana;
+    }
+    // The same with a program of the test's own: its translation and its listing.
+    PrincipalEXE& abrirPrograma(const std::string& compilado, const std::string& listado,
+                                const std::string& pregunta, const std::string& listadoPregunta = ecoPregunta) {
+        escribirArchivo(rutaPrueba("vorn.pl"), compilado);
+        escribirArchivo(rutaPrueba("programa.wri"), listado);
+        escribirArchivo(rutaPrueba("pregunta.wri"), listadoPregunta);
         ventana = std::make_unique<PrincipalEXE>(entorno, carpetaPrueba(), pregunta);
         ventana->Form_Load();
         return *ventana;
@@ -205,7 +220,7 @@ TEST_F(VentanaEXE, PorQueExplicaLaRespuestaMostrada) {
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->windowTitle(), "Why?");
     EXPECT_EQ(w->profundidad->value(), 20);
-    EXPECT_EQ(w->etiRespuesta->text(), respuesta());
+    EXPECT_EQ(w->textRespuesta->texto(), respuesta());
     QTreeWidgetItem* par0 = itemCon(w->arbol, "par(0)");
     ASSERT_NE(par0, nullptr);
     EXPECT_EQ(par0->text(VentanaPorque::columnaClausula), "1: par(0).");
@@ -250,6 +265,127 @@ TEST_F(VentanaEXE, PorQueExplicaLaRespuestaMostrada) {
     EXPECT_TRUE(entorno.avisos.isEmpty()) << entorno.avisos.join('\n').toStdString();
 }
 
+// Every text of the tree: the cells and their tooltips.
+QStringList textosDe(QTreeWidget* arbol) {
+    QStringList textos;
+    for (QTreeWidgetItem* item : itemsDe(arbol))
+        for (int c = 0; c < arbol->columnCount(); ++c)
+            textos << item->text(c) << item->toolTip(c);
+    return textos;
+}
+
+// An answer of a third of a megabyte: "Why?" opens no larger than the screen with Close in it,
+// all four columns in view and the words the widest; long cells are cut, whole in their tooltip;
+// Escape closes it.
+TEST_F(VentanaEXE, PorQueDeUnaRespuestaGrandeCabeEnLaPantalla) {
+    std::string ancho = "f(abcd";
+    for (int i = 1; i < 65000; ++i)
+        ancho += ", abcd";
+    ancho += ")";
+    PrincipalEXE& v = abrirPrograma(":- dynamic dato/1.\r\rdato(A) :- \r         A = " + ancho + ".\r",
+                                    "dato(" + ancho + ").\r", preguntaUnaVariable("dato"));
+    pulsar(v, v.buscarRespuesta);
+    pulsar(v, v.porque);
+    ASSERT_TRUE(entorno.avisos.isEmpty()) << entorno.avisos.join('\n').left(300).toStdString();
+    VentanaPorque* w = v.ventanaPorque;
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->isVisible());
+    QCoreApplication::processEvents();
+    const QSize pantalla = w->screen()->availableGeometry().size();
+    EXPECT_LE(w->frameGeometry().width(), pantalla.width());
+    EXPECT_LE(w->frameGeometry().height(), pantalla.height());
+    EXPECT_TRUE(w->rect().contains(w->cerrar->geometry()));
+    EXPECT_EQ(w->textRespuesta->texto(), v.textRespuesta->texto());
+
+    const QHeaderView* cabecera = w->arbol->header();
+    for (int c = VentanaPorque::columnaLiteral; c <= VentanaPorque::columnaTexto; ++c) {
+        SCOPED_TRACE(c);
+        EXPECT_GE(cabecera->sectionViewportPosition(c), 0);
+        EXPECT_LE(cabecera->sectionViewportPosition(c) + cabecera->sectionSize(c), w->arbol->viewport()->width());
+        EXPECT_GT(cabecera->sectionSize(c), 0);
+        if (c != VentanaPorque::columnaTexto) {
+            EXPECT_GT(cabecera->sectionSize(VentanaPorque::columnaTexto), cabecera->sectionSize(c));
+        }
+    }
+    EXPECT_EQ(w->arbol->horizontalScrollBar()->maximum(), 0);
+
+    int cortadas = 0;
+    for (QTreeWidgetItem* item : itemsDe(w->arbol))
+        for (int c = 0; c < w->arbol->columnCount(); ++c) {
+            const QString celda = item->text(c);
+            EXPECT_LE(celda.size(), VentanaPorque::largoCelda + 1);
+            EXPECT_FALSE(item->toolTip(c).isEmpty());
+            if (!celda.endsWith(QChar(0x2026)))
+                continue;
+            ++cortadas;
+            EXPECT_TRUE(QString(item->toolTip(c)).remove('\n').startsWith(celda.chopped(1)));
+            for (const QString& linea : item->toolTip(c).split('\n'))
+                EXPECT_LE(linea.size(), VentanaPorque::anchoNota + 1);
+        }
+    EXPECT_GT(cortadas, 0);
+
+    QTest::keyClick(w->arbol, Qt::Key_Escape);
+    EXPECT_FALSE(w->isVisible());
+    pulsar(v, v.porque);
+    ASSERT_TRUE(w->isVisible());
+    QTest::keyClick(w->profundidad, Qt::Key_Escape);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_TRUE(entorno.avisos.isEmpty());
+}
+
+// The variables that a disequality quantifies have the names the answer gives them, never the
+// engine's $VAR(...), though the engine counts them apart and in another order.
+TEST_F(VentanaEXE, PorQueNombraLasVariablesComoLaRespuesta) {
+    PrincipalEXE& v = abrirPrograma(
+        ":- dynamic efe/1, dos/2, g/1.\r\r"
+        "efe(B) :- \r         B = f(A).\r"
+        "dos(B, D) :- \r         \\+ efe(E),\r         \\+ g(F),\r         B = A, \r         D = C,\r"
+        "         E = A, \r         F = C.\r"
+        "g(C) :- \r         C = h(A, B).\r",
+        "efe(f(X)).\rdos(X, Y):-\r          ! efe(X),\r          ! g(Y).\rg(h(Z, W)).\r",
+        "pregunta_VB(([dos(C,E)],resp([C,E],[B,D],[])),([B,D],['X','Y']),A)", "dos(X, Y).");
+    pulsar(v, v.buscarRespuesta);
+    ASSERT_EQ(respuesta(), QString::fromStdU32String(U"X = _A, Y = _B, _A \u2260 f(*C), _B \u2260 h(*D,*E);"));
+    pulsar(v, v.porque);
+    ASSERT_TRUE(entorno.avisos.isEmpty()) << entorno.avisos.join('\n').toStdString();
+    VentanaPorque* w = v.ventanaPorque;
+    ASSERT_NE(w, nullptr);
+    const QStringList textos = textosDe(w->arbol);
+    for (const QString& texto : textos)
+        EXPECT_FALSE(texto.contains("$VAR")) << texto.toStdString();
+    QTreeWidgetItem* raiz = w->arbol->topLevelItem(0);
+    ASSERT_NE(raiz, nullptr);
+    EXPECT_EQ(raiz->text(VentanaPorque::columnaLiteral),
+              QString::fromStdU32String(U"dos(_A, _B), _A \u2260 f(*C), _B \u2260 h(*D, *E)"));
+    EXPECT_NE(itemCon(w->arbol, QString::fromStdU32String(U"!g(_B), _B \u2260 h(*D, *E)")), nullptr);
+}
+
+// The engine's names of quantified variables against the answer's: matched through the
+// answer's disequalities, and otherwise names that nothing shows.
+TEST(NombresCuantificados, ComoLosDaLaRespuesta) {
+    const QString ne = QString(QChar(0x2260));
+    struct Caso { int linea; QString respuesta; QStringList raices, otros; QHash<QString, QString> nombres; };
+    const Caso casos[] = {
+        {__LINE__, "X = _A, _A " + ne + " f(*B);", {"q(_A), _A " + ne + " f($VAR(*A))"}, {}, {{"*A", "*B"}}},
+        {__LINE__, "X = _A, Y = _B, _A " + ne + " f(*C), _B " + ne + " h(*D,*E);",
+         {"dos(_A, _B), _A " + ne + " f($VAR(*C)), _B " + ne + " h($VAR(*A), $VAR(*B))"}, {},
+         {{"*C", "*C"}, {"*A", "*D"}, {"*B", "*E"}}},
+        // one in a clause's disequality alone: the first name no text uses
+        {__LINE__, "X = _A, _A " + ne + " f(*B);", {"q(_A), _A " + ne + " f($VAR(*A))"},
+         {"p(_C), _C " + ne + " g($VAR(*B))"}, {{"*A", "*B"}, {"*B", "*D"}}},
+        // the engine's free names are not the answer's: nothing matches
+        {__LINE__, "X = _A, _A " + ne + " f(*B);", {"q(_B), _B " + ne + " f($VAR(*A))"}, {},
+         {{"*A", "*C"}}},
+        {__LINE__, "X = a;", {"q(a)"}, {}, {}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.linea);
+        EXPECT_EQ(nombresCuantificados(c.respuesta, c.raices, c.raices + c.otros), c.nombres);
+    }
+    EXPECT_EQ(conNombres("_A " + ne + " h($VAR(*A), $VAR(*B)), $VAR(x)", {{"*A", "*D"}, {"*B", "*E"}}),
+              "_A " + ne + " h(*D, *E), x");
+}
+
 // A goal that never ends is stopped by the engine's limits and reported as an error, not as
 // "no"; the window stays usable.
 TEST_F(VentanaEXE, UnaMetaDesbocadaTerminaEnSuMensaje) {
@@ -286,6 +422,129 @@ TEST_F(VentanaEXE, UnaMetaDesbocadaTerminaEnSuMensaje) {
         EXPECT_TRUE(entorno.finales.empty());
     }
     PrologFijarLimiteTiempo(limiteTiempoSegundos);
+}
+
+// While the engine looks for an answer the window says so where the answer will be, with the
+// busy cursor over all of it, boxes included; a search that ends in a message gives the box back
+// as it was.
+TEST_F(VentanaEXE, MientrasBuscaLoDiceDondeIraLaRespuesta) {
+    PrologFijarLimiteTiempo(1.0);
+    PrincipalEXE& v = abrir(preguntaUnaVariable("luego"));
+    v.buscarRespuesta->click();
+    EXPECT_EQ(respuesta(), "Searching...");
+    v.esperar();
+    ASSERT_EQ(respuesta(), "X = a;");
+    v.siguiente->click();   // the second clause of luego recurses until the time limit
+    ASSERT_TRUE(v.ocupado());
+    EXPECT_EQ(respuesta(), "Searching...");
+    EXPECT_EQ(v.cursor().shape(), Qt::BusyCursor);
+    for (QTextEdit* caja : {v.textPrograma, v.textPregunta, v.textRespuesta})
+        EXPECT_EQ(caja->viewport()->cursor().shape(), Qt::BusyCursor) << caja->objectName().toStdString();
+    EXPECT_TRUE(v.salir->isEnabled());
+    EXPECT_FALSE(v.siguiente->isEnabled());
+    v.esperar();
+    ASSERT_EQ(entorno.avisos.size(), 1);
+    EXPECT_TRUE(entorno.avisos[0].startsWith("Error getting the solution:  ")) << entorno.avisos[0].toStdString();
+    EXPECT_EQ(respuesta(), "X = a;");
+    EXPECT_EQ(numero(), "1");
+    for (QTextEdit* caja : {v.textPrograma, v.textPregunta, v.textRespuesta})
+        EXPECT_NE(caja->viewport()->cursor().shape(), Qt::BusyCursor) << caja->objectName().toStdString();
+    EXPECT_NE(v.cursor().shape(), Qt::BusyCursor);
+    PrologFijarLimiteTiempo(limiteTiempoSegundos);
+}
+
+// From the keyboard alone: the window opens on "First answer", Space asks, and the focus comes
+// back to the button pressed, or to "First answer" when that one is disabled; meanwhile it
+// waits in the answer box, never on "Exit", where a second Space would end the program.
+TEST_F(VentanaEXE, ElTecladoRecorreLasRespuestas) {
+    PrincipalEXE& v = abrir(preguntaUnaVariable("color"));
+    ASSERT_EQ(v.focusWidget(), v.buscarRespuesta);
+    QTest::keyClick(v.buscarRespuesta, Qt::Key_Space);
+    EXPECT_TRUE(v.ocupado());
+    EXPECT_EQ(v.focusWidget(), v.textRespuesta);
+    v.esperar();
+    EXPECT_EQ(respuesta(), "X = rojo;");
+    EXPECT_EQ(v.focusWidget(), v.buscarRespuesta);
+    QTest::keyClick(v.focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(v.focusWidget(), v.siguiente);
+    for (const char* siguiente : {"X = verde;", "X = azul;", "no"}) {
+        QTest::keyClick(v.focusWidget(), Qt::Key_Space);
+        EXPECT_NE(v.focusWidget(), v.salir);
+        v.esperar();
+        EXPECT_EQ(respuesta(), siguiente);
+    }
+    EXPECT_FALSE(v.siguiente->isEnabled());
+    EXPECT_EQ(v.focusWidget(), v.buscarRespuesta);
+    EXPECT_TRUE(entorno.finales.empty());
+    EXPECT_TRUE(entorno.avisos.isEmpty()) << entorno.avisos.join('\n').toStdString();
+}
+
+// How many times each name stands whole in the text.
+std::vector<qsizetype> cuentas(const QString& texto, const QStringList& nombres) {
+    std::vector<qsizetype> n;
+    for (const QString& nombre : nombres)
+        n.push_back(texto.count(nombre));
+    return n;
+}
+
+// The program, goal and answer boxes break their lines between tokens, never inside a name, in
+// lines that fit the box, and again when the window changes width; each keeps its text.
+TEST_F(VentanaEXE, LasCajasPartenLasLineasEntreTokens) {
+    const std::string hecho = "connection(amsterdam,rotterdam,thirtyfiveminutes,intercity).";
+    std::string lista = "[amsterdam";
+    for (int i = 0; i < 12; ++i)
+        lista += ",rotterdam,thirtyfiveminutes,intercity,amsterdam";
+    lista += "]";
+    PrincipalEXE& v = abrirPrograma(":- dynamic ruta/1.\r\rruta(A) :- \r         A = " + lista + ".\r",
+                                    hecho + "\r" + hecho + "\r", preguntaUnaVariable("ruta"),
+                                    "ruta(X), connection(amsterdam,rotterdam,thirtyfiveminutes,intercity).");
+    pulsar(v, v.buscarRespuesta);
+    ASSERT_TRUE(entorno.avisos.isEmpty()) << entorno.avisos.join('\n').toStdString();
+    const QStringList ciudades = {"amsterdam", "rotterdam", "thirtyfiveminutes", "intercity"};
+    const QString listado = QString::fromStdString(hecho + "\n" + hecho + "\n");
+    const QString pregunta = "ruta(X), connection(amsterdam,rotterdam,thirtyfiveminutes,intercity).";
+    const QString mostrada = QString::fromStdString("X = " + lista + ";");
+    struct Caja { CajaLectura* caja; QString texto; };
+    const Caja cajas[] = {{v.textPrograma, listado}, {v.textPregunta, pregunta}, {v.textRespuesta, mostrada}};
+    const int estrecha = v.width();
+    std::map<CajaLectura*, qsizetype> cortesEstrecha;
+    for (int ancho : {estrecha, estrecha + 400, estrecha}) {
+        v.resize(ancho, v.height());
+        QCoreApplication::processEvents();
+        for (const auto& c : cajas) {
+            SCOPED_TRACE(c.caja->objectName().toStdString() + " at " + std::to_string(ancho));
+            EXPECT_EQ(c.caja->texto(), c.texto);
+            const QString caja = c.caja->toPlainText();
+            const qsizetype cortes = caja.count('\n') - c.texto.count('\n');
+            if (ancho == estrecha) {
+                EXPECT_GT(cortes, 0);   // longer than the box: broken
+                cortesEstrecha[c.caja] = cortes;
+            } else {
+                EXPECT_LT(cortes, cortesEstrecha[c.caja]);   // broken again, in fewer lines
+            }
+            EXPECT_EQ(cuentas(caja, ciudades), cuentas(c.texto, ciudades)) << caja.toStdString();
+            EXPECT_EQ(QString(caja).remove('\n'), QString(c.texto).remove('\n'));
+            for (const QString& linea : caja.split('\n'))
+                EXPECT_LE(c.caja->fontMetrics().horizontalAdvance(linea.trimmed()), c.caja->viewport()->width())
+                    << linea.toStdString();
+        }
+    }
+}
+
+// Enlarged, the window gives the answer box room too; "Why?" stands beside "Next answer"; the
+// window has the program's icon.
+TEST_F(VentanaEXE, LaVentanaReparteSuSitio) {
+    PrincipalEXE& v = abrir(preguntaUnaVariable("impar"));
+    QCoreApplication::processEvents();
+    const int respuesta = v.textRespuesta->height(), programa = v.textPrograma->height();
+    v.resize(v.width(), v.height() + 300);
+    QCoreApplication::processEvents();
+    EXPECT_GT(v.textRespuesta->height(), respuesta + 60);
+    EXPECT_GT(v.textPrograma->height(), programa + 60);
+    EXPECT_EQ(v.porque->geometry().top(), v.siguiente->geometry().top());
+    EXPECT_GT(v.porque->geometry().left(), v.siguiente->geometry().right());
+    EXPECT_LE(v.porque->geometry().bottom(), v.textRespuesta->geometry().bottom());
+    EXPECT_FALSE(v.windowIcon().isNull());
 }
 
 // The resident size of the process, in KB.
@@ -619,22 +878,6 @@ TEST_F(VentanaEXE, DatosHondosYRespuestasGrandes) {
         for (const QString& linea : caja.split('\n'))
             ASSERT_LE(linea.size(), 1000);
         EXPECT_EQ(v.textRespuesta->textCursor().position(), 0);
-    }
-}
-
-TEST(EnLineasCortas, PartePorLaUltimaComaOAlAncho) {
-    struct Caso { int linea; QString texto; int ancho; QString partido; };
-    const Caso casos[] = {
-        {__LINE__, "X = f(a,b);", 20, "X = f(a,b);"},
-        {__LINE__, "abcdefghij", 4, "abcd\nefgh\nij"},
-        {__LINE__, "aa,bb,cc,dd", 6, "aa,bb,\ncc,dd"},
-        {__LINE__, "a,bcdefghij", 6, "a,bcde\nfghij"},            // a comma too early: at the width
-        {__LINE__, "ab\ncdefg\n", 3, "ab\ncde\nfg\n"},          // lines already short stay
-        {__LINE__, QString::fromUtf8("ab\xF0\x9F\x98\x80" "cd"), 3, QString::fromUtf8("ab\n\xF0\x9F\x98\x80" "c\nd")},
-    };
-    for (const auto& c : casos) {
-        SCOPED_TRACE(c.linea);
-        EXPECT_EQ(enLineasCortas(c.texto, c.ancho), c.partido);
     }
 }
 

@@ -27,6 +27,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -783,6 +784,123 @@ TEST_F(Ventanas, FiltroDeTecladoYTabulador) {
     }
 }
 
+// Ctrl+Tab and Ctrl+Shift+Tab leave an editor's box, forwards and backwards, where Tab is the
+// box's own; from there the keyboard alone compiles and goes on with "Next".
+TEST_F(Ventanas, ElTecladoSaleDeLaCajaParaCompilarYSeguir) {
+    aceptarPrograma("par(0).");
+    for (Cual cual : {Cual::programa, Cual::pregunta}) {
+        SCOPED_TRACE(cual == Cual::programa ? "program" : "goal");
+        Editor* e = editar(cual);
+        ASSERT_NE(e, nullptr);
+        CajaTexto* caja = editable(e);
+        ASSERT_EQ(e->focusWidget(), caja);
+        auto tecla = [&](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(e->focusWidget(), k, m); };
+        caja->clear();
+        teclear(caja, "par(0).\t");
+        const QString tecleado = cual == Cual::programa ? "par(0).   " : "par(0).";
+        EXPECT_EQ(caja->toPlainText(), tecleado);
+        EXPECT_EQ(e->focusWidget(), caja);   // Tab stays
+
+        tecla(Qt::Key_Tab, Qt::ControlModifier);
+        EXPECT_EQ(e->focusWidget(), e->abrir);
+        tecla(Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(e->focusWidget(), caja);
+        // Backwards, as X sends Ctrl+Shift+Tab and as some keyboards do.
+        QWidget* antes = cual == Cual::programa ? static_cast<QWidget*>(e->salir) : static_cast<Pregunta*>(e)->textPrograma;
+        for (Qt::Key k : {Qt::Key_Backtab, Qt::Key_Tab}) {
+            tecla(k, Qt::ControlModifier | Qt::ShiftModifier);
+            EXPECT_EQ(e->focusWidget(), antes);
+            tecla(Qt::Key_Tab);
+            EXPECT_EQ(e->focusWidget(), caja);
+        }
+        EXPECT_EQ(caja->toPlainText(), tecleado);   // leaving typed nothing
+
+        tecla(Qt::Key_Tab, Qt::ControlModifier);
+        for (QWidget* siguiente : std::initializer_list<QWidget*>{e->guardar, e->textoError, e->compilar}) {
+            tecla(Qt::Key_Tab);
+            EXPECT_EQ(e->focusWidget(), siguiente) << siguiente->objectName().toStdString();
+        }
+        tecla(Qt::Key_Space);
+        EXPECT_TRUE(e->compilado);
+        EXPECT_TRUE(e->textoError->toPlainText().contains("compiled successfully"))
+            << e->textoError->toPlainText().toStdString();
+        tecla(Qt::Key_Tab);
+        tecla(Qt::Key_Tab);
+        EXPECT_EQ(e->focusWidget(), e->salir);
+        tecla(Qt::Key_Space);
+        EXPECT_EQ(abierto<Editor>(), nullptr);
+    }
+    EXPECT_TRUE(principal->ejecutar->isEnabled());
+    EXPECT_TRUE(dialogos.mostrados.empty());
+}
+
+// Tab goes through each window as a person reads it, and every stop shows that it has the
+// focus: a button draws it, a box its caret.
+TEST_F(Ventanas, CadaParadaDelTabuladorSeVe) {
+    aceptarPrograma("par(0).");
+    aceptarPregunta("par(0).");
+    auto recorrer = [](QWidget* ventana, const std::vector<QWidget*>& paradas) {
+        paradas.front()->setFocus();
+        for (QWidget* esperada : paradas) {
+            QWidget* parada = ventana->focusWidget();
+            ASSERT_EQ(parada, esperada) << (parada ? parada->objectName().toStdString() : "no focus") << " instead of "
+                                        << esperada->objectName().toStdString();
+            auto* caja = qobject_cast<QTextEdit*>(parada);
+            if (caja) {
+                EXPECT_TRUE(caja->textInteractionFlags() & (Qt::TextEditable | Qt::TextSelectableByKeyboard))
+                    << caja->objectName().toStdString();
+            }
+            const bool editable = caja && !caja->isReadOnly();   // Tab types there
+            QTest::keyClick(parada, Qt::Key_Tab, editable ? Qt::ControlModifier : Qt::NoModifier);
+        }
+        EXPECT_EQ(ventana->focusWidget(), paradas.front());   // round to the first
+    };
+    Principal& m = *principal;
+    recorrer(&m, {m.textPrograma, m.editarPrograma, m.textPregunta, m.editarPregunta, m.ejecutar, m.salir});
+    Programa* p = editarPrograma();
+    ASSERT_NE(p, nullptr);
+    recorrer(p, {p->textPrograma, p->abrir, p->guardar, p->textoError, p->compilar, p->borrar, p->salir});
+    pulsar(p, "salir");
+    Pregunta* q = editarPregunta();
+    ASSERT_NE(q, nullptr);
+    recorrer(q, {q->textPrograma, q->textPregunta, q->abrir, q->guardar, q->textoError, q->compilar, q->borrar,
+                 q->salir});
+    pulsar(q, "salir");
+    EXPECT_TRUE(dialogos.mostrados.empty());
+}
+
+// After a compilation the messages box shows the report's last line, whole, however long the
+// report: the verdict of a program, the place of a goal's error.
+TEST_F(Ventanas, ElInformeMuestraSuUltimaLinea) {
+    aceptarPrograma("par(0).");
+    struct Caso { Cual cual; QString texto; QString ultima; };
+    const Caso casos[] = {
+        {Cual::programa, "p(a.\nq(b.\nr(c.\ns(d.\nt(e.", "Program compiled with 5 error(s)"},
+        {Cual::pregunta, QString("par(0), ").repeated(40) + "par(0", "<<< Here >>> par(0"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.ultima.toStdString());
+        Editor* e = editar(c.cual);
+        ASSERT_NE(e, nullptr);
+        editable(e)->setPlainText(c.texto);
+        pulsar(e, "compilar");
+        ASSERT_FALSE(e->compilado);
+        QTextEdit* informe = e->textoError;
+        EXPECT_TRUE(informe->toPlainText().trimmed().endsWith(c.ultima)) << informe->toPlainText().toStdString();
+        const QScrollBar* barra = informe->verticalScrollBar();
+        ASSERT_GT(barra->maximum(), 0);   // more than the box holds
+        EXPECT_EQ(barra->value(), barra->maximum());
+        QTextCursor fin(informe->document());
+        fin.movePosition(QTextCursor::End);
+        const QRect linea = informe->cursorRect(fin);
+        EXPECT_GE(linea.top(), 0);
+        EXPECT_LE(linea.bottom(), informe->viewport()->height());
+        dialogos.respuestas = {true};
+        e->close();
+        despachar();
+    }
+}
+
 // A hand-off file that cannot be written, or an executor that does not start, is said in a stop
 // box; nothing is started on a partial hand-off, and the window stays in use.
 TEST_F(Ventanas, EjecutarConFallos) {
@@ -860,15 +978,21 @@ TEST_F(Ventanas, CadaEjecucionEnUnaCarpetaPropia) {
         EXPECT_EQ(leerArchivo(QDir(ajena.path()).filePath(nombre)), "ajeno") << nombre;
 }
 
-// vorn FILE...: a .qzb is the goal, anything else the program, the first of each kind taken.
+// vorn PROGRAM_FILE GOAL_FILE: the second file is the goal whatever its name, a .qzb named alone
+// is a goal, and a .qzb named first before a file that is not one is the goal too.
 TEST(Arranque, ArchivosDeLaLineaDeOrdenes) {
     struct Caso { int linea; QStringList argumentos; QString programa, pregunta; QStringList sobrantes; };
     const Caso casos[] = {
         {__LINE__, {}, "", "", {}},
         {__LINE__, {"par.pzb"}, "par.pzb", "", {}},
+        {__LINE__, {"nat.txt"}, "nat.txt", "", {}},
         {__LINE__, {"impar.qzb"}, "", "impar.qzb", {}},
+        {__LINE__, {"nat.txt", "natgoal.txt"}, "nat.txt", "natgoal.txt", {}},
+        {__LINE__, {"par.pzb", "impar.pzb"}, "par.pzb", "impar.pzb", {}},
+        {__LINE__, {"par.pzb", "impar.QZB"}, "par.pzb", "impar.QZB", {}},
         {__LINE__, {"/a b/impar.QZB", "par.txt"}, "par.txt", "/a b/impar.QZB", {}},
-        {__LINE__, {"a.pzb", "b.pzb", "g.qzb", "h.qzb", "qzb"}, "a.pzb", "g.qzb", {"b.pzb", "h.qzb", "qzb"}},
+        {__LINE__, {"g.qzb", "h.qzb"}, "g.qzb", "h.qzb", {}},
+        {__LINE__, {"a.pzb", "b.pzb", "g.qzb", "h.qzb", "qzb"}, "a.pzb", "b.pzb", {"g.qzb", "h.qzb", "qzb"}},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.linea);
