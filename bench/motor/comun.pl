@@ -12,7 +12,14 @@ motor_en(Carpeta, Tmp) :-
     asserta(user:file_search_path(app, Tmp)),
     asserta(user:file_search_path(app, Carpeta)),
     modulos_motor(Ms),
-    forall(member(M, Ms), load_files(user:app(M), [])).
+    forall(( member(M, Ms), en_la_carpeta(Carpeta, M) ), load_files(user:app(M), [])).
+
+%   A module of the list that the folder has: a folder built before a module was added is
+%   measured with the modules it has.
+en_la_carpeta(Carpeta, M) :-
+    file_name_extension(Base, _, M),
+    atomic_list_concat([Carpeta, '/', Base, '.pl'], Archivo),
+    exists_file(Archivo).
 
 %!  cargar_en(+Tmp, +Texto) is det.
 %   The compiled program Texto (an atom or codes) written as Tmp/vorn.pl and taken in as the
