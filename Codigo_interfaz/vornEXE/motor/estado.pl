@@ -74,8 +74,8 @@ value at the start of a goal, terminar_estado/0 lets go of what the goal held.
 | `explicacion_refutadas` | b    | a list of Region-Clave              | the refutations an explanation has under way (explicacion) |
 
 A register a goal has not set yet reads as its start value. The operations that only read or
-set a register are expanded where they are called (en_linea/1, below), so that asking through
-them costs what the host's own call would.
+set a register are compiled as their body where they are called (en_linea/2, see terminos),
+so that asking through them costs what the host's own call would.
 */
 
 %!  empezar_estado(+Dadas) is det.
@@ -318,47 +318,38 @@ poner_refutadas(Refutadas) :-
 
 % ---------------------------------------------------------------- expansion where called
 
-%   The operations that only read or set a register: a call of one in another module of the
-%   engine that imports it is compiled as its body.
-en_linea(dadas(_)).
-en_linea(dudosa).
-en_linea(indefinida).
-en_linea(rama(_, _)).
-en_linea(poner_rama(_, _)).
-en_linea(clase_de_la_rama(_)).
-en_linea(cortes(_)).
-en_linea(fase(_)).
-en_linea(poner_fase(_)).
-en_linea(ancestros(_)).
-en_linea(poner_ancestros(_)).
-en_linea(en_curso(_)).
-en_linea(presupuesto_en_vigor(_)).
-en_linea(poner_presupuesto(_)).
-en_linea(marcar_alcanzado(_)).
-en_linea(pasada(_)).
-en_linea(poner_pasada(_)).
-en_linea(tope(_)).
-en_linea(poner_tope(_)).
-en_linea(tope_tabla(_)).
-en_linea(poner_tope_tabla(_)).
-en_linea(bloque(_)).
-en_linea(poner_bloque(_)).
-en_linea(tablas(_)).
-en_linea(poner_tablas(_)).
-en_linea(pila_tablas(_)).
-en_linea(poner_pila_tablas(_)).
-en_linea(lazos(_)).
-en_linea(poner_lazos(_)).
-en_linea(pasada_lazo(_)).
-en_linea(poner_pasada_lazo(_)).
-en_linea(refutadas(_)).
-en_linea(poner_refutadas(_)).
-
-:- multifile system:goal_expansion/2.
-system:goal_expansion(Llamada, Cuerpo) :-
-    callable(Llamada),
-    en_linea(Llamada),
-    prolog_load_context(module, M),
-    M \== estado,
-    predicate_property(M:Llamada, imported_from(estado)),
-    clause(estado:Llamada, Cuerpo).
+%   The operations that only read or set a register are compiled as their body where they are
+%   called (see en_linea/2 in terminos).
+terminos:en_linea(estado, dadas(_)).
+terminos:en_linea(estado, dudosa).
+terminos:en_linea(estado, indefinida).
+terminos:en_linea(estado, rama(_, _)).
+terminos:en_linea(estado, poner_rama(_, _)).
+terminos:en_linea(estado, clase_de_la_rama(_)).
+terminos:en_linea(estado, cortes(_)).
+terminos:en_linea(estado, fase(_)).
+terminos:en_linea(estado, poner_fase(_)).
+terminos:en_linea(estado, ancestros(_)).
+terminos:en_linea(estado, poner_ancestros(_)).
+terminos:en_linea(estado, en_curso(_)).
+terminos:en_linea(estado, presupuesto_en_vigor(_)).
+terminos:en_linea(estado, poner_presupuesto(_)).
+terminos:en_linea(estado, marcar_alcanzado(_)).
+terminos:en_linea(estado, pasada(_)).
+terminos:en_linea(estado, poner_pasada(_)).
+terminos:en_linea(estado, tope(_)).
+terminos:en_linea(estado, poner_tope(_)).
+terminos:en_linea(estado, tope_tabla(_)).
+terminos:en_linea(estado, poner_tope_tabla(_)).
+terminos:en_linea(estado, bloque(_)).
+terminos:en_linea(estado, poner_bloque(_)).
+terminos:en_linea(estado, tablas(_)).
+terminos:en_linea(estado, poner_tablas(_)).
+terminos:en_linea(estado, pila_tablas(_)).
+terminos:en_linea(estado, poner_pila_tablas(_)).
+terminos:en_linea(estado, lazos(_)).
+terminos:en_linea(estado, poner_lazos(_)).
+terminos:en_linea(estado, pasada_lazo(_)).
+terminos:en_linea(estado, poner_pasada_lazo(_)).
+terminos:en_linea(estado, refutadas(_)).
+terminos:en_linea(estado, poner_refutadas(_)).

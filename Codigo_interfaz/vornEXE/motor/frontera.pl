@@ -14,7 +14,7 @@
             veces_de_la_pasada/1      % -Veces
           ]).
 :- use_module(terminos, [quitar_vars/3, vars_dentro/2, miembro/2, concatenar/3, posicion/4,
-                          valores/2]).
+                          valores/2, bolsa_nueva/1, guardar/3, guardadas/2]).
 :- use_module(desigualdades, [ restricciones_de/2, ultimo_id/1, poner_desigualdad/2,
                                 guardar_exclusiones/2 ]).
 :- use_module(ecuaciones, [igualar/1]).
@@ -156,24 +156,15 @@ frontera(Objetivo, Visibles, Clave, Limite, Tamano, Respuestas) :-
 %   the lists under way in one stack per thread, and inference limits that end nested
 %   collections at the wrong moment can leave that stack crossed, so that one collection's
 %   answers land in another's list: a negation would then hold that does not. Here each
-%   answer is copied once onto the end of a list that backtracking leaves alone (nb_setarg/3
-%   copies it, nb_linkarg/3 keeps the end), and a collection cut short leaves nothing behind.
+%   answer is copied once into a bag of this call's own (see terminos), and a collection cut
+%   short leaves nothing behind.
 :- meta_predicate juntar(?, 0, -).
 juntar(Plantilla, Objetivo, Lista) :-
-    Bolsa = bolsa(Vacia, Vacia),      % built at run time, so nb_setarg/3 may change it
-    Vacia = [],
-    nb_setarg(1, Bolsa, [inicio|_]),
-    arg(1, Bolsa, Primera),
-    nb_linkarg(2, Bolsa, Primera),
+    bolsa_nueva(Bolsa),
     (   call(Objetivo),
-        arg(2, Bolsa, Ultima),
-        nb_setarg(2, Ultima, [Plantilla|_]),
-        arg(2, Ultima, Nueva),
-        nb_linkarg(2, Bolsa, Nueva),
+        guardar(Bolsa, Plantilla, _),
         fail
-    ;   arg(2, Bolsa, Ultima),
-        arg(2, Ultima, []),
-        arg(1, Bolsa, [_|Lista])
+    ;   guardadas(Bolsa, Lista)
     ).
 
 fin_temprano(motor_respuesta_trivial, trivial) :- !.

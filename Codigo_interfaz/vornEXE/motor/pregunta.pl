@@ -11,7 +11,7 @@
 :- use_module(escritura, [texto_respuesta/4, texto_respuesta/5]).
 :- use_module(frontera, [negar_todas/2, poner_todas/1, juntar/3]).
 :- use_module(estado, [empezar_estado/1, terminar_estado/0, dadas/1, indefinida/0, pasada/1]).
-:- use_module(terminos, [miembro/2, cargar_nativo/2]).
+:- use_module(terminos, [miembro/2, cargar_nativo/2, bolsa_nueva/1, guardar/3, guardadas/2]).
 :- use_module(negacion, [olvidar_excedidas/0]).
 :- use_module(intensional, [por_profundidad/1]).
 :- use_module(derivacion, [derivar_negaciones/0]).
@@ -113,12 +113,11 @@ atomos([Q|Qs]) :-
 responder(Literales, Vs, Ts, Ns, Qs, Respuesta) :-
     igualar([Vs = Ts]),
     dadas(Textos),                    % the goal's own, for as long as it runs
-    Indefinidas = bolsa(Fin, Fin),    % built at run time, so nb_setarg/3 may change it
-    Fin = [],
+    bolsa_nueva(Indefinidas),
     (   por_profundidad(resolver(Literales)),
         (   indefinida
         ->  suelta(Ns, Suelta),
-            guardar(Indefinidas, Suelta),
+            guardar(Indefinidas, Suelta, _),
             fail
         ;   true
         ),
@@ -140,22 +139,3 @@ responder(Literales, Vs, Ts, Ns, Qs, Respuesta) :-
         texto_respuesta(Qs, Ns, Restricciones, indefinida, Respuesta),
         trie_insert(Dadas, Respuesta, si)
     ).
-
-%   A list that backtracking leaves alone: bolsa(Primera, Ultima) with cells c(Elemento, Resto).
-guardar(Bolsa, X) :-
-    arg(2, Bolsa, Ultima),
-    (   Ultima == []
-    ->  nb_setarg(1, Bolsa, c(X, [])),
-        arg(1, Bolsa, Nueva)
-    ;   nb_setarg(2, Ultima, c(X, [])),
-        arg(2, Ultima, Nueva)
-    ),
-    nb_linkarg(2, Bolsa, Nueva).
-
-guardadas(Bolsa, Lista) :-
-    arg(1, Bolsa, Primera),
-    de_celdas(Primera, Lista).
-
-de_celdas([], []).
-de_celdas(c(X, Resto), [X|Xs]) :-
-    de_celdas(Resto, Xs).

@@ -4,7 +4,8 @@
             negacion_tabulada/3,      % +Objetivo, +Visibles, -Respuestas
             suelta/2                  % +Termino, -Respuesta
           ]).
-:- use_module(terminos, [miembro/2, cargar_nativo/2]).
+:- use_module(terminos, [miembro/2, cargar_nativo/2, vaciar_bolsa/1, guardar/3, primera_celda/2,
+                          siguiente_celda/3]).
 :- use_module(almacen, [nombre_interno/3]).
 :- use_module(desigualdades, [restricciones_de/2]).
 :- use_module(frontera, [ frontera/6, clave/2, medida/4, negar_frontera/2, poner_todas/1,
@@ -70,8 +71,8 @@ starts the tables afresh):
   kind (`desconocidas` before the first); pasada_lazo/1 (backtrackable) the number of the pass
   under way, and nueva_pasada_lazo/1 gives each pass a number of its own.
 
-A table record is tabla(Estado, Respuestas, Lider, UltimaEspera, Profundidad, Posicion, Guia,
-Esperas, Numero, Nodo, Lazo):
+A table record is tabla(Estado, Respuestas, Lider, Profundidad, Posicion, Guia, Esperas, Numero,
+Nodo, Lazo), each field read and written by name (tabla_estado/2, poner_tabla_estado/2, ...):
 - Estado: `evaluando` while its pioneer runs (it is then on the pila), `evaluada` when the
   pioneer ended inside the loop of an older call (whose leader will go on with it),
   `completa`, or `borrada` (given up: a later call starts it again);
@@ -79,11 +80,10 @@ Esperas, Numero, Nodo, Lazo):
   it is read;
 - Lider: the depth of the oldest call under way that this one's answers depend on;
 - Guia: for an `evaluada` table, the table of the call its loop reached;
-- Esperas: the calls waiting on it, a list of cells of e(w(Resto, Llamada, Destino, Clave,
+- Esperas: the calls waiting on it, a bag (see terminos) of e(w(Resto, Llamada, Destino, Clave,
   Profundidad, Dudosa, Indefinida), Dada): the continuation, the call it waits with, the table
   and the call of the clause it belongs to, that pioneer's depth, the state of its branch, and
-  the position of the last answer given to it; UltimaEspera, the last of those cells (`no` when
-  none);
+  the position of the last answer given to it;
 - Posicion: its place on the completion stack; Numero; Nodo: its call's node in Claves;
 - Lazo: `si` when a loop through negation reaches it (the loop's leader decides it).
 
@@ -110,6 +110,86 @@ predicates, from motor_nativo.so (in C++, so that the host's stacks hold no answ
 */
 
 
+% ---------------------------------------------------------------- records
+
+%   The fields of the records above, by name: a reader and, where a field changes, a writer
+%   (nb_setarg/3, or nb_linkarg/3 for a cell of the record's own list), each compiled where it
+%   is called (en_linea/2, see terminos).
+
+%   The table record.
+tabla_estado(T, X) :- arg(1, T, X).
+tabla_respuestas(T, X) :- arg(2, T, X).
+tabla_lider(T, X) :- arg(3, T, X).
+tabla_profundidad(T, X) :- arg(4, T, X).
+tabla_posicion(T, X) :- arg(5, T, X).
+tabla_guia(T, X) :- arg(6, T, X).
+tabla_esperas(T, X) :- arg(7, T, X).
+tabla_numero(T, X) :- arg(8, T, X).
+tabla_nodo(T, X) :- arg(9, T, X).
+tabla_lazo(T, X) :- arg(10, T, X).
+poner_tabla_estado(T, X) :- nb_setarg(1, T, X).
+poner_tabla_lider(T, X) :- nb_setarg(3, T, X).
+poner_tabla_profundidad(T, X) :- nb_setarg(4, T, X).
+poner_tabla_posicion(T, X) :- nb_setarg(5, T, X).
+poner_tabla_guia(T, X) :- nb_setarg(6, T, X).
+poner_tabla_lazo(T, X) :- nb_setarg(10, T, X).
+
+%   The tables of the goal, m(Claves, Tablas, Cuantas, Pila, Tope) (tablas/1 in estado), and
+%   its two vectors: the records by number, the completion stack by place.
+tablas_claves(M, X) :- arg(1, M, X).
+tablas_cuantas(M, X) :- arg(3, M, X).
+tablas_tope(M, X) :- arg(5, M, X).
+poner_tablas_cuantas(M, X) :- nb_setarg(3, M, X).
+poner_tablas_tope(M, X) :- nb_setarg(5, M, X).
+tabla_registrada(M, Numero, Tabla) :- elemento(M, 2, Numero, Tabla).
+registrar_tabla(M, Numero, Tabla) :- poner_elemento(M, 2, Numero, Tabla).
+en_la_pila(M, Lugar, Numero) :- elemento(M, 4, Lugar, Numero).
+apilar(M, Lugar, Numero) :- poner_elemento(M, 4, Lugar, Numero).
+
+%   A wait on a table, e(Espera, Dada): the wait, w(Resto, Llamada, Destino, Clave,
+%   Profundidad, Dudosa, Indefinida), and the position of the last answer given to it.
+espera(E, X) :- arg(1, E, X).
+dada(E, X) :- arg(2, E, X).
+enlazar_dada(E, X) :- nb_linkarg(2, E, X).
+espera_destino(W, X) :- arg(3, W, X).
+
+%   The mark of a collection on pila_tablas/1, m(Profundidad): the least depth that a loop
+%   leaving the collection reached, `no` while none did.
+marca_profundidad(M, X) :- arg(1, M, X).
+poner_marca_profundidad(M, X) :- nb_setarg(1, M, X).
+
+terminos:en_linea(tabulacion, tabla_estado(_, _)).
+terminos:en_linea(tabulacion, tabla_respuestas(_, _)).
+terminos:en_linea(tabulacion, tabla_lider(_, _)).
+terminos:en_linea(tabulacion, tabla_profundidad(_, _)).
+terminos:en_linea(tabulacion, tabla_posicion(_, _)).
+terminos:en_linea(tabulacion, tabla_guia(_, _)).
+terminos:en_linea(tabulacion, tabla_esperas(_, _)).
+terminos:en_linea(tabulacion, tabla_numero(_, _)).
+terminos:en_linea(tabulacion, tabla_nodo(_, _)).
+terminos:en_linea(tabulacion, tabla_lazo(_, _)).
+terminos:en_linea(tabulacion, poner_tabla_estado(_, _)).
+terminos:en_linea(tabulacion, poner_tabla_lider(_, _)).
+terminos:en_linea(tabulacion, poner_tabla_profundidad(_, _)).
+terminos:en_linea(tabulacion, poner_tabla_posicion(_, _)).
+terminos:en_linea(tabulacion, poner_tabla_guia(_, _)).
+terminos:en_linea(tabulacion, poner_tabla_lazo(_, _)).
+terminos:en_linea(tabulacion, tablas_claves(_, _)).
+terminos:en_linea(tabulacion, tablas_cuantas(_, _)).
+terminos:en_linea(tabulacion, tablas_tope(_, _)).
+terminos:en_linea(tabulacion, poner_tablas_cuantas(_, _)).
+terminos:en_linea(tabulacion, poner_tablas_tope(_, _)).
+terminos:en_linea(tabulacion, espera(_, _)).
+terminos:en_linea(tabulacion, dada(_, _)).
+terminos:en_linea(tabulacion, enlazar_dada(_, _)).
+terminos:en_linea(tabulacion, espera_destino(_, _)).
+terminos:en_linea(tabulacion, marca_profundidad(_, _)).
+terminos:en_linea(tabulacion, poner_marca_profundidad(_, _)).
+terminos:en_linea(tabulacion, tabla_registrada(_, _, _)).
+terminos:en_linea(tabulacion, registrar_tabla(_, _, _)).
+terminos:en_linea(tabulacion, en_la_pila(_, _, _)).
+terminos:en_linea(tabulacion, apilar(_, _, _)).
+
 %!  vaciar_tablas is det.
 %   Forgets every table: each goal starts afresh.
 vaciar_tablas :-
@@ -129,18 +209,18 @@ tabulada(Llamada) :-
     copy_term_nat(Llamada, Clave),
     contexto(Contexto),
     tablas(M),
-    arg(1, M, Claves),
+    tablas_claves(M, Claves),
     (   trie_lookup(Claves, Contexto-Clave, Numero)
-    ->  (   elemento(M, 2, Numero, Tabla)
-        ->  arg(1, Tabla, Estado),
+    ->  (   tabla_registrada(M, Numero, Tabla)
+        ->  tabla_estado(Tabla, Estado),
             llamar(Estado, Tabla, Clave, Llamada, Entera)
         ;   registro(M, Numero, k(Contexto-Clave), Tabla),   % its making was cut short
             pionera(Tabla, Clave, Llamada, Entera)
         )
     ;   Contexto \== ninguna-0,
         trie_lookup(Claves, (ninguna-0)-Clave, Numero),
-        elemento(M, 2, Numero, Tabla),
-        arg(1, Tabla, completa)
+        tabla_registrada(M, Numero, Tabla),
+        tabla_estado(Tabla, completa)
     ->  leer(Tabla, Llamada, Entera)        % the goal's own, done: each phase reads it its way
     ;   nueva_tabla(M, Contexto-Clave, Tabla),
         pionera(Tabla, Clave, Llamada, Entera)
@@ -179,18 +259,18 @@ llamar(evaluando, Tabla, _, Llamada, _) :-       % a loop: the call waits for it
 llamar(evaluada, Tabla, _, Llamada, _) :-        % in the loop of a call still under way
     consumir(Tabla, Llamada).
 llamar(borrada, Tabla, Clave, Llamada, Entera) :-   % given up: it starts again, from nothing
-    arg(2, Tabla, Respuestas),
+    tabla_respuestas(Tabla, Respuestas),
     respuestas_vaciar(Respuestas),
     pionera(Tabla, Clave, Llamada, Entera).
 
 %   The depth of the call under way that a table not done depends on: its pioneer's while it
 %   runs, else that of the table its loop reached, and so on.
 profundidad_de(Tabla, Profundidad) :-
-    arg(1, Tabla, Estado),
+    tabla_estado(Tabla, Estado),
     (   Estado == evaluando
-    ->  arg(5, Tabla, Profundidad)
+    ->  tabla_profundidad(Tabla, Profundidad)
     ;   Estado == evaluada,
-        arg(7, Tabla, Guia),
+        tabla_guia(Tabla, Guia),
         tabla(Guia, G),
         G \== Tabla,
         profundidad_de(G, Profundidad)
@@ -198,7 +278,7 @@ profundidad_de(Tabla, Profundidad) :-
 
 tabla(Numero, Tabla) :-
     tablas(M),
-    elemento(M, 2, Numero, Tabla).
+    tabla_registrada(M, Numero, Tabla).
 
 %   The vectors of M (the tables, argument 2, and the completion stack, argument 4) are made of
 %   pieces of 1024 entries, each placed once: a limit or an error that cuts any step short
@@ -241,14 +321,14 @@ depende_de(Profundidad) :-
 marcar([e(K, Clase, R)|Es], D) :-
     K > D, !,
     (   Clase == p
-    ->  arg(3, R, L),
+    ->  tabla_lider(R, L),
         (   L =< D
         ->  true
-        ;   nb_setarg(3, R, D),
+        ;   poner_tabla_lider(R, D),
             marcar(Es, D)
         )
-    ;   arg(1, R, Antes),
-        (   ( Antes == no ; Antes > D ) -> nb_setarg(1, R, D) ; true ),
+    ;   marca_profundidad(R, Antes),
+        (   ( Antes == no ; Antes > D ) -> poner_marca_profundidad(R, D) ; true ),
         marcar(Es, D)
     ).
 marcar(_, _).
@@ -259,11 +339,11 @@ marcar(_, _).
 %   see entera/2), as Entera, Llamada left as it is; to any other call of a table done, one
 %   after another from lists of a few hundred (the table no longer changes).
 leer(Tabla, Llamada, Entera) :-
-    arg(2, Tabla, Respuestas),
+    tabla_respuestas(Tabla, Respuestas),
     (   var(Entera),
         respuestas_fijas(Respuestas, Claves)
     ->  Entera = Claves
-    ;   arg(1, Tabla, completa),
+    ;   tabla_estado(Tabla, completa),
         respuestas_fijas_desde(Respuestas, 0, 256, Hasta, Claves)
     ->  leer_fijas(Claves, Hasta, Respuestas, Llamada)
     ;   leer_(Respuestas, 0, Tabla, Llamada)
@@ -312,7 +392,7 @@ clase(posible, Tabla, Llamada) :-            % where no sure answer of the table
 
 %   Every answer the table keeps, those given up for a better copy too.
 respuesta_de(Tabla, Clase, Respuesta) :-
-    arg(2, Tabla, Respuestas),
+    tabla_respuestas(Tabla, Respuestas),
     respuesta_de_(Respuestas, 0, Clase, Respuesta).
 
 respuesta_de_(Respuestas, Desde, Clase, Respuesta) :-
@@ -325,18 +405,18 @@ respuesta_de_(Respuestas, Desde, Clase, Respuesta) :-
 %   short between the last two, the number is keyed to no record, and the next call of the
 %   variant places one (see tabulada/1).
 nueva_tabla(M, Clave, Tabla) :-
-    arg(3, M, N0),
+    tablas_cuantas(M, N0),
     Numero is N0 + 1,
-    nb_setarg(3, M, Numero),
-    arg(1, M, Claves),
+    poner_tablas_cuantas(M, Numero),
+    tablas_claves(M, Claves),
     trie_insert(Claves, Clave, Numero, Nodo),
     registro(M, Numero, Nodo, Tabla).
 
 registro(M, Numero, Nodo, Tabla) :-
     respuestas_nuevas(Respuestas),
-    poner_elemento(M, 2, Numero,
-                   tabla(borrada, Respuestas, 0, no, 0, 0, 0, 0, Numero, Nodo, no)),
-    elemento(M, 2, Numero, Tabla).
+    registrar_tabla(M, Numero,
+                   tabla(borrada, Respuestas, 0, 0, 0, 0, bolsa([], []), Numero, Nodo, no)),
+    tabla_registrada(M, Numero, Tabla).
 
 %   A repeated call of a table not done. Where no collection stands between it and the pioneer
 %   it runs under, it waits: the rest of its clause, up to that pioneer, is kept with the
@@ -347,11 +427,11 @@ registro(M, Numero, Nodo, Tabla) :-
 consumir(Tabla, Llamada) :-
     (   profundidad_de(Tabla, Profundidad)
     ->  true
-    ;   arg(5, Tabla, Profundidad)
+    ;   tabla_profundidad(Tabla, Profundidad)
     ),
     depende_de(Profundidad),
     pila_tablas(Pila),
-    arg(2, Tabla, Respuestas),
+    tabla_respuestas(Tabla, Respuestas),
     (   Pila = [e(Arriba, p, _)|_]
     ->  leer_y_esperar(Respuestas, 0, Tabla, Llamada, Arriba)
     ;   leer_viva(Respuestas, 0, Tabla, Llamada)
@@ -365,7 +445,7 @@ leer_y_esperar(Respuestas, Desde, Tabla, Llamada, Arriba) :-
         ;   leer_y_esperar(Respuestas, Hasta, Tabla, Llamada, Arriba)
         )
     ;   rama(Dudosa, Indefinida),
-        arg(9, Tabla, Numero),
+        tabla_numero(Tabla, Numero),
         shift(espera(Numero, Llamada, Arriba, Dudosa, Indefinida, Desde))
     ).
 
@@ -385,7 +465,7 @@ pionera(Tabla, Clave, Llamada, Entera) :-
           abandonar(Tabla, Bola)),
     poner_rama(Antes, AntesI),
     poner_pila_tablas(Pila),
-    (   arg(1, Tabla, evaluada)
+    (   tabla_estado(Tabla, evaluada)
     ->  consumir(Tabla, Llamada)
     ;   leer(Tabla, Llamada, Entera)
     ).
@@ -393,19 +473,19 @@ pionera(Tabla, Clave, Llamada, Entera) :-
 %   Pushed on the completion stack: its place is set before the top moves, so that a pioneer
 %   cut short at any step gives up no table below it.
 empezar_tabla(Tabla, Profundidad) :-
-    nb_setarg(6, Tabla, 0),
-    nb_setarg(8, Tabla, c(inicio, fin)),
-    nb_setarg(4, Tabla, no),
-    nb_setarg(1, Tabla, evaluando),
-    nb_setarg(3, Tabla, Profundidad),
-    nb_setarg(5, Tabla, Profundidad),
+    poner_tabla_posicion(Tabla, 0),
+    tabla_esperas(Tabla, Esperas),
+    vaciar_bolsa(Esperas),
+    poner_tabla_estado(Tabla, evaluando),
+    poner_tabla_lider(Tabla, Profundidad),
+    poner_tabla_profundidad(Tabla, Profundidad),
     tablas(M),
-    arg(5, M, Tope0),
+    tablas_tope(M, Tope0),
     Tope is Tope0 + 1,
-    arg(9, Tabla, Numero),
-    poner_elemento(M, 4, Tope, Numero),
-    nb_setarg(6, Tabla, Tope),
-    nb_setarg(5, M, Tope).
+    tabla_numero(Tabla, Numero),
+    apilar(M, Tope, Numero),
+    poner_tabla_posicion(Tabla, Tope),
+    poner_tablas_tope(M, Tope).
 
 evaluar(Tabla, Clave, Pila, Cortes) :-
     (   poner_rama(no, no),
@@ -414,15 +494,15 @@ evaluar(Tabla, Clave, Pila, Cortes) :-
     ;   true
     ),
     completar(Tabla),
-    arg(3, Tabla, Lider),
-    arg(5, Tabla, Profundidad),
+    tabla_lider(Tabla, Lider),
+    tabla_profundidad(Tabla, Profundidad),
     (   Lider < Profundidad
     ->  guia(Pila, Lider, Guia),
-        arg(9, Guia, NumeroGuia),
-        nb_setarg(7, Tabla, NumeroGuia),
-        (   arg(11, Tabla, si) -> nb_setarg(11, Guia, si) ; true ),
-        nb_setarg(1, Tabla, evaluada)
-    ;   arg(11, Tabla, si)
+        tabla_numero(Guia, NumeroGuia),
+        poner_tabla_guia(Tabla, NumeroGuia),
+        (   tabla_lazo(Tabla, si) -> poner_tabla_lazo(Guia, si) ; true ),
+        poner_tabla_estado(Tabla, evaluada)
+    ;   tabla_lazo(Tabla, si)
     ->  decidir_lazo(Tabla, Cortes)
     ;   cortes(Cortes1),
         (   Cortes1 =:= Cortes -> Final = completa ; Final = borrada ),
@@ -437,7 +517,7 @@ seguir(Objetivo, Destino, Clave) :-
     ->  respuesta_de_la_llamada(Destino, Clave)
     ;   Bola = espera(Numero, Llamada, Profundidad, Dudosa, Indefinida, Desde),
         tabla(Numero, Esperada),
-        arg(9, Destino, NumeroDestino),
+        tabla_numero(Destino, NumeroDestino),
         esperar(Esperada, w(Resto, Llamada, NumeroDestino, Clave, Profundidad, Dudosa, Indefinida),
                 Desde)
     ).
@@ -447,7 +527,7 @@ seguir(Objetivo, Destino, Clave) :-
 %   with disequalities whose values the table has as a sure answer without any is covered by
 %   that one and adds nothing.
 respuesta_de_la_llamada(Tabla, Clave) :-
-    arg(2, Tabla, Respuestas),
+    tabla_respuestas(Tabla, Respuestas),
     respuesta_llana(Respuestas, Clave, Vista),
     (   Vista == segura
     ->  true
@@ -468,46 +548,41 @@ respuesta_de_la_llamada(Tabla, Clave) :-
 %   A waiting call, kept (a copy) at the end of the table's list of them with the last answer
 %   it was given: the position Desde.
 esperar(Tabla, Espera, Desde) :-
-    arg(4, Tabla, Ultima0),
-    (   Ultima0 == no -> arg(8, Tabla, Ultima) ; Ultima = Ultima0 ),
-    nb_setarg(2, Ultima, c(e(Espera, sin), fin)),
-    arg(2, Ultima, Nueva),
-    nb_linkarg(4, Tabla, Nueva),
-    arg(1, Nueva, E),
-    nb_linkarg(2, E, Desde).
+    tabla_esperas(Tabla, Esperas),
+    guardar(Esperas, e(Espera, sin), E),
+    enlazar_dada(E, Desde).
 
 %   Every table from the leader up the completion stack gives each call waiting on it every
 %   answer it has not given it yet, until a pass over them gives none; it stops at once when
 %   a call met on the way shows that the loop reaches below the leader.
 completar(Tabla) :-
-    arg(6, Tabla, Desde),
+    tabla_posicion(Tabla, Desde),
     Hecho = h(Nada),                  % built at run time, so nb_setarg/3 may change it
     Nada = si,
-    (   arg(3, Tabla, Lider),
-        arg(5, Tabla, Profundidad),
+    (   tabla_lider(Tabla, Lider),
+        tabla_profundidad(Tabla, Profundidad),
         Lider < Profundidad
     ->  true
     ;   tablas(M),
-        arg(5, M, Tope),
+        tablas_tope(M, Tope),
         forall(( between(Desde, Tope, I),
-                 elemento(M, 4, I, Numero),
-                 elemento(M, 2, Numero, T),
-                 arg(6, T, I) ),
+                 en_la_pila(M, I, Numero),
+                 tabla_registrada(M, Numero, T),
+                 tabla_posicion(T, I) ),
                dar_esperas(T, Hecho)),
         (   arg(1, Hecho, no) -> completar(Tabla) ; true )
     ).
 
 dar_esperas(T, Hecho) :-
-    arg(8, T, Primera),
+    tabla_esperas(T, Esperas),
+    primera_celda(Esperas, Primera),
     dar_esperas_(Primera, T, Hecho).
 
 dar_esperas_(Celda, T, Hecho) :-
-    arg(2, Celda, Siguiente),
-    (   Siguiente == fin
-    ->  true
-    ;   arg(1, Siguiente, E),
-        dar_nuevas(E, T, Hecho),
+    (   siguiente_celda(Celda, Siguiente, E)
+    ->  dar_nuevas(E, T, Hecho),
         dar_esperas_(Siguiente, T, Hecho)
+    ;   true
     ).
 
 %   e(Espera, Dada): Dada is the position of the last answer given, those after it are new.
@@ -515,14 +590,14 @@ dar_esperas_(Celda, T, Hecho) :-
 %   (which may give it some twice: its clause's table keeps each once);
 %   one for a clause of a table given up is passed over.
 dar_nuevas(E, T, Hecho) :-
-    arg(2, E, Dada0),
+    dada(E, Dada0),
     (   Dada0 == sin -> Dada = 0 ; Dada = Dada0 ),
-    arg(2, T, Respuestas),
+    tabla_respuestas(T, Respuestas),
     (   respuesta_siguiente(Respuestas, Dada, vigentes, Hasta, Clase, Respuesta),
-        arg(1, E, Espera),
-        arg(3, Espera, NumeroDestino),
+        espera(E, Espera),
+        espera_destino(Espera, NumeroDestino),
         tabla(NumeroDestino, Destino),
-        arg(1, Destino, Estado),
+        tabla_estado(Destino, Estado),
         Estado \== borrada
     ->  pila_tablas(Debajo),
         nb_setarg(1, Hecho, no),
@@ -531,7 +606,7 @@ dar_nuevas(E, T, Hecho) :-
     ).
 
 dar_desde(Respuestas, Hasta, Clase, Respuesta, E, Espera, Destino, Debajo, T) :-
-    nb_linkarg(2, E, Hasta),
+    enlazar_dada(E, Hasta),
     (   reanudar(Espera, Clase, Respuesta, Destino, Debajo, T),
         fail
     ;   true
@@ -553,14 +628,14 @@ reanudar(w(Resto0, Llamada0, _, Clave0, Profundidad, Dudosa, Indefinida), Clase,
 
 %   The tables from a leader up the completion stack.
 de_su_lazo(Tabla, T) :-
-    arg(6, Tabla, Desde),
+    tabla_posicion(Tabla, Desde),
     Desde > 0,
     tablas(M),
-    arg(5, M, Tope),
+    tablas_tope(M, Tope),
     between(Desde, Tope, I),
-    elemento(M, 4, I, Numero),
-    elemento(M, 2, Numero, T),
-    arg(6, T, I).
+    en_la_pila(M, I, Numero),
+    tabla_registrada(M, Numero, T),
+    tabla_posicion(T, I).
 
 %!  suelta(+Termino, -Respuesta) is det.
 %   Termino and the disequalities on its variables, Valores-Ds as a frontier holds them: a copy
@@ -633,7 +708,7 @@ instantanea(Lista, Llamada, Visibles, f(Seguras, [], [])) :-
 en_lazo(Profundidad) :-
     pila_tablas(Pila),
     guia(Pila, Profundidad, Tabla),
-    nb_setarg(11, Tabla, si).
+    poner_tabla_lazo(Tabla, si).
 
 %   The leader of a loop through negation, its tables all met: the alternating fixpoint over
 %   them, each pass its own tables, then each table of the loop takes its answers from the
@@ -660,7 +735,7 @@ unir(Lazo, Clave, Valor) :-
     (   trie_lookup(Lazo, Clave, _) -> true ; trie_insert(Lazo, Clave, Valor) ).
 
 clave_de(Tabla, Clave) :-
-    arg(10, Tabla, Nodo),
+    tabla_nodo(Tabla, Nodo),
     (   Nodo = k(Clave0) -> Clave = Clave0 ; trie_term(Nodo, Clave) ).
 
 %   U from K, then K from U, until K stays the same (K only grows, U only shrinks). A loop whose
@@ -707,9 +782,9 @@ pasada(Lazo, Fase) :-
 
 respuestas_de(Contexto, Clave, Respuestas) :-
     tablas(M),
-    arg(1, M, Claves),
+    tablas_claves(M, Claves),
     (   trie_lookup(Claves, Contexto-Clave, Numero),
-        elemento(M, 2, Numero, T)
+        tabla_registrada(M, Numero, T)
     ->  juntar(R, respuesta_de(T, _, R), Respuestas)
     ;   Respuestas = []
     ).
@@ -718,7 +793,7 @@ respuestas_de(Contexto, Clave, Respuestas) :-
 decidida(Tabla, Lazo) :-
     clave_de(Tabla, (Fase-_)-Clave),
     trie_lookup(Lazo, Clave, l(K, U)),
-    arg(2, Tabla, Respuestas),
+    tabla_respuestas(Tabla, Respuestas),
     respuestas_vaciar(Respuestas),
     (   Fase == sobre
     ->  anadir_todas(U, segura, Tabla)
@@ -730,7 +805,7 @@ decidida(Tabla, Lazo) :-
 
 anadir_todas(desconocidas, _, _) :- !.
 anadir_todas(Lista, Clase, Tabla) :-
-    arg(2, Tabla, Respuestas),
+    tabla_respuestas(Tabla, Respuestas),
     forall(miembro(R, Lista), anadir_nueva(Respuestas, Clase, R)).
 
 %   An answer of U already in K is not added again as a possible one.
@@ -749,16 +824,16 @@ guia([e(K, Clase, R)|Es], D, Guia) :-
 %   A leader's loop is done: its table and every one above it on the completion stack, each
 %   complete (or given up, Final = borrada).
 cerrar(Tabla, Final) :-
-    arg(6, Tabla, Desde),
+    tabla_posicion(Tabla, Desde),
     (   Desde > 0
     ->  tablas(M),
-        arg(5, M, Tope),
+        tablas_tope(M, Tope),
         Tope1 is min(Tope, Desde - 1),
-        nb_setarg(5, M, Tope1),
+        poner_tablas_tope(M, Tope1),
         forall(( between(Desde, Tope, I),
-                 elemento(M, 4, I, Numero),
-                 elemento(M, 2, Numero, T),
-                 arg(6, T, I),
+                 en_la_pila(M, I, Numero),
+                 tabla_registrada(M, Numero, T),
+                 tabla_posicion(T, I),
                  T \== Tabla ),
                terminar(T, Final))
     ;   true
@@ -766,10 +841,10 @@ cerrar(Tabla, Final) :-
     terminar(Tabla, Final).
 
 terminar(T, Final) :-
-    (   arg(1, T, E), E \== completa, E \== borrada
-    ->  nb_setarg(1, T, Final),
-        nb_setarg(8, T, c(inicio, fin)),      % no call waits on it any more
-        nb_setarg(4, T, no)
+    (   tabla_estado(T, E), E \== completa, E \== borrada
+    ->  poner_tabla_estado(T, Final),
+        tabla_esperas(T, Esperas),                  % no call waits on it any more
+        vaciar_bolsa(Esperas)
     ;   true
     ).
 
@@ -780,7 +855,7 @@ terminar(T, Final) :-
 %   when the budget of a collection runs out while the tables go.
 abandonar(Tabla, Bola) :-
     (   \+ dentro_de_la_meta(Bola)
-    ->  (   tablas(M), arg(3, M, 0)
+    ->  (   tablas(M), tablas_cuantas(M, 0)
         ->  true                        % a pioneer inside has already let them go
         ;   catch(vaciar_tablas, _, true)
         )

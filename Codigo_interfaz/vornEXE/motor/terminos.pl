@@ -10,7 +10,13 @@
             cargar_nativo/2,         % +Instalador, +Indicador
             posicion/4,              % +Lista, +Var, +Desde, -Lugar
             miembro/2,               % ?Elemento, ?Lista
-            concatenar/3              % ?Lista1, ?Lista2, ?Lista
+            concatenar/3,            % ?Lista1, ?Lista2, ?Lista
+            bolsa_nueva/1,           % -Bolsa
+            vaciar_bolsa/1,          % +Bolsa
+            guardar/3,               % +Bolsa, +Elemento, -Guardado
+            guardadas/2,             % +Bolsa, -Lista
+            primera_celda/2,         % +Bolsa, -Celda
+            siguiente_celda/3        % +Celda, -Siguiente, -Elemento
           ]).
 :- autoload(library(error), [domain_error/2]).
 
@@ -25,6 +31,79 @@ when the flag `motor_comprobaciones` is true (tests set it).
 %   The memory a goal may take, in bytes: the engine's stores keep within it, and it refuses a
 %   key or copy that would not fit. The bridge sets it for each goal.
 :- create_prolog_flag(motor_limite_memoria, 1073741824, [type(integer), keep(true)]).
+
+%!  en_linea(?Modulo, ?Cabeza) is nondet.
+%   Modulo's predicate Cabeza, one clause whose body calls only built-ins (the reader or writer
+%   of a register or of a field of a record), is compiled as that body wherever a module of the
+%   engine calls it, in Modulo itself or where it is imported: asking through a name costs what
+%   the built-in would. A module says so of its own predicates, after their definitions, as
+%   facts terminos:en_linea(Modulo, Cabeza).
+:- multifile en_linea/2.
+
+:- multifile system:goal_expansion/2.
+system:goal_expansion(Llamada, Cuerpo) :-
+    callable(Llamada),
+    \+ functor(Llamada, :, 2),
+    prolog_load_context(module, C),
+    en_linea(M, Llamada),
+    (   C == M
+    ->  true
+    ;   predicate_property(C:Llamada, imported_from(M))
+    ),
+    clause(M:Llamada, Cuerpo).
+
+% ---------------------------------------------------------------- bags
+
+%   A bag is a list that grows at its end and that backtracking leaves alone: each element is
+%   copied in (nb_setarg/3 copies a term), and the end of the list is kept with nb_linkarg/3.
+%   It is the engine's one way to keep what a search found past the search's end (answers of a
+%   collection, undefined answers, the calls waiting on a table). bolsa(Lista, Ultima): Lista
+%   is [inicio|Elementos] with Elementos open at its end, Ultima its last cell.
+
+%!  bolsa_nueva(-Bolsa) is det.
+bolsa_nueva(Bolsa) :-
+    Bolsa = bolsa(Vacia, Vacia),      % built at run time, so nb_setarg/3 may change it
+    Vacia = [],
+    vaciar_bolsa(Bolsa).
+
+%!  vaciar_bolsa(+Bolsa) is det.
+%   Bolsa (a bag, or a bolsa/2 term placed with nb_setarg/3) empty, for good.
+vaciar_bolsa(Bolsa) :-
+    nb_setarg(1, Bolsa, [inicio|_]),
+    arg(1, Bolsa, Primera),
+    nb_linkarg(2, Bolsa, Primera).
+
+%!  guardar(+Bolsa, +Elemento, -Guardado) is det.
+%   A copy of Elemento, Guardado, at the end of Bolsa.
+guardar(Bolsa, Elemento, Guardado) :-
+    arg(2, Bolsa, Ultima),
+    nb_setarg(2, Ultima, [Elemento|_]),
+    arg(2, Ultima, Nueva),
+    nb_linkarg(2, Bolsa, Nueva),
+    arg(1, Nueva, Guardado).
+
+%!  guardadas(+Bolsa, -Lista) is det.
+%   The elements, in the order they came; the list is closed, and Bolsa takes no more.
+guardadas(Bolsa, Lista) :-
+    arg(2, Bolsa, Ultima),
+    arg(2, Ultima, []),
+    arg(1, Bolsa, [_|Lista]).
+
+%!  primera_celda(+Bolsa, -Celda) is det.
+%!  siguiente_celda(+Celda, -Siguiente, -Elemento) is semidet.
+%   A walk over Bolsa that sees what is added while it walks: from the cell before the first
+%   element, each next cell and its element, failing at the end.
+primera_celda(Bolsa, Celda) :-
+    arg(1, Bolsa, Celda).
+
+siguiente_celda(Celda, Siguiente, Elemento) :-
+    arg(2, Celda, Siguiente),
+    nonvar(Siguiente),
+    arg(1, Siguiente, Elemento).
+
+terminos:en_linea(terminos, guardar(_, _, _)).
+terminos:en_linea(terminos, primera_celda(_, _)).
+terminos:en_linea(terminos, siguiente_celda(_, _, _)).
 
 %!  miembro(?Elemento, ?Lista) is nondet.
 %!  concatenar(?Lista1, ?Lista2, ?Lista) is nondet.
