@@ -9,7 +9,8 @@
             cerrar_predicados/0,
             nombre_interno/3,         % +Clase, ?Nombre, ?Interno
             literal_interno/2,        % +Literal, -Interno
-            literal_negado/2          % +Literal, -Interno
+            literal_negado/2,         % +Literal, -Interno
+            atomo_de/2                % +Elemento, -Atomo
           ]).
 :- use_module(terminos, [miembro/2, concatenar/3]).
 :- autoload(library(error), [must_be/2, domain_error/2]).
@@ -28,6 +29,13 @@ a list of pos(L), neg(L) and eq(T1, T2), with the clause's variables shared), `d
 */
 
 :- dynamic leido_predicado/2, leido_clausula/2, definido/2, interno/2.
+
+%!  atomo_de(+Elemento, -Atomo) is det.
+%   The atom of an element pos(A) or neg(A) of a body.
+atomo_de(Elemento, Atomo) :-
+    arg(1, Elemento, Atomo).
+
+terminos:en_linea(almacen, atomo_de(_, _)).
 
 %!  leido_predicado(?Nombre, ?Aridad) is nondet.
 %   A predicate of the program read last.

@@ -97,6 +97,17 @@ adjuntar([V|Vs], Registro) :-
 retirar(Registro) :-
     setarg(2, Registro, muerto).
 
+%   A record is live, and its Id.
+vivo(Registro) :-
+    arg(2, Registro, vivo).
+
+id_de(Registro, Id) :-
+    arg(1, Registro, Id).
+
+terminos:en_linea(desigualdades, retirar(_)).
+terminos:en_linea(desigualdades, vivo(_)).
+terminos:en_linea(desigualdades, id_de(_, _)).
+
 %!  restricciones_de(+Vars, -Registros) is det.
 %   The live records on the variables Vars, each once, oldest first.
 restricciones_de([V], Registros) :- !,          % one variable: its own list, newest first
@@ -132,7 +143,7 @@ exclusiones_([d(_, Estado, Ys, Ls)|Rs], V, Ts) :-
 
 vivos_de_una([], Vs, Vs).
 vivos_de_una([R|Rs], Vs0, Vs) :-
-    (   arg(2, R, vivo) -> Vs1 = [R|Vs0] ; Vs1 = Vs0 ),
+    (   vivo(R) -> Vs1 = [R|Vs0] ; Vs1 = Vs0 ),
     vivos_de_una(Rs, Vs1, Vs).
 
 vivos([], []).
@@ -145,8 +156,8 @@ vivos([V|Vs], Pares) :-
 
 vivos_([], Ps, Ps).
 vivos_([R|Rs], Ps0, Ps) :-
-    (   arg(2, R, vivo)
-    ->  arg(1, R, Id),
+    (   vivo(R)
+    ->  id_de(R, Id),
         Ps0 = [Id-R|Ps1]
     ;   Ps0 = Ps1
     ),
@@ -157,7 +168,7 @@ attr_unify_hook(Registros, _) :-
 
 revisar([]).
 revisar([R|Rs]) :-
-    (   arg(2, R, vivo)
+    (   vivo(R)
     ->  retirar(R),
         R = d(_, _, Ys, Ligaduras),
         poner_desigualdad(Ys, Ligaduras)

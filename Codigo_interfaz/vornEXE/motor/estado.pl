@@ -22,6 +22,11 @@
             presupuesto_en_vigor/1,   % -Presupuesto
             poner_presupuesto/1,      % +Presupuesto
             marcar_alcanzado/1,       % +Marca
+            marcar_agotado/1,         % +Marca
+            agotado/1,                % +Marca
+            alcanzado/1,              % +Marca
+            marca_profundidad/2,      % +Marca, -Profundidad
+            poner_marca_profundidad/2,  % +Marca, +Profundidad
             pasada/1,                 % -Pasada
             poner_pasada/1,           % +Pasada
             tope/1,                   % -Tope
@@ -225,6 +230,30 @@ marcar_alcanzado(Marca) :-
     ;   setarg(2, Marca, si)
     ).
 
+%!  marcar_agotado(+Marca) is det.
+%!  agotado(+Marca) is semidet.
+%   The budget of the search of Marca ran out somewhere (for good).
+marcar_agotado(Marca) :-
+    nb_setarg(1, Marca, si).
+
+agotado(Marca) :-
+    arg(1, Marca, si).
+
+%!  alcanzado(+Marca) is semidet.
+%   The branch of a pass, s(Cortada, Tope), reached the bound of its pass.
+alcanzado(Marca) :-
+    arg(2, Marca, si).
+
+%!  marca_profundidad(+Marca, -Profundidad) is det.
+%!  poner_marca_profundidad(+Marca, +Profundidad) is det.
+%   The mark of a collection on pila_tablas/1, m(Profundidad): the least depth that a loop
+%   leaving the collection reached, `no` while none did (for good).
+marca_profundidad(Marca, Profundidad) :-
+    arg(1, Marca, Profundidad).
+
+poner_marca_profundidad(Marca, Profundidad) :-
+    nb_setarg(1, Marca, Profundidad).
+
 %!  pasada(-Pasada) is det.
 %   The pass of the iterative deepening under way.
 pasada(Pasada) :-
@@ -335,6 +364,11 @@ terminos:en_linea(estado, en_curso(_)).
 terminos:en_linea(estado, presupuesto_en_vigor(_)).
 terminos:en_linea(estado, poner_presupuesto(_)).
 terminos:en_linea(estado, marcar_alcanzado(_)).
+terminos:en_linea(estado, marcar_agotado(_)).
+terminos:en_linea(estado, agotado(_)).
+terminos:en_linea(estado, alcanzado(_)).
+terminos:en_linea(estado, marca_profundidad(_, _)).
+terminos:en_linea(estado, poner_marca_profundidad(_, _)).
 terminos:en_linea(estado, pasada(_)).
 terminos:en_linea(estado, poner_pasada(_)).
 terminos:en_linea(estado, tope(_)).

@@ -483,18 +483,29 @@ tabla(P, B, Llamadas, Respuestas) :-
     copy_term(B, B0),
     Estado = e([B0], []),
     tabla_hasta(P, Estado, 0),
-    arg(1, Estado, Llamadas),
-    arg(2, Estado, Respuestas).
+    llamadas(Estado, Llamadas),
+    respuestas(Estado, Respuestas).
+
+%   The state of the set, e(Llamadas, Respuestas), and whether a round changed it, c(Cambio).
+llamadas(Estado, Llamadas) :- arg(1, Estado, Llamadas).
+respuestas(Estado, Respuestas) :- arg(2, Estado, Respuestas).
+poner_llamadas(Estado, Llamadas) :- nb_setarg(1, Estado, Llamadas).
+poner_respuestas(Estado, Respuestas) :- nb_setarg(2, Estado, Respuestas).
+
+terminos:en_linea(explicacion, llamadas(_, _)).
+terminos:en_linea(explicacion, respuestas(_, _)).
+terminos:en_linea(explicacion, poner_llamadas(_, _)).
+terminos:en_linea(explicacion, poner_respuestas(_, _)).
 
 tabla_hasta(P, Estado, Vueltas) :-
     Vueltas < 100,
     Cambio = c(No),                   % built at run time, so nb_setarg/3 may change it
     No = no,
-    arg(1, Estado, Llamadas),
+    llamadas(Estado, Llamadas),
     forall(miembro(G, Llamadas), tabla_llamada(P, G, Estado, Cambio)),
     (   arg(1, Cambio, si)
-    ->  arg(1, Estado, Ls), length(Ls, NL), NL =< 400,
-        arg(2, Estado, Rs), length(Rs, NR), NR =< 4000,
+    ->  llamadas(Estado, Ls), length(Ls, NL), NL =< 400,
+        respuestas(Estado, Rs), length(Rs, NR), NR =< 4000,
         V1 is Vueltas + 1,
         tabla_hasta(P, Estado, V1)
     ;   true
@@ -512,26 +523,26 @@ tabla_cuerpo([], _, _).
 tabla_cuerpo([neg(_)|Ls], Estado, Cambio) :-
     tabla_cuerpo(Ls, Estado, Cambio).
 tabla_cuerpo([pos(X)|Ls], Estado, Cambio) :-
-    arg(1, Estado, Llamadas),
+    llamadas(Estado, Llamadas),
     (   miembro(G0, Llamadas), copy_term(G0, G), subsumes_term(G, X)
-    ->  arg(2, Estado, Respuestas),
+    ->  respuestas(Estado, Respuestas),
         miembro(R0, Respuestas),
         copy_term(R0, R),
         unify_with_occurs_check(X, R),
         tabla_cuerpo(Ls, Estado, Cambio)
     ;   copy_term(X, X1),
-        nb_setarg(1, Estado, [X1|Llamadas]),
+        poner_llamadas(Estado, [X1|Llamadas]),
         nb_setarg(1, Cambio, si),
         fail
     ).
 
 nueva_respuesta(H, Estado, Cambio) :-
-    arg(2, Estado, Respuestas),
+    respuestas(Estado, Respuestas),
     (   miembro(R, Respuestas), subsumes_term(R, H)
     ->  true
     ;   copy_term(H, H1),
         concatenar(Respuestas, [H1], Respuestas1),
-        nb_setarg(2, Estado, Respuestas1),
+        poner_respuestas(Estado, Respuestas1),
         nb_setarg(1, Cambio, si)
     ).
 

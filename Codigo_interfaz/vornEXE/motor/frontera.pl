@@ -24,7 +24,7 @@
                         ancestros/1, poner_ancestros/1, presupuesto_en_vigor/1,
                         poner_presupuesto/1, marcar_alcanzado/1, pasada/1, tope/1, poner_tope/1,
                         tope_tabla/1, poner_tope_tabla/1, poner_bloque/1, pila_tablas/1,
-                        poner_pila_tablas/1 ]).
+                        poner_pila_tablas/1, marca_profundidad/2 ]).
 
 /** <module> The frontier of a negated goal, and its negation
 
@@ -142,7 +142,7 @@ frontera(Objetivo, Visibles, Clave, Limite, Tamano, Respuestas) :-
         ->  Respuestas = excedida
         ;   ( Todas == trivial ; Todas == excedida )
         ->  Respuestas = Todas
-        ;   arg(1, Marca, Hasta), Hasta \== no
+        ;   marca_profundidad(Marca, Hasta), Hasta \== no
         ->  Respuestas = bucle(Hasta)
         ;   repartir(Todas, Seguras, Dudosas0, Indefinidas0),
             sin_cubiertas(Dudosas0, Seguras, Dudosas),

@@ -12,7 +12,7 @@
 :- use_module(frontera, [coleccion/3, negar_frontera/2, presupuesto/1]).
 :- use_module(estado, [ marcar_dudosa/0, sin_dudas/1, dudosa/0, contar_corte/0,
                         presupuesto_en_vigor/1, poner_presupuesto/1, marcar_alcanzado/1,
-                        poner_pasada/1 ]).
+                        poner_pasada/1, marcar_agotado/1, agotado/1, alcanzado/1 ]).
 
 /** <module> Running the negated predicates derived from the completion
 
@@ -91,11 +91,11 @@ intactas_([L|Ls], Vs, Vistas) :-
 
 %!  paso(+Presupuesto0, -Presupuesto, -Seguir) is semidet.
 %   One more nested derived negation (Seguir = si). When the budget is spent, it fails and says
-%   so under por_profundidad/2; inside a collection the call holds as a doubtful one
+%   so under por_profundidad/1; inside a collection the call holds as a doubtful one
 %   (Seguir = no).
 paso(b(N0, E), b(N, E), Seguir) :-
     (   N0 =< 0
-    ->  nb_setarg(1, E, si),
+    ->  marcar_agotado(E),
         contar_corte,
         (   E = c(_)
         ->  marcar_dudosa,
@@ -117,7 +117,7 @@ estado_nuevo(s(Cortado, Tope)) :-
 
 %!  negar_intensional(+Objetivo) is nondet.
 %   The answers of the derived negation of an internal goal within the budget in force: under
-%   por_profundidad/2 the whole goal shares one depth bound, so that two infinite negations in
+%   por_profundidad/1 the whole goal shares one depth bound, so that two infinite negations in
 %   one goal advance together; inside a collection, the bound of the collection.
 negar_intensional(Objetivo) :-
     literal_negado(Objetivo, Negado),
@@ -150,13 +150,13 @@ por_profundidad(N, Dudas, Objetivo) :-
         poner_pasada(N),
         sin_dudas(Objetivo),
         (   dudosa
-        ->  nb_setarg(1, E, si),
+        ->  marcar_agotado(E),
             nb_setarg(1, Vistas, si),
             fail
         ;   true
         ),
-        (   N =:= 1 -> true ; Dudas == si -> true ; arg(2, E, si) )
-    ;   arg(1, E, si),
+        (   N =:= 1 -> true ; Dudas == si -> true ; alcanzado(E) )
+    ;   agotado(E),
         N1 is N + 1,
         arg(1, Vistas, Dudas1),
         por_profundidad(N1, Dudas1, Objetivo)

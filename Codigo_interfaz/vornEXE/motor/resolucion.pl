@@ -10,7 +10,7 @@
           ]).
 :- use_module(terminos, [concatenar/3, es_de/2, miembro/2]).
 :- autoload(library(error), [must_be/2, domain_error/2]).
-:- use_module(almacen, [ leido_predicado/2, leido_clausula/2, definir_predicado/2,
+:- use_module(almacen, [ atomo_de/2, leido_predicado/2, leido_clausula/2, definir_predicado/2,
                          definido/2, anadir_clausula/2, cerrar_predicados/0,
                          literal_interno/2, nombre_interno/3 ]).
 
@@ -69,7 +69,7 @@ compilar_clausula(Cabeza, Cuerpo, Llamadas) :-
 llamadas([], _, []).
 llamadas([L|Ls], P, Aristas) :-
     (   L = neg(_) -> Aristas = [P-negacion|Aristas1] ; Aristas = Aristas1 ),
-    arg(1, L, Llamado),
+    atomo_de(L, Llamado),
     functor(Llamado, M, B),
     (   definido(M, B) -> Aristas1 = [P-(M/B)|Aristas2] ; Aristas1 = Aristas2 ),
     llamadas(Ls, P, Aristas2).
@@ -250,7 +250,7 @@ descenso_clausulas([Cabeza-Literales|Cs], P, Componente, Quedan0, Quedan) :-
 
 descenso_literales([], _, _, _, Quedan, Quedan).
 descenso_literales([L|Ls], Cabeza, P, Componente, Quedan0, Quedan) :-
-    arg(1, L, Llamado),
+    atomo_de(L, Llamado),
     functor(Llamado, M, B),
     (   memberchk(M/B, Componente)
     ->  bajan(Quedan0, Llamado, Cabeza, P-(M/B), Quedan1)

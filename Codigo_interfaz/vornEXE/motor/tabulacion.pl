@@ -14,7 +14,8 @@
                         clase_de_la_rama/1, cortes/1, fase/1, poner_fase/1, bloque/1,
                         poner_bloque/1, tablas/1, poner_tablas/1, pila_tablas/1,
                         poner_pila_tablas/1, lazos/1, poner_lazos/1, pasada_lazo/1,
-                        poner_pasada_lazo/1, nueva_pasada_lazo/1 ]).
+                        poner_pasada_lazo/1, nueva_pasada_lazo/1, marca_profundidad/2,
+                        poner_marca_profundidad/2 ]).
 
 /** <module> Tables: calls that loop are answered from the answers found so far
 
@@ -153,11 +154,6 @@ dada(E, X) :- arg(2, E, X).
 enlazar_dada(E, X) :- nb_linkarg(2, E, X).
 espera_destino(W, X) :- arg(3, W, X).
 
-%   The mark of a collection on pila_tablas/1, m(Profundidad): the least depth that a loop
-%   leaving the collection reached, `no` while none did.
-marca_profundidad(M, X) :- arg(1, M, X).
-poner_marca_profundidad(M, X) :- nb_setarg(1, M, X).
-
 terminos:en_linea(tabulacion, tabla_estado(_, _)).
 terminos:en_linea(tabulacion, tabla_respuestas(_, _)).
 terminos:en_linea(tabulacion, tabla_lider(_, _)).
@@ -183,8 +179,6 @@ terminos:en_linea(tabulacion, espera(_, _)).
 terminos:en_linea(tabulacion, dada(_, _)).
 terminos:en_linea(tabulacion, enlazar_dada(_, _)).
 terminos:en_linea(tabulacion, espera_destino(_, _)).
-terminos:en_linea(tabulacion, marca_profundidad(_, _)).
-terminos:en_linea(tabulacion, poner_marca_profundidad(_, _)).
 terminos:en_linea(tabulacion, tabla_registrada(_, _, _)).
 terminos:en_linea(tabulacion, registrar_tabla(_, _, _)).
 terminos:en_linea(tabulacion, en_la_pila(_, _, _)).
