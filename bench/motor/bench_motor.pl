@@ -120,7 +120,7 @@ programa_grande :-
 primera_respuesta(T) :-
     garbage_collect,
     get_time(T0),
-    load_files(user:app('vorn.pl'), []),
+    user:leer_programa(app('vorn.pl')),
     borrar_programa,
     cargar_programa,
     once(pregunta_VB(([regla(C, D)], resp([C, D], [B, 3], [])), ([B], ['X']), _)),

@@ -12,7 +12,7 @@ motor_en(Carpeta, Tmp) :-
     asserta(user:file_search_path(app, Tmp)),
     asserta(user:file_search_path(app, Carpeta)),
     modulos_motor(Ms),
-    forall(( member(M, Ms), en_la_carpeta(Carpeta, M) ), load_files(user:app(M), [])).
+    forall(( member(M, Ms), en_la_carpeta(Carpeta, M) ), load_files(user:app(M), [if(changed)])).
 
 %   A module of the list that the folder has: a folder built before a module was added is
 %   measured with the modules it has.
@@ -28,7 +28,7 @@ cargar_en(Tmp, Texto) :-
     atomic_list_concat([Tmp, '/vorn.pl'], F),
     (   is_list(Texto) -> atom_codes(A, Texto) ; A = Texto ),
     setup_call_cleanup(open(F, write, S, [encoding(utf8)]), write(S, A), close(S)),
-    load_files(user:app('vorn.pl'), []),
+    user:leer_programa(app('vorn.pl')),
     user:borrar_programa,
     user:cargar_programa.
 

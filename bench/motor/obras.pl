@@ -36,7 +36,7 @@ main :-
 
 correr(recargar(Objetivo), Tmp, Texto) :-
     !,
-    load_files(user:app('vorn.pl'), []),
+    user:leer_programa(app('vorn.pl')),
     user:borrar_programa,
     user:cargar_programa,
     correr(Objetivo, Tmp, Texto).

@@ -1,5 +1,5 @@
 // A program and a goal, as text split by a line "%%goal%%", run the whole way: the translator,
-// vorn.pl loaded by the engine, borrar_programa, cargar_programa and the goal's first answers,
+// vorn.pl read by the engine, borrar_programa, cargar_programa and the goal's first answers,
 // the first two of them explained, each under a small time limit, then the answer reader and a
 // check of the explanation's JSON. Every run must end in answers that the reader takes, "no",
 // or a message of the engine's limits, each within its time limit; every explanation in JSON
@@ -268,7 +268,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     }
     if (PrologInit(ZEB_CARPETA_APLICACION) != 1) hallazgo("PrologInit", excepcion());
     for (const char* modulo : modulosMotor)
-        if (PrologQueryCutFail("load_files(app('" + std::string(modulo) + "'))") != 1)
+        if (PrologQueryCutFail(objetivoCargarModulo(modulo)) != 1)
             hallazgo(std::string("the module ") + modulo + " does not load", excepcion());
     if (PrologQueryCutFail("asserta(user:file_search_path(app, '" + carpeta.string() + "'))") != 1)
         hallazgo("the folder of vorn.pl", excepcion());
@@ -334,7 +334,7 @@ int correr(std::string_view todo) {
     {
         // The executor's three calls, as one: the time limit holds for them together.
         Medida m{cuentas.cargar};
-        if (!consulta("load_files(app('" + std::string(programaCompiladoMotor) + "')), borrar_programa, cargar_programa"))
+        if (!consulta("leer_programa(app('" + std::string(programaCompiladoMotor) + "')), borrar_programa, cargar_programa"))
             return 0;
     }
     ++cuentas.cargadas;

@@ -33,8 +33,8 @@ SesionMotor::SesionMotor(std::string carpetaAplicacion_, std::string carpetaProg
 
 std::string SesionMotor::objetivoCargarPrograma() const {
     if (carpetaPrograma == carpetaAplicacion)
-        return "load_files(app('" + std::string(programaCompiladoMotor) + "'))";
-    return "load_files(" + atomoCitado(carpetaPrograma + "/" + programaCompiladoMotor) + ")";
+        return "leer_programa(app('" + std::string(programaCompiladoMotor) + "'))";
+    return "leer_programa(" + atomoCitado(carpetaPrograma + "/" + programaCompiladoMotor) + ")";
 }
 
 CargaMotor SesionMotor::cargarMotor() {
@@ -43,7 +43,7 @@ CargaMotor SesionMotor::cargarMotor() {
     if (limiteSegundos)
         PrologFijarLimiteTiempo(limiteTiempoSegundos);
     for (const char* modulo : modulosMotor)
-        if (PrologQueryCutFail("load_files(app('" + std::string(modulo) + "'))") != 1)
+        if (PrologQueryCutFail(objetivoCargarModulo(modulo)) != 1)
             return fallo(CargaMotor::modulo, modulo);
     if (limiteSegundos)
         PrologFijarLimiteTiempo(*limiteSegundos);

@@ -66,8 +66,8 @@ public:
     std::int32_t idConsulta = 0;   // the open query's handle
 
 private:
-    // load_files(app('vorn.pl')) from the application folder, the quoted full path of the file
-    // from anywhere else.
+    // The engine reads vorn.pl: leer_programa(app('vorn.pl')) from the application folder, the
+    // quoted full path of the file from anywhere else.
     std::string objetivoCargarPrograma() const;
 
     std::string carpetaAplicacion;

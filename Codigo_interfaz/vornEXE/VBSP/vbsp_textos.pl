@@ -220,7 +220,8 @@ predicado_culpable(Contexto, PI) :-
     predicado_visible(Meta, PI),
     !.
 
-predicado_visible(vorn_programa:G, PI) :-
+predicado_visible(T, PI) :-
+    del_programa(T, G),
     callable(G),
     functor(G, Interno, Aridad),
     a_usuario(Interno/Aridad, PI),
@@ -271,7 +272,7 @@ recortar_args(I, A, T, R, N0, N) :-
 a_usuario(T, R) :-
     (   var(T)
     ->  R = T
-    ;   T = vorn_programa:G
+    ;   del_programa(T, G)
     ->  a_usuario(G, R)
     ;   T = Interno/Aridad, atom(Interno), integer(Aridad), interno(Interno, Clase, Nombre)
     ->  (   Clase \== n
@@ -305,13 +306,18 @@ a_usuario_([X|Xs], [Y|Ys]) :-
     a_usuario(X, Y),
     a_usuario_(Xs, Ys).
 
-%   'u:p' names the user's p, 't:p' the clauses of a tabled p; 'n:p' its derived negation.
+%   The engine's internal name of a user's predicate (class u), of its derived negation (n) or
+%   of the clauses of a tabled one (t), as the engine itself reads it; none before the engine
+%   is loaded.
 interno(Interno, Clase, Nombre) :-
-    sub_atom(Interno, 1, 1, _, ':'),
-    sub_atom(Interno, 0, 1, _, Clase),
-    ( Clase == u ; Clase == n ; Clase == t ),
-    sub_atom(Interno, 2, _, 0, Nombre),
-    Nombre \== ''.
+    current_predicate(almacen:nombre_de_usuario/3),
+    almacen:nombre_de_usuario(Interno, Clase, Nombre).
+
+%   The goal of a clause of the program in use, M:G with M the engine's module of the program.
+del_programa(T, G) :-
+    current_predicate(almacen:modulo_del_programa/1),
+    almacen:modulo_del_programa(M),
+    T = M:G.
 
 %   The file that a load names, app(File) or a path, by its name alone.
 nombre_de_fuente(_:Fuente, Nombre) :- !,

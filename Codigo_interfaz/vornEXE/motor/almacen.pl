@@ -8,6 +8,8 @@
             anadir_clausula/2,        % +Cabeza, +Cuerpo
             cerrar_predicados/0,
             nombre_interno/3,         % +Clase, ?Nombre, ?Interno
+            nombre_de_usuario/3,      % +Interno, -Clase, -Nombre
+            modulo_del_programa/1,    % -Modulo
             literal_interno/2,        % +Literal, -Interno
             literal_negado/2,         % +Literal, -Interno
             atomo_de/2                % +Elemento, -Atomo
@@ -101,6 +103,23 @@ nombre_interno(Clase, N, I) :-
 nombre_interno(Clase, N, I) :-
     atom_concat(Clase, ':', Prefijo),
     atom_concat(Prefijo, N, I).
+
+%!  nombre_de_usuario(+Interno, -Clase, -Nombre) is semidet.
+%   Interno is an internal name of the user's predicate Nombre: of class u, n (its derived
+%   negation) or t (the clauses of a tabled one, see resolucion). The one place, with
+%   nombre_interno/3, that knows how the names are made.
+nombre_de_usuario(Interno, Clase, Nombre) :-
+    atom(Interno),
+    sub_atom(Interno, 1, 1, _, ':'),
+    sub_atom(Interno, 0, 1, _, Clase),
+    ( Clase == u ; Clase == n ; Clase == t ),
+    !,
+    sub_atom(Interno, 2, _, 0, Nombre),
+    Nombre \== ''.
+
+%!  modulo_del_programa(-Modulo) is det.
+%   The module whose clauses are the program in use.
+modulo_del_programa(vorn_programa).
 
 %!  literal_interno(+Literal, -Interno) is det.
 %   The internal goal of a user literal: p(X, Y) becomes 'u:p'(X, Y).

@@ -39,7 +39,7 @@ pendiente(N, A) :-
     nombre_interno(n, N, NN),
     A1 is A + 1,
     functor(NCabeza, NN, A1),
-    anadir_clausula(NCabeza, (derivacion:derivar_ahora(N, A), NCabeza)).
+    anadir_clausula(NCabeza, (enlace:derivar_ahora(N, A), NCabeza)).
 
 %   derivar_ahora(+Nombre, +Aridad): the derived negation in place of the clause that builds
 %   it; nothing when it is built already. Called from a goal, it is built by an engine of its
@@ -57,7 +57,7 @@ construccion(N, A, Ref) :-
     nombre_interno(n, N, NN),
     A1 is A + 1,
     functor(NCabeza, NN, A1),
-    clause(vorn_programa:NCabeza, (derivacion:derivar_ahora(N, A), _), Ref).
+    clause(vorn_programa:NCabeza, (enlace:derivar_ahora(N, A), _), Ref).
 
 construir(N, A, Ref) :-
     derivacion(N, A, Clausula),
@@ -68,7 +68,7 @@ construir(N, A, Ref) :-
 derivar_pendientes :-
     forall(( definido(N, A), construccion(N, A, Ref) ), construir(N, A, Ref)).
 
-derivacion(N, A, (NCabeza :- intensional:paso(B0, B, Seguir), (Seguir == si -> Cuerpo ; true))) :-
+derivacion(N, A, (NCabeza :- enlace:paso(B0, B, Seguir), (Seguir == si -> Cuerpo ; true))) :-
     functor(Cabeza, N, A),
     Cabeza =.. [_|Xs],
     findall(Cabeza-Literales, clausula_resuelta(Cabeza, Literales), Clausulas),
@@ -86,7 +86,7 @@ conjuncion_clausulas([C|Cs], Xs, B, (G, Gs)) :-
 negacion_clausula(Cabeza-Literales, Xs, B, G) :-
     Cabeza =.. [_|Ts],
     term_variables(Ts, Hs),
-    Distinta = desigualdades:poner_desigualdad(Hs, [Xs = Ts]),
+    Distinta = enlace:poner_desigualdad(Hs, [Xs = Ts]),
     (   Literales == []
     ->  G = Distinta
     ;   term_variables(Literales, Vs),
@@ -96,9 +96,9 @@ negacion_clausula(Cabeza-Literales, Xs, B, G) :-
         ;   objetivos(Literales, Cuerpo),
             sueltas_sin_locales(Literales, Locales, Sueltas),
             negaciones_sueltas(Sueltas, B, Alternativas),
-            NoCuerpo = intensional:para_todo(Cuerpo, Hs, Locales, Alternativas, B)
+            NoCuerpo = enlace:para_todo(Cuerpo, Hs, Locales, Alternativas, B)
         ),
-        G = ( Distinta ; ecuaciones:igualar([Xs = Ts]), NoCuerpo )
+        G = ( Distinta ; enlace:igualar([Xs = Ts]), NoCuerpo )
     ).
 
 %   ¬L1 ∨ (L1 ∧ ¬L2) ∨ ..., disjoint.
@@ -140,7 +140,7 @@ negacion_literal(pos(L), B, G) :-
     (   definido(N, A)
     ->  literal_interno(L, I),
         (   tabulado(I)
-        ->  G = negacion:negar(I)
+        ->  G = enlace:negar(I)
         ;   literal_negado(I, G),
             functor(G, _, A1),
             arg(A1, G, B)
@@ -149,5 +149,5 @@ negacion_literal(pos(L), B, G) :-
     ).
 negacion_literal(neg(L), _, G) :-
     objetivo(pos(L), G).
-negacion_literal(acotada(L), B, intensional:acotada(G)) :-
+negacion_literal(acotada(L), B, enlace:acotada(G)) :-
     negacion_literal(L, B, G).

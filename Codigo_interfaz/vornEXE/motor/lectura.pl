@@ -10,8 +10,8 @@
 
 /** <module> Reading vorn.pl into the program store
 
-vorn.pl is never consulted: the hook `user:prolog_load_file/2` takes over its load and this
-module reads it, with readers of its own that know no operators. So `B = mod`, `B = dynamic`,
+vorn.pl is never consulted: the executor has this module read it (leer_programa/1), with
+readers of its own that know no operators. So `B = mod`, `B = dynamic`,
 `B = (a,b)` and clauses for `halt/0` or `is/2` are plain data, and none of them becomes a host
 predicate. The text is UTF-8 and its lines may end with CR, LF or both.
 
@@ -40,60 +40,12 @@ clause in the program as its author wrote it. Any other exception (the time limi
 running out) ends the load as it stands, in whichever reader it comes.
 */
 
-:- multifile user:prolog_load_file/2.
-:- dynamic user:prolog_load_file/2.
-
-user:prolog_load_file(Ruta, _Opciones) :-
-    lectura:es_programa(Ruta, Archivo), !,
-    lectura:leer_programa(Archivo).
-user:prolog_load_file(Ruta, _Opciones) :-
-    lectura:modulo_sin_cambios(Ruta).
-
-%   The executor loads every engine module again before each first answer. One that is loaded
-%   already and has not changed on disk since would only be read into the same clauses: the
-%   load is taken as done. A module is named with or without its .pl; loaded from its .qlf,
-%   the load records the .pl beside it, with the time of the .pl it was compiled from.
-modulo_sin_cambios(_:Ruta) :- !,
-    modulo_sin_cambios(Ruta).
-modulo_sin_cambios(app(Base)) :-
-    atom(Base),
-    Base \== 'vorn.pl',
-    (   file_name_extension(_, pl, Base)
-    ->  Fuente = Base
-    ;   file_name_extension(Base, pl, Fuente)
-    ),
-    absolute_file_name(app(Fuente), Archivo, [access(read), file_errors(fail)]),
-    source_location_motor(Carpeta),
-    file_directory_name(Archivo, Carpeta),
-    source_file_property(Archivo, module(_)),
-    source_file_property(Archivo, modified(Cargado)),
-    time_file(Archivo, Actual),
-    Actual =:= Cargado.
-
-:- dynamic carpeta_motor/1.
-:- prolog_load_context(directory, D),
-   retractall(carpeta_motor(_)),
-   assertz(carpeta_motor(D)).
-
-source_location_motor(D) :-
-    carpeta_motor(D).
-
-%   es_programa(+Ruta, -Archivo): the load is that of the compiled program vorn.pl.
-es_programa(_:Ruta, Archivo) :- !,
-    es_programa(Ruta, Archivo).
-es_programa(Ruta, Archivo) :-
-    (   Ruta = app(Base)
-    ->  Base == 'vorn.pl'
-    ;   atom(Ruta),
-        file_base_name(Ruta, 'vorn.pl')
-    ),
-    absolute_file_name(Ruta, Archivo, [access(read), file_errors(error)]).
-
 %!  leer_programa(+Archivo) is det.
-%   Reads a compiled program and keeps it in the store for cargar_programa. Raises
+%   Reads a compiled program, the file Archivo (a path or a file specification such as
+%   app('vorn.pl')), and keeps it in the store for cargar_programa. Raises
 %   error(syntax_error(Que), vorn_pl(Linea, Clausula)) when the text is not a compiled program.
-leer_programa(Archivo) :-
-    (   atom(Archivo) -> true ; must_be(atom, Archivo) ),
+leer_programa(Ruta) :-
+    absolute_file_name(Ruta, Archivo, [access(read), file_errors(error)]),
     (   leer_nativo_archivo(Archivo, Predicados, Clausulas)
     ->  true
     ;   leer_texto(Archivo, Predicados, Clausulas)

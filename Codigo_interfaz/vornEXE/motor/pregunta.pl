@@ -31,7 +31,7 @@ borrar_programa :-
     vaciar_programa.
 
 %!  cargar_programa is det.
-%   Takes in the program that load_files(app('vorn.pl')) read last, in place of any program
+%   Takes in the program that leer_programa/1 (see lectura) read last, in place of any program
 %   still in use.
 cargar_programa :-
     vaciar_programa,

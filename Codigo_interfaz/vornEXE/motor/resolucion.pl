@@ -21,7 +21,7 @@ literals and, after them, one equation per argument; the meaning is the completi
 order does not matter and the equations are solved when the clause is taken in: they become
 the clause's head and arguments, and positive resolution is the host's own. A clause whose
 equations have no solution (with the occurs check, as in the free term algebra) can never be
-used and is left out. A negated literal becomes a call of negacion:negar/1; a call of a
+used and is left out. A negated literal becomes a call of enlace:negar/1 (see enlace); a call of a
 predicate that the program does not define fails.
 
 Taking a program in also tells which predicates can have endless derivations: those that
@@ -100,14 +100,14 @@ tabular(I, A) :-
     forall(clause(vorn_programa:Cabeza, Cuerpo),
            anadir_clausula(Tabulada, Cuerpo)),
     retractall(vorn_programa:Cabeza),
-    anadir_clausula(Cabeza, tabulacion:tabulada(Tabulada)).
+    anadir_clausula(Cabeza, enlace:tabulada(Tabulada)).
 
 %!  recursivo(+Objetivo) is semidet.
 %   The internal goal (a literal, a negation of one, or a conjunction of them) calls a
 %   predicate that reaches a recursion.
 recursivo((A, B)) :- !,
     (   recursivo(A) -> true ; recursivo(B) ).
-recursivo(negacion:negar(G)) :- !,
+recursivo(enlace:negar(G)) :- !,
     recursivo(G).
 recursivo(G) :-
     functor(G, N, A),
@@ -475,7 +475,7 @@ objetivo(pos(L), G) :-
 objetivo(neg(L), G) :-
     (   definido_literal(L)
     ->  literal_interno(L, I),
-        G = negacion:negar(I)
+        G = enlace:negar(I)
     ;   G = true
     ).
 

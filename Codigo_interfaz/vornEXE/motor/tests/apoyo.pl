@@ -58,10 +58,10 @@ borrar_carpeta(C) :-
 %   Loads the engine's modules as the executor does.
 cargar_motor :-
     modulos_motor(Ms),
-    forall(member(M, Ms), load_files(user:app(M), [])).
+    forall(member(M, Ms), load_files(user:app(M), [if(changed)])).
 
 %!  con_programa(+Clausulas) is det.
-%   Writes the program as vorn.pl, loads it with load_files(app('vorn.pl')) and runs
+%   Writes the program as vorn.pl, reads it with leer_programa(app('vorn.pl')) and runs
 %   borrar_programa and cargar_programa, the way the executor does before a first answer.
 con_programa(Clausulas) :-
     (   carpeta(C) -> true
@@ -72,7 +72,7 @@ con_programa(Clausulas) :-
     atomic_list_concat([C, '/vorn.pl'], Archivo),
     setup_call_cleanup(open(Archivo, write, S, [encoding(utf8)]),
                        write(S, Texto), close(S)),
-    load_files(user:app('vorn.pl'), []),
+    user:leer_programa(app('vorn.pl')),
     user:borrar_programa,
     user:cargar_programa.
 

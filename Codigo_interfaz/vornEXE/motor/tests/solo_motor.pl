@@ -14,7 +14,7 @@ main :-
     split_string(Modulos, ",", "", Nombres),
     cargar(Nombres),
     atomic_list_concat([Programa, '/vorn.pl'], Vorn),
-    load_files(user:Vorn, []),
+    user:leer_programa(Vorn),
     user:borrar_programa,
     user:cargar_programa,
     term_string(Pregunta, Texto),

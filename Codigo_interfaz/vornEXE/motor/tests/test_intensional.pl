@@ -99,7 +99,7 @@ test(programa_en_uso) :-
     texto_programa([ nat(0), (nat(s(s(X))) :- nat(X)) ], Texto),
     absolute_file_name(app('vorn.pl'), Archivo, [access(read)]),
     setup_call_cleanup(open(Archivo, write, S, [encoding(utf8)]), write(S, Texto), close(S)),
-    load_files(user:app('vorn.pl'), []),
+    user:leer_programa(app('vorn.pl')),
     respuestas([~nat(Y)], 3, EnUso),
     caso(nat, [~nat(Y)], 3, EsperadasNat),
     mismas_respuestas(EnUso, EsperadasNat),

@@ -30,6 +30,57 @@ test(nativos_desde_otra_carpeta, Estado == exit(0)) :-
         process_wait(P, Estado),
         delete_file(Cargador)).
 
+%   A module calls into another only through what it imports from it. The clauses of the
+%   program in use call the engine through enlace alone: a goal M:G written in a module of the
+%   engine, with M another module of the engine, is one of enlace's entry points, a predicate
+%   the module imports from M, or a multifile one of M's that the module adds to.
+test(llamadas_declaradas, Sueltas == []) :-
+    modulos_motor(Archivos),
+    maplist([A, M]>>file_name_extension(M, _, A), Archivos, Modulos),
+    findall(S-(M:N/Ar),
+            ( member(S, Modulos),
+              terminos_de(S, Ts),
+              member(T, Ts),
+              sub_term(Sub, T), nonvar(Sub), Sub = M:G,
+              atom(M), M \== S, memberchk(M, Modulos), callable(G),
+              functor(G, N, Ar),
+              \+ declarada(S, M, N/Ar, Ts) ),
+            Sueltas0),
+    sort(Sueltas0, Sueltas).
+
+declarada(_, enlace, PI, _) :-
+    lista_fuente(enlace, Fuente),
+    terminos_de_archivo(Fuente, Ts),
+    member((:- reexport(_, Lista)), Ts),
+    memberchk(PI, Lista), !.
+declarada(_, M, PI, _) :-
+    lista_fuente(M, Fuente),
+    terminos_de_archivo(Fuente, Ts),
+    member((:- multifile Ps), Ts),
+    comma_list(Ps, Lista),
+    memberchk(PI, Lista), !.
+declarada(_, M, PI, Ts) :-
+    member((:- D), Ts),
+    (   D = use_module(M, Lista) ; D = reexport(M, Lista) ),
+    memberchk(PI, Lista), !.
+
+terminos_de(M, Ts) :-
+    lista_fuente(M, Fuente),
+    terminos_de_archivo(Fuente, Ts).
+
+terminos_de_archivo(Fuente, Ts) :-
+    setup_call_cleanup(open(Fuente, read, S),
+                       leer_terminos_de(S, Ts),
+                       close(S)).
+
+leer_terminos_de(S, Ts) :-
+    read_term(S, T, []),
+    (   T == end_of_file
+    ->  Ts = []
+    ;   Ts = [T|Ts1],
+        leer_terminos_de(S, Ts1)
+    ).
+
 :- end_tests(modulos).
 
 %   A module of the engine that M names in a use_module/1,2 or autoload/1,2 directive.
@@ -56,6 +107,8 @@ leer_importadas(S, Is) :-
         leer_importadas(S, Is1)
     ).
 
+directiva_de_uso(reexport(I), I).
+directiva_de_uso(reexport(I, _), I).
 directiva_de_uso(use_module(I), I).
 directiva_de_uso(use_module(I, _), I).
 directiva_de_uso(autoload(I), I).

@@ -29,7 +29,7 @@ escribir_vorn(Texto) :-
 ejecutar(Programa, Pregunta, Respuestas) :-
     escribir_vorn(Programa),
     cargar_motor,
-    load_files(user:app('vorn.pl'), []),
+    user:leer_programa(app('vorn.pl')),
     user:borrar_programa,
     user:cargar_programa,
     term_string(Objetivo, Pregunta, [variable_names(Vs)]),
@@ -80,13 +80,13 @@ malo("par(A) :- \r         A = \"x\".\r").
 
 test(error_de_sintaxis, [forall(malo(Texto)), error(syntax_error(_))]) :-
     escribir_vorn(Texto),
-    load_files(user:app('vorn.pl'), []).
+    user:leer_programa(app('vorn.pl')).
 
 %   cargar_programa without borrar_programa first still leaves one copy of the program.
 test(cargar_dos_veces) :-
     par_impar(P),
     escribir_vorn(P),
-    load_files(user:app('vorn.pl'), []),
+    user:leer_programa(app('vorn.pl')),
     user:cargar_programa,
     user:cargar_programa,
     findall(A, user:pregunta_VB(([impar(B)],resp([B],[1],[])),([],[]),A), R),
