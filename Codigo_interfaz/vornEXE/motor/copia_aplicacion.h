@@ -13,4 +13,4 @@ std::string copiarAplicacion(const std::filesystem::path& destino,
 
 // Succeeds in an engine that has loaded its modules from the library's application folder: the
 // stores of its tables are the native ones (the modules do not load without them).
-inline constexpr char objetivoNativoCargado[] = "predicate_property(tabulacion:respuesta_siguiente(_,_,_,_,_,_), foreign)";
+inline constexpr char objetivoNativoCargado[] = "predicate_property(tablas:respuesta_siguiente(_,_,_,_,_,_), foreign)";

@@ -7,7 +7,7 @@
 :- use_module(estado, [ en_curso/1, marcar_dudosa/0, dudosa/0, tope/1, pasada/1,
                         presupuesto_en_vigor/1, marcar_alcanzado/1 ]).
 :- use_module(resolucion, [tabulado/1, recursivo/1]).
-:- use_module(tabulacion, [negacion_tabulada/3]).
+:- use_module(lazos, [negacion_tabulada/3]).
 :- use_module(intensional, [negar_intensional/1]).
 
 /** <module> Constructive negation

@@ -15,7 +15,8 @@
 :- use_module(negacion, [olvidar_excedidas/0]).
 :- use_module(intensional, [por_profundidad/1]).
 :- use_module(derivacion, [derivar_negaciones/0]).
-:- use_module(tabulacion, [vaciar_tablas/0, suelta/2]).
+:- use_module(tablas, [vaciar_tablas/0]).
+:- use_module(tabulacion, [suelta/2]).
 
 /** <module> The engine's entry points
 

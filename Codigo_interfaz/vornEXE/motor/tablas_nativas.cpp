@@ -1,4 +1,4 @@
-// The answers of a table, kept outside the Prolog stacks: tabulacion.pl's store of each table,
+// The answers of a table, kept outside the Prolog stacks: tablas.pl's store of each table,
 // with the same predicates as its store in Prolog. An answer is a term Clave-Desigualdades cut
 // loose from the state (no attributes), with its class (segura, indefinida, dudosa or posible,
 // from best to worst). Each answer is kept once, up to variables: its key is the host's external
@@ -10,7 +10,7 @@
 // (read when a store is made): past that, an answer ends in
 // error(resource_error(memoria), context(tabulada/1, Bytes)). So does a key that would not fit
 // in it: a term whose shared parts make it huge, written out, is refused by its size.
-// Part of motor_nativo.so, which tabulacion.pl loads.
+// Part of motor_nativo.so, which tablas.pl loads.
 #include "objetos_nativos.h"
 
 #include <SWI-Prolog.h>
@@ -605,6 +605,6 @@ extern "C" __attribute__((visibility("default"))) install_t install_tablas_nativ
         {"arbol_acotado", 1, reinterpret_cast<void*>(arbolAcotado)},
     };
     for (const Predicado& p : predicados)
-        PL_register_foreign_in_module("tabulacion", p.nombre, p.aridad,
+        PL_register_foreign_in_module("tablas", p.nombre, p.aridad,
                                       reinterpret_cast<pl_function_t>(p.funcion), 0);
 }

@@ -1,21 +1,63 @@
 :- module(tabulacion,
           [ tabulada/1,               % +Llamada
-            vaciar_tablas/0,
-            negacion_tabulada/3,      % +Objetivo, +Visibles, -Respuestas
             suelta/2                  % +Termino, -Respuesta
           ]).
-:- use_module(terminos, [miembro/2, cargar_nativo/2, vaciar_bolsa/1, guardar/3, primera_celda/2,
-                          siguiente_celda/3]).
-:- use_module(almacen, [nombre_interno/3]).
+:- use_module(terminos, [miembro/2, vaciar_bolsa/1, guardar/3, primera_celda/2, siguiente_celda/3]).
 :- use_module(desigualdades, [restricciones_de/2]).
-:- use_module(frontera, [ frontera/6, clave/2, medida/4, negar_frontera/2, poner_todas/1,
-                          relevantes/5, juntar/3 ]).
+:- use_module(frontera, [negar_frontera/2, poner_todas/1, relevantes/5, juntar/3]).
 :- use_module(estado, [ marcar_dudosa/0, marcar_indefinida/0, rama/2, poner_rama/2,
-                        clase_de_la_rama/1, cortes/1, fase/1, poner_fase/1, bloque/1,
-                        poner_bloque/1, tablas/1, poner_tablas/1, pila_tablas/1,
-                        poner_pila_tablas/1, lazos/1, poner_lazos/1, pasada_lazo/1,
-                        poner_pasada_lazo/1, nueva_pasada_lazo/1, marca_profundidad/2,
-                        poner_marca_profundidad/2 ]).
+                        clase_de_la_rama/1, cortes/1, fase/1, bloque/1, poner_bloque/1,
+                        tablas/1, pila_tablas/1, poner_pila_tablas/1, pasada_lazo/1,
+                        marca_profundidad/2, poner_marca_profundidad/2 ]).
+:- use_module(tablas, [ vaciar_tablas/0,
+                        tabla/2,
+                        nueva_tabla/3,
+                        registro/4,
+                        respuesta_de/3,
+                        de_su_lazo/2,
+                        clave_de/2,
+                        guia/3,
+                        cerrar/2,
+                        tabla_estado/2,
+                        tabla_respuestas/2,
+                        tabla_lider/2,
+                        tabla_profundidad/2,
+                        tabla_posicion/2,
+                        tabla_guia/2,
+                        tabla_esperas/2,
+                        tabla_numero/2,
+                        tabla_nodo/2,
+                        tabla_lazo/2,
+                        poner_tabla_estado/2,
+                        poner_tabla_lider/2,
+                        poner_tabla_profundidad/2,
+                        poner_tabla_posicion/2,
+                        poner_tabla_guia/2,
+                        poner_tabla_lazo/2,
+                        tablas_claves/2,
+                        tablas_cuantas/2,
+                        tablas_tope/2,
+                        poner_tablas_cuantas/2,
+                        poner_tablas_tope/2,
+                        tabla_registrada/3,
+                        registrar_tabla/3,
+                        en_la_pila/3,
+                        apilar/3,
+                        espera/2,
+                        dada/2,
+                        enlazar_dada/2,
+                        espera_destino/2,
+                        respuestas_nuevas/1,
+                        respuestas_vaciar/1,
+                        respuesta_anadir/3,
+                        respuesta_vista/3,
+                        respuesta_siguiente/6,
+                        respuesta_llana/3,
+                        respuesta_anadir_llana/4,
+                        respuestas_fijas/2,
+                        respuestas_fijas_desde/5,
+                        arbol_acotado/1 ]).
+:- use_module(lazos, [decidir_lazo/2]).
 
 /** <module> Tables: calls that loop are answered from the answers found so far
 
@@ -37,163 +79,18 @@ cut loose from the state (as a collection keeps them, see frontera). A table bel
 call without the caller's constraints: the caller's disequalities only filter its answers, so
 one table serves every caller of the variant.
 
-Loops through negation are read by the well-founded semantics. A negation whose collection
-reaches a table still being solved around it (`bucle` in frontera) cannot be decided from
-that table: the first pass takes it to hold, and marks the loop. The loop's leader then
-decides its tables by the alternating fixpoint (Van Gelder): with K the answers that surely
-hold (at first none) and U those that may, a pass over every table of the loop with each
-negation of one of them read as "no answer in K" gives U; a pass with each such negation read
-as "no answer in U" gives the next K; and so on until K stays the same. Then K holds, U less K
-is undefined, and the rest is false. Both passes are plain tabled evaluations (a negation of a
-table of the loop is read from the other pass, not collected), kept apart from each other and
-from the tables of the goal by the phase in which they run (fase/1 in frontera): `sobre`
-computes what may hold and reads what is undefined as true, `bajo` computes what surely holds
-and reads it as false, and `ninguna`, the goal's own, says it is undefined. A collection runs in
-the other phase, as a negation turns the one into the other. A table belongs to its call and
-its phase.
+A negation that reaches a table still being solved around it is a loop through negation, which
+lazos decides.
 
 Lists of answers are made with juntar/3 (see frontera), never with the host's findall/3: a
 loop is decided inside collections whose inference limits may end it at any step, and a
 findall/3 cut short there can leave its answers in the list of another, even of the caller's.
 
-The state lives in the registers of the goal being answered (see estado; vaciar_tablas/0
-starts the tables afresh):
-- tablas/1: m(Claves, Tablas, Cuantas, Pila, Tope). Claves is a trie from the phase and
-  the variant of a call to the number of its table; Tablas is a vector of table records, Pila
-  and Tope the completion stack: numbers of tables not complete, in the order their pioneers
-  started. Both vectors are made of pieces of 1024 entries, and a record is placed once, with
-  nb_setarg/3: a record is one term for as long as the goal runs, and no limit or error that
-  cuts a step short can leave either vector half made.
-- pila_tablas/1 (backtrackable): the calls under way around the current point, newest
-  first: e(Profundidad, p, Registro) for a pioneer, e(Profundidad, m, Marca) for a collection
-  (pushed by frontera), so that a loop that passes through a negation is seen by it;
-- lazos/1 (backtrackable): the loops through negation being decided, newest first, each a
-  trie from the variant of each of its calls to l(K, U), its answers in the last pass of each
-  kind (`desconocidas` before the first); pasada_lazo/1 (backtrackable) the number of the pass
-  under way, and nueva_pasada_lazo/1 gives each pass a number of its own.
-
-A table record is tabla(Estado, Respuestas, Lider, Profundidad, Posicion, Guia, Esperas, Numero,
-Nodo, Lazo), each field read and written by name (tabla_estado/2, poner_tabla_estado/2, ...):
-- Estado: `evaluando` while its pioneer runs (it is then on the pila), `evaluada` when the
-  pioneer ended inside the loop of an older call (whose leader will go on with it),
-  `completa`, or `borrada` (given up: a later call starts it again);
-- Respuestas: the store of its answers (see below), each kept once, that grows at the end while
-  it is read;
-- Lider: the depth of the oldest call under way that this one's answers depend on;
-- Guia: for an `evaluada` table, the table of the call its loop reached;
-- Esperas: the calls waiting on it, a bag (see terminos) of e(w(Resto, Llamada, Destino, Clave,
-  Profundidad, Dudosa, Indefinida), Dada): the continuation, the call it waits with, the table
-  and the call of the clause it belongs to, that pioneer's depth, the state of its branch, and
-  the position of the last answer given to it;
-- Posicion: its place on the completion stack; Numero; Nodo: its call's node in Claves;
-- Lazo: `si` when a loop through negation reaches it (the loop's leader decides it).
-
-An answer is Clave-Desigualdades, with a class: `segura`, `dudosa` (see frontera), `indefinida`
-(it rests on something undefined) or `posible` (an answer of U: undefined where no answer of K,
-the sure ones before it in the same table, holds). A store keeps each answer once, up to
-variables, with the best class it came with: a sure one over an undefined one over a doubtful
-one. Given again with a better class, it is kept again at the end, so that the calls waiting on
-the table get it too, and readers of the answers in force pass over the copy before. Its
-predicates, from motor_nativo.so (in C++, so that the host's stacks hold no answer):
-- respuestas_nuevas(-Almacen), respuestas_vaciar(+Almacen), respuestas_vaciar_todas;
-- respuesta_anadir(+Almacen, +Clase, +Respuesta), Respuesta cut loose from the state;
-- respuesta_vista(+Almacen, +Respuesta, -Clase), semidet: the class it is kept with;
-- respuesta_llana(+Almacen, +Clave, -Vista): for a ground Clave, Vista is `segura` when Clave-[]
-  is kept as sure, else something to give respuesta_anadir_llana(+Almacen, +Clase, +Clave,
-  +Vista), which adds Clave-[] (natively without making its key again); `no` for any other;
-- respuesta_siguiente(+Almacen, +Desde, +Cuales, -Hasta, -Clase, -Respuesta), semidet: the
-  first answer after position Desde (0 before the first) of all of them (Cuales = todas) or of
-  those in force (vigentes), a copy; Hasta is its position, which a later call takes as Desde;
-- respuestas_fijas(+Almacen, -Claves), semidet: when every answer in force is a sure Clave-[]
-  with Clave ground, the list of those Claves in order; respuestas_fijas_desde(+Almacen, +Desde,
-  +Cuantas, -Hasta, -Claves), semidet: then the next Cuantas of them after position Desde, Hasta
-  the position of the last, failing when none is left (a store read from 0 on, unchanged).
+The calls under way around the current point are the register pila_tablas/1 (backtrackable,
+see estado), newest first: e(Profundidad, p, Registro) for a pioneer, e(Profundidad, m, Marca)
+for a collection (pushed by frontera), so that a loop that passes through a negation is seen by
+it. The tables and their records are those of tablas.
 */
-
-
-% ---------------------------------------------------------------- records
-
-%   The fields of the records above, by name: a reader and, where a field changes, a writer
-%   (nb_setarg/3, or nb_linkarg/3 for a cell of the record's own list), each compiled where it
-%   is called (en_linea/2, see terminos).
-
-%   The table record.
-tabla_estado(T, X) :- arg(1, T, X).
-tabla_respuestas(T, X) :- arg(2, T, X).
-tabla_lider(T, X) :- arg(3, T, X).
-tabla_profundidad(T, X) :- arg(4, T, X).
-tabla_posicion(T, X) :- arg(5, T, X).
-tabla_guia(T, X) :- arg(6, T, X).
-tabla_esperas(T, X) :- arg(7, T, X).
-tabla_numero(T, X) :- arg(8, T, X).
-tabla_nodo(T, X) :- arg(9, T, X).
-tabla_lazo(T, X) :- arg(10, T, X).
-poner_tabla_estado(T, X) :- nb_setarg(1, T, X).
-poner_tabla_lider(T, X) :- nb_setarg(3, T, X).
-poner_tabla_profundidad(T, X) :- nb_setarg(4, T, X).
-poner_tabla_posicion(T, X) :- nb_setarg(5, T, X).
-poner_tabla_guia(T, X) :- nb_setarg(6, T, X).
-poner_tabla_lazo(T, X) :- nb_setarg(10, T, X).
-
-%   The tables of the goal, m(Claves, Tablas, Cuantas, Pila, Tope) (tablas/1 in estado), and
-%   its two vectors: the records by number, the completion stack by place.
-tablas_claves(M, X) :- arg(1, M, X).
-tablas_cuantas(M, X) :- arg(3, M, X).
-tablas_tope(M, X) :- arg(5, M, X).
-poner_tablas_cuantas(M, X) :- nb_setarg(3, M, X).
-poner_tablas_tope(M, X) :- nb_setarg(5, M, X).
-tabla_registrada(M, Numero, Tabla) :- elemento(M, 2, Numero, Tabla).
-registrar_tabla(M, Numero, Tabla) :- poner_elemento(M, 2, Numero, Tabla).
-en_la_pila(M, Lugar, Numero) :- elemento(M, 4, Lugar, Numero).
-apilar(M, Lugar, Numero) :- poner_elemento(M, 4, Lugar, Numero).
-
-%   A wait on a table, e(Espera, Dada): the wait, w(Resto, Llamada, Destino, Clave,
-%   Profundidad, Dudosa, Indefinida), and the position of the last answer given to it.
-espera(E, X) :- arg(1, E, X).
-dada(E, X) :- arg(2, E, X).
-enlazar_dada(E, X) :- nb_linkarg(2, E, X).
-espera_destino(W, X) :- arg(3, W, X).
-
-terminos:en_linea(tabulacion, tabla_estado(_, _)).
-terminos:en_linea(tabulacion, tabla_respuestas(_, _)).
-terminos:en_linea(tabulacion, tabla_lider(_, _)).
-terminos:en_linea(tabulacion, tabla_profundidad(_, _)).
-terminos:en_linea(tabulacion, tabla_posicion(_, _)).
-terminos:en_linea(tabulacion, tabla_guia(_, _)).
-terminos:en_linea(tabulacion, tabla_esperas(_, _)).
-terminos:en_linea(tabulacion, tabla_numero(_, _)).
-terminos:en_linea(tabulacion, tabla_nodo(_, _)).
-terminos:en_linea(tabulacion, tabla_lazo(_, _)).
-terminos:en_linea(tabulacion, poner_tabla_estado(_, _)).
-terminos:en_linea(tabulacion, poner_tabla_lider(_, _)).
-terminos:en_linea(tabulacion, poner_tabla_profundidad(_, _)).
-terminos:en_linea(tabulacion, poner_tabla_posicion(_, _)).
-terminos:en_linea(tabulacion, poner_tabla_guia(_, _)).
-terminos:en_linea(tabulacion, poner_tabla_lazo(_, _)).
-terminos:en_linea(tabulacion, tablas_claves(_, _)).
-terminos:en_linea(tabulacion, tablas_cuantas(_, _)).
-terminos:en_linea(tabulacion, tablas_tope(_, _)).
-terminos:en_linea(tabulacion, poner_tablas_cuantas(_, _)).
-terminos:en_linea(tabulacion, poner_tablas_tope(_, _)).
-terminos:en_linea(tabulacion, espera(_, _)).
-terminos:en_linea(tabulacion, dada(_, _)).
-terminos:en_linea(tabulacion, enlazar_dada(_, _)).
-terminos:en_linea(tabulacion, espera_destino(_, _)).
-terminos:en_linea(tabulacion, tabla_registrada(_, _, _)).
-terminos:en_linea(tabulacion, registrar_tabla(_, _, _)).
-terminos:en_linea(tabulacion, en_la_pila(_, _, _)).
-terminos:en_linea(tabulacion, apilar(_, _, _)).
-
-%!  vaciar_tablas is det.
-%   Forgets every table: each goal starts afresh.
-vaciar_tablas :-
-    (   tablas(m(Viejas, _, _, _, _)) -> true ; Viejas = no ),
-    trie_new(Nuevas),
-    functor(Tablas, v, 512),
-    functor(Pila, v, 512),
-    poner_tablas(m(Nuevas, Tablas, 0, Pila, 0)),
-    (   Viejas \== no -> catch(trie_destroy(Viejas), error(_, _), true) ; true ),
-    respuestas_vaciar_todas.            % the answers outside the stacks go with their tables
 
 %!  tabulada(+Llamada) is nondet.
 %   The answers of a call of a tabled predicate ('t:p'(...)), each once.
@@ -224,7 +121,6 @@ tabulada(Llamada) :-
 %   bloque(Objetivo, Claves) in bloque/1 (see estado), and the first call, which is Objetivo's, takes it
 %   away, so that no call inside sees it. Entera is then Claves, for leer/3 to bind, when the
 %   call is free of constraints; `no` otherwise.
-
 entera(Llamada, Entera) :-
     (   bloque(Bloque),
         Bloque \== no
@@ -269,39 +165,6 @@ profundidad_de(Tabla, Profundidad) :-
         G \== Tabla,
         profundidad_de(G, Profundidad)
     ).
-
-tabla(Numero, Tabla) :-
-    tablas(M),
-    tabla_registrada(M, Numero, Tabla).
-
-%   The vectors of M (the tables, argument 2, and the completion stack, argument 4) are made of
-%   pieces of 1024 entries, each placed once: a limit or an error that cuts any step short
-%   leaves every vector whole.
-elemento(M, I, N, X) :-
-    arg(I, M, Raiz),
-    Trozo is (N - 1) >> 10 + 1,
-    arg(Trozo, Raiz, Entradas),
-    nonvar(Entradas),
-    Lugar is (N - 1) /\ 1023 + 1,
-    arg(Lugar, Entradas, X),
-    nonvar(X).
-
-poner_elemento(M, I, N, X) :-
-    arg(I, M, Raiz),
-    Trozo is (N - 1) >> 10 + 1,
-    (   Trozo > 512
-    ->  throw(error(resource_error(tablas), context(tabulada/1, cuantas(524288))))
-    ;   true
-    ),
-    arg(Trozo, Raiz, Entradas0),
-    (   var(Entradas0)
-    ->  functor(Vacio, t, 1024),
-        nb_setarg(Trozo, Raiz, Vacio),
-        arg(Trozo, Raiz, Entradas)
-    ;   Entradas = Entradas0
-    ),
-    Lugar is (N - 1) /\ 1023 + 1,
-    nb_setarg(Lugar, Entradas, X).
 
 %!  depende_de(+Profundidad) is det.
 %   The current point depends on the call under way at that depth: every pioneer above it is
@@ -383,34 +246,6 @@ clase(posible, Tabla, Llamada) :-            % where no sure answer of the table
             Seguras),
     negar_frontera(Args, f(Seguras, [], [])),
     marcar_indefinida.
-
-%   Every answer the table keeps, those given up for a better copy too.
-respuesta_de(Tabla, Clase, Respuesta) :-
-    tabla_respuestas(Tabla, Respuestas),
-    respuesta_de_(Respuestas, 0, Clase, Respuesta).
-
-respuesta_de_(Respuestas, Desde, Clase, Respuesta) :-
-    respuesta_siguiente(Respuestas, Desde, todas, Hasta, Clase0, Respuesta0),
-    (   Clase = Clase0, Respuesta = Respuesta0
-    ;   respuesta_de_(Respuestas, Hasta, Clase, Respuesta)
-    ).
-
-%   A number is taken first, then the call is keyed to it, then its record is placed: cut
-%   short between the last two, the number is keyed to no record, and the next call of the
-%   variant places one (see tabulada/1).
-nueva_tabla(M, Clave, Tabla) :-
-    tablas_cuantas(M, N0),
-    Numero is N0 + 1,
-    poner_tablas_cuantas(M, Numero),
-    tablas_claves(M, Claves),
-    trie_insert(Claves, Clave, Numero, Nodo),
-    registro(M, Numero, Nodo, Tabla).
-
-registro(M, Numero, Nodo, Tabla) :-
-    respuestas_nuevas(Respuestas),
-    registrar_tabla(M, Numero,
-                   tabla(borrada, Respuestas, 0, 0, 0, 0, bolsa([], []), Numero, Nodo, no)),
-    tabla_registrada(M, Numero, Tabla).
 
 %   A repeated call of a table not done. Where no collection stands between it and the pioneer
 %   it runs under, it waits: the rest of its clause, up to that pioneer, is kept with the
@@ -620,17 +455,6 @@ reanudar(w(Resto0, Llamada0, _, Clave0, Profundidad, Dudosa, Indefinida), Clase,
     dar(Clase, Respuesta, T, Llamada),
     seguir(Resto, Destino, Clave).
 
-%   The tables from a leader up the completion stack.
-de_su_lazo(Tabla, T) :-
-    tabla_posicion(Tabla, Desde),
-    Desde > 0,
-    tablas(M),
-    tablas_tope(M, Tope),
-    between(Desde, Tope, I),
-    en_la_pila(M, I, Numero),
-    tabla_registrada(M, Numero, T),
-    tabla_posicion(T, I).
-
 %!  suelta(+Termino, -Respuesta) is det.
 %   Termino and the disequalities on its variables, Valores-Ds as a frontier holds them: a copy
 %   cut loose from the state.
@@ -646,200 +470,6 @@ desigualdades_de(Termino, Ds) :-
     ->  Ds = []
     ;   restricciones_de(Ws, Registros),
         relevantes(Registros, Ws, 0, Ds, _)
-    ).
-
-%!  negacion_tabulada(+Objetivo, +Visibles, -Respuestas) is det.
-%   The frontier of a negated call of a tabled predicate ('u:p'(...)), as frontera/6 gives it,
-%   read by the loop through negation being decided when the call is one of its own: in a
-%   pass that computes what may hold its negation is "no answer in K", in one that computes
-%   what surely holds "no answer in U". A negation found to close a loop through itself marks
-%   the loop, and holds for the first pass; in a pass, a call the loop had not met before joins
-%   it, unknown until the next pass.
-negacion_tabulada(Objetivo, Visibles, Respuestas) :-
-    tabulada_de(Objetivo, Llamada),
-    arbol_acotado(Llamada),
-    copy_term_nat(Llamada, Clave),
-    lazos(Lazos),
-    (   de_un_lazo(Lazos, Clave, l(K, U))
-    ->  fase(Fase),
-        (   Fase == bajo -> Lectura = U ; Lectura = K ),
-        instantanea(Lectura, Llamada, Visibles, Respuestas)
-    ;   clave(Objetivo, C),
-        medida(Objetivo, Limite, Tamano, _),
-        frontera(Objetivo, Visibles, C, Limite, Tamano, Respuestas0),
-        (   Respuestas0 = bucle(Profundidad)
-        ->  en_lazo(Profundidad),
-            (   Lazos = [Lazo|_] -> unir(Lazo, Clave, l(desconocidas, desconocidas)) ; true ),
-            instantanea(desconocidas, Llamada, Visibles, Respuestas)
-        ;   Respuestas = Respuestas0
-        )
-    ).
-
-tabulada_de(Objetivo, Llamada) :-
-    Objetivo =.. [I|Args],
-    nombre_interno(u, N, I),
-    nombre_interno(t, N, T),
-    Llamada =.. [T|Args].
-
-de_un_lazo([Lazo|Lazos], Clave, Lectura) :-
-    (   trie_lookup(Lazo, Clave, Lectura0)
-    ->  Lectura = Lectura0
-    ;   de_un_lazo(Lazos, Clave, Lectura)
-    ).
-
-%   The answers of the last pass as a frontier of the call; unknown ones may hold (computing
-%   what surely holds) or not (computing what may).
-instantanea(desconocidas, _, _, Respuestas) :- !,
-    fase(Fase),
-    (   Fase == bajo -> Respuestas = trivial ; Respuestas = f([], [], []) ).
-instantanea(Lista, Llamada, Visibles, f(Seguras, [], [])) :-
-    juntar(Valores-Ds, ( miembro(Clave-Ds, Lista),
-                          copy_term_nat(Llamada-Visibles, Clave-Valores) ),
-            Seguras).
-
-
-%   The pioneer at that depth is on a loop through negation.
-en_lazo(Profundidad) :-
-    pila_tablas(Pila),
-    guia(Pila, Profundidad, Tabla),
-    poner_tabla_lazo(Tabla, si).
-
-%   The leader of a loop through negation, its tables all met: the alternating fixpoint over
-%   them, each pass its own tables, then each table of the loop takes its answers from the
-%   last passes: those of K hold, those of U but not K are undefined.
-decidir_lazo(Tabla, Cortes) :-
-    trie_new(Lazo),
-    forall(de_su_lazo(Tabla, T),
-           ( clave_de(T, _-Clave), unir(Lazo, Clave, l([], desconocidas)) )),
-    lazos(Lazos),
-    fase(Fase),
-    pasada_lazo(Pasada),
-    poner_lazos([Lazo|Lazos]),
-    alternar(Lazo),
-    poner_lazos(Lazos),
-    poner_fase(Fase),
-    poner_pasada_lazo(Pasada),
-    cortes(Cortes1),
-    (   Cortes1 =:= Cortes -> Final = completa ; Final = borrada ),
-    forall(de_su_lazo(Tabla, T), decidida(T, Lazo)),
-    cerrar(Tabla, Final),
-    trie_destroy(Lazo).
-
-unir(Lazo, Clave, Valor) :-
-    (   trie_lookup(Lazo, Clave, _) -> true ; trie_insert(Lazo, Clave, Valor) ).
-
-clave_de(Tabla, Clave) :-
-    tabla_nodo(Tabla, Nodo),
-    (   Nodo = k(Clave0) -> Clave = Clave0 ; trie_term(Nodo, Clave) ).
-
-%   U from K, then K from U, until K stays the same (K only grows, U only shrinks). A loop whose
-%   K grows without end runs until the time limit.
-alternar(Lazo) :-
-    pasada(Lazo, sobre),
-    cuentas(Lazo, Antes),
-    pasada(Lazo, bajo),
-    cuentas(Lazo, Despues),
-    (   Antes == Despues
-    ->  true
-    ;   alternar(Lazo)
-    ).
-
-%   The answers of K of each call of the loop, as ground data in a standard order: the same
-%   twice when K did not change. (Their number could stay while they change: a loop over
-%   terms may give each pass one answer, each time larger.)
-cuentas(Lazo, Cuentas) :-
-    juntar(Clave-K1, ( trie_gen(Lazo, Clave, l(K, _)),
-                        numbervars(Clave, 0, _),
-                        (   K == desconocidas
-                        ->  K1 = desconocidas
-                        ;   juntar(A, ( miembro(A, K), numbervars(A, 0, _) ), K0),
-                            msort(K0, K1)
-                        ) ),
-            Cuentas0),
-    msort(Cuentas0, Cuentas).
-
-pasada(Lazo, Fase) :-
-    nueva_pasada_lazo(N),
-    poner_pasada_lazo(N),
-    poner_fase(Fase),
-    juntar(Clave, trie_gen(Lazo, Clave, _), Claves),
-    forall(miembro(Clave, Claves),
-           ( copy_term(Clave, Llamada), forall(tabulada(Llamada), true) )),
-    forall(miembro(Clave, Claves),
-           (   respuestas_de(Fase-N, Clave, Respuestas),
-               trie_lookup(Lazo, Clave, l(K, U)),
-               (   Fase == sobre
-               ->  trie_update(Lazo, Clave, l(K, Respuestas))
-               ;   trie_update(Lazo, Clave, l(Respuestas, U))
-               )
-           )).
-
-respuestas_de(Contexto, Clave, Respuestas) :-
-    tablas(M),
-    tablas_claves(M, Claves),
-    (   trie_lookup(Claves, Contexto-Clave, Numero),
-        tabla_registrada(M, Numero, T)
-    ->  juntar(R, respuesta_de(T, _, R), Respuestas)
-    ;   Respuestas = []
-    ).
-
-%   A table of the loop takes its answers from the passes, as its phase reads them.
-decidida(Tabla, Lazo) :-
-    clave_de(Tabla, (Fase-_)-Clave),
-    trie_lookup(Lazo, Clave, l(K, U)),
-    tabla_respuestas(Tabla, Respuestas),
-    respuestas_vaciar(Respuestas),
-    (   Fase == sobre
-    ->  anadir_todas(U, segura, Tabla)
-    ;   Fase == bajo
-    ->  anadir_todas(K, segura, Tabla)
-    ;   anadir_todas(K, segura, Tabla),
-        anadir_todas(U, posible, Tabla)
-    ).
-
-anadir_todas(desconocidas, _, _) :- !.
-anadir_todas(Lista, Clase, Tabla) :-
-    tabla_respuestas(Tabla, Respuestas),
-    forall(miembro(R, Lista), anadir_nueva(Respuestas, Clase, R)).
-
-%   An answer of U already in K is not added again as a possible one.
-anadir_nueva(Respuestas, posible, R) :-
-    respuesta_vista(Respuestas, R, _), !.
-anadir_nueva(Respuestas, Clase, R) :-
-    respuesta_anadir(Respuestas, Clase, R).
-
-%   The pioneer at the depth of a leader.
-guia([e(K, Clase, R)|Es], D, Guia) :-
-    (   K =:= D, Clase == p
-    ->  Guia = R
-    ;   guia(Es, D, Guia)
-    ).
-
-%   A leader's loop is done: its table and every one above it on the completion stack, each
-%   complete (or given up, Final = borrada).
-cerrar(Tabla, Final) :-
-    tabla_posicion(Tabla, Desde),
-    (   Desde > 0
-    ->  tablas(M),
-        tablas_tope(M, Tope),
-        Tope1 is min(Tope, Desde - 1),
-        poner_tablas_tope(M, Tope1),
-        forall(( between(Desde, Tope, I),
-                 en_la_pila(M, I, Numero),
-                 tabla_registrada(M, Numero, T),
-                 tabla_posicion(T, I),
-                 T \== Tabla ),
-               terminar(T, Final))
-    ;   true
-    ),
-    terminar(Tabla, Final).
-
-terminar(T, Final) :-
-    (   tabla_estado(T, E), E \== completa, E \== borrada
-    ->  poner_tabla_estado(T, Final),
-        tabla_esperas(T, Esperas),                  % no call waits on it any more
-        vaciar_bolsa(Esperas)
-    ;   true
     ).
 
 %   A pioneer cut short by a budget of a collection: its table and every one started after it
@@ -860,5 +490,3 @@ abandonar(Tabla, Bola) :-
 dentro_de_la_meta(inference_limit_exceeded).
 dentro_de_la_meta(motor_respuesta_trivial).
 dentro_de_la_meta(motor_frontera_excedida).
-
-:- cargar_nativo(install_tablas_nativas, tabulacion:respuesta_siguiente/6).

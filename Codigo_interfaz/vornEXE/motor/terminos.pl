@@ -33,24 +33,43 @@ when the flag `motor_comprobaciones` is true (tests set it).
 :- create_prolog_flag(motor_limite_memoria, 1073741824, [type(integer), keep(true)]).
 
 %!  en_linea(?Modulo, ?Cabeza) is nondet.
-%   Modulo's predicate Cabeza, one clause whose body calls only built-ins (the reader or writer
-%   of a register or of a field of a record), is compiled as that body wherever a module of the
-%   engine calls it, in Modulo itself or where it is imported: asking through a name costs what
-%   the built-in would. A module says so of its own predicates, after their definitions, as
-%   facts terminos:en_linea(Modulo, Cabeza).
+%   Modulo's predicate Cabeza, one clause (the reader or writer of a register or of a field of a
+%   record), is compiled as its body wherever a module of the engine calls it: in Modulo itself,
+%   and where it is imported when its body calls only built-ins. Asking through a name then
+%   costs what the body would.
+%   A module says so of its own predicates, after their definitions, as facts
+%   terminos:en_linea(Modulo, Cabeza).
 :- multifile en_linea/2.
 
 :- multifile system:goal_expansion/2.
 system:goal_expansion(Llamada, Cuerpo) :-
     callable(Llamada),
-    \+ functor(Llamada, :, 2),
+    en_linea(M, Llamada),                   % first: most goals are none of them
     prolog_load_context(module, C),
-    en_linea(M, Llamada),
     (   C == M
-    ->  true
-    ;   predicate_property(C:Llamada, imported_from(M))
-    ),
-    clause(M:Llamada, Cuerpo).
+    ->  clause(M:Llamada, Cuerpo)
+    ;   predicate_property(C:Llamada, imported_from(M)),
+        clause(M:Llamada, Cuerpo),
+        del_sistema(Cuerpo)
+    ).
+
+del_sistema(Cuerpo) :-
+    var(Cuerpo), !,
+    fail.
+del_sistema((A, B)) :- !,
+    del_sistema(A),
+    del_sistema(B).
+del_sistema((A ; B)) :- !,
+    del_sistema(A),
+    del_sistema(B).
+del_sistema((A -> B)) :- !,
+    del_sistema(A),
+    del_sistema(B).
+del_sistema(\+ A) :- !,
+    del_sistema(A).
+del_sistema(G) :-
+    callable(G),
+    predicate_property(system:G, built_in).
 
 % ---------------------------------------------------------------- bags
 
@@ -64,7 +83,9 @@ system:goal_expansion(Llamada, Cuerpo) :-
 bolsa_nueva(Bolsa) :-
     Bolsa = bolsa(Vacia, Vacia),      % built at run time, so nb_setarg/3 may change it
     Vacia = [],
-    vaciar_bolsa(Bolsa).
+    nb_setarg(1, Bolsa, [inicio|_]),
+    arg(1, Bolsa, Primera),
+    nb_linkarg(2, Bolsa, Primera).
 
 %!  vaciar_bolsa(+Bolsa) is det.
 %   Bolsa (a bag, or a bolsa/2 term placed with nb_setarg/3) empty, for good.
@@ -101,7 +122,9 @@ siguiente_celda(Celda, Siguiente, Elemento) :-
     nonvar(Siguiente),
     arg(1, Siguiente, Elemento).
 
+terminos:en_linea(terminos, bolsa_nueva(_)).
 terminos:en_linea(terminos, guardar(_, _, _)).
+terminos:en_linea(terminos, guardadas(_, _)).
 terminos:en_linea(terminos, primera_celda(_, _)).
 terminos:en_linea(terminos, siguiente_celda(_, _, _)).
 

@@ -236,10 +236,10 @@ TEST(Vornrun, AnEngineThatCannotStartSaysWhyInOneLine) {
         {__LINE__, "desigualdades.pl", ":- module(desigualdades, []).\nroto( :- .\n",
          {"'desigualdades' can't be loaded", "desigualdades.pl:2"}},
         {__LINE__, "motor_nativo.so", "",
-         {"'tabulacion' can't be loaded: the engine's native library " + biblioteca +
+         {"'tablas' can't be loaded: the engine's native library " + biblioteca +
           " can't be loaded: there is no such file\n"}},
         {__LINE__, "motor_nativo.so", "not a library",
-         {"'tabulacion' can't be loaded: the engine's native library " + biblioteca + " can't be loaded: ",
+         {"'tablas' can't be loaded: the engine's native library " + biblioteca + " can't be loaded: ",
           "file too short"}},
     };
     for (const auto& c : casos) {

@@ -154,7 +154,7 @@ test(cada_respuesta_una_vez) :-
 %   expected. An answer is kept once up to variables, with its best class, and again at the end
 %   when its class gets better; the answers in force pass over the worse copies.
 test(almacen, [forall(guion(Pasos, Todas, Vigentes))]) :-
-    assertion(predicate_property(tabulacion:respuesta_siguiente(_, _, _, _, _, _), foreign)),
+    assertion(predicate_property(tablas:respuesta_siguiente(_, _, _, _, _, _), foreign)),
     forall(member(Forma, [nativo, prolog]),
            ( lecturas(Forma, Pasos, Todas1, Vigentes1, Vistas, Seguras),
              assertion(Todas1 =@= Todas),
@@ -260,7 +260,7 @@ leidas(Forma, S, Desde, Cuales, Leidas) :-
     ).
 
 almacen(nativo, Objetivo) :-
-    call(tabulacion:Objetivo).
+    call(tablas:Objetivo).
 almacen(prolog, Objetivo) :-
     Objetivo =.. [Nombre|Args],
     atom_concat(Nombre, '_prolog', Propio),
