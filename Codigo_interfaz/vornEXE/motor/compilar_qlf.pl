@@ -5,13 +5,26 @@
 
 :- initialization(main, main).
 
+%   After the first module, terminos, the operations its modules say are to be compiled where
+%   called are (see en_linea/2 there).
+:- multifile system:goal_expansion/2.
+:- dynamic system:goal_expansion/2.
+
 main :-
     current_prolog_flag(argv, Modulos),
-    (   catch(forall(member(M, Modulos), qcompile(M)), E, (print_message(error, E), fail)),
+    (   catch(forall(member(M, Modulos), compilar(M)), E, (print_message(error, E), fail)),
         statistics(errors, 0)
     ->  true
     ;   forall(member(M, Modulos), borrar_compilado(M)),
         halt(1)
+    ).
+
+compilar(Modulo) :-
+    qcompile(Modulo),
+    (   Modulo == 'terminos.pl'
+    ->  assertz((system:goal_expansion(Llamada, Cuerpo) :-
+                     terminos:expandir_en_linea(Llamada, Cuerpo)))
+    ;   true
     ).
 
 borrar_compilado(Modulo) :-

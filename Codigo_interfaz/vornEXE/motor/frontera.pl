@@ -20,7 +20,8 @@
 :- use_module(ecuaciones, [igualar/1]).
 :- use_module(universales, [desigualdad_universal/3]).
 :- use_module(resolucion, [recursivo/1, tabulado/1]).
-:- use_module(estado, [ marcar_dudosa/0, marcar_indefinida/0, rama/2, poner_rama/2, sin_dudas/1, clase_de_la_rama/1, fase/1, poner_fase/1,
+:- use_module(estado, [ marcar_dudosa/0, marcar_indefinida/0, en_curso/1, rama/2, poner_rama/2,
+                        sin_dudas/1, clase_de_la_rama/1, fase/1, poner_fase/1,
                         ancestros/1, poner_ancestros/1, presupuesto_en_vigor/1,
                         poner_presupuesto/1, marcar_alcanzado/1, pasada/1, tope/1, poner_tope/1,
                         tope_tabla/1, poner_tope_tabla/1, poner_bloque/1, pila_tablas/1,

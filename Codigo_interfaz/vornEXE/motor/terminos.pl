@@ -36,13 +36,14 @@ when the flag `motor_comprobaciones` is true (tests set it).
 %   Modulo's predicate Cabeza, one clause (the reader or writer of a register or of a field of a
 %   record), is compiled as its body wherever a module of the engine calls it: in Modulo itself,
 %   and where it is imported when its body calls only built-ins. Asking through a name then
-%   costs what the body would.
-%   A module says so of its own predicates, after their definitions, as facts
-%   terminos:en_linea(Modulo, Cabeza).
+%   costs what the body would. A module says so of its own predicates, after their
+%   definitions, as facts terminos:en_linea(Modulo, Cabeza). The build compiles the modules
+%   with expandir_en_linea/2 as the host's goal expansion (compilar_qlf.pl), so that no
+%   expansion hook is left in the host that runs them; loaded from their sources instead, the
+%   calls stay calls.
 :- multifile en_linea/2.
 
-:- multifile system:goal_expansion/2.
-system:goal_expansion(Llamada, Cuerpo) :-
+expandir_en_linea(Llamada, Cuerpo) :-
     callable(Llamada),
     en_linea(M, Llamada),                   % first: most goals are none of them
     prolog_load_context(module, C),
