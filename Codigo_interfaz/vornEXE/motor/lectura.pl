@@ -264,78 +264,77 @@ clausula(Fs0, Cabeza, Cuerpo, Fs) :-
     ->  throw(error(syntax_error('a clause head cannot be negated'), linea(L)))
     ;   true
     ),
-    literal(Fs0, Cabeza, Fs1, _Tabla, Vs1),
+    literal(Fs0, Cabeza, Fs1, Tabla),
     (   Fs1 = [f(punto, ':-', _)|Fs2]
-    ->  elementos(Fs2, Cuerpo, Fs3, Vs1, _)
+    ->  elementos(Fs2, Cuerpo, Fs3, Tabla)
     ;   Cuerpo = [], Fs3 = Fs1
     ),
     esperar(punto, '.', Fs3, Fs, '"."').
 
-elementos(Fs0, [E|Es], Fs, V0, V) :-
-    elemento(Fs0, E, Fs1, V0, V1),
+%   Tabla, the clause's variables, is an open list of Nombre=Var that grows at its end.
+elementos(Fs0, [E|Es], Fs, Tabla) :-
+    elemento(Fs0, E, Fs1, Tabla),
     (   Fs1 = [f(punto, ',', _)|Fs2]
-    ->  elementos(Fs2, Es, Fs, V1, V)
-    ;   Es = [], Fs = Fs1, V = V1
+    ->  elementos(Fs2, Es, Fs, Tabla)
+    ;   Es = [], Fs = Fs1
     ).
 
-elemento([f(punto, '\\+', _)|Fs0], neg(L), Fs, V0, V) :- !,
-    literal(Fs0, L, Fs, V0, V).
-elemento(Fs0, E, Fs, V0, V) :-
-    termino(Fs0, T, Fs1, V0, V1),
+elemento([f(punto, '\\+', _)|Fs0], neg(L), Fs, Tabla) :- !,
+    literal(Fs0, L, Fs, Tabla).
+elemento(Fs0, E, Fs, Tabla) :-
+    termino(Fs0, T, Fs1, Tabla),
     (   Fs1 = [f(punto, '=', _)|Fs2]
-    ->  termino(Fs2, T2, Fs, V1, V),
+    ->  termino(Fs2, T2, Fs, Tabla),
         E = eq(T, T2)
     ;   callable(T), Fs0 = [f(nombre, _, _)|_]
-    ->  E = pos(T), Fs = Fs1, V = V1
+    ->  E = pos(T), Fs = Fs1
     ;   Fs0 = [F|_],
         fallo(F, 'literal or equation')
     ).
 
-literal(Fs0, L, Fs, V0, V) :-
+literal(Fs0, L, Fs, Tabla) :-
     esperar(nombre, N, Fs0, Fs1, 'predicate name'),
-    argumentos(Fs1, N, L, Fs, V0, V).
+    argumentos(Fs1, N, L, Fs, Tabla).
 
-argumentos([f(punto, '(', _)|Fs0], N, T, Fs, V0, V) :- !,
-    terminos(Fs0, Args, Fs1, V0, V),
+argumentos([f(punto, '(', _)|Fs0], N, T, Fs, Tabla) :- !,
+    terminos(Fs0, Args, Fs1, Tabla),
     esperar(punto, ')', Fs1, Fs, '")"'),
     (   N == '.', Args = [Cabeza, Cola]
     ->  T = [Cabeza|Cola]                 % the list cell, whatever the host's own is
     ;   compound_name_arguments(T, N, Args)
     ).
-argumentos(Fs, N, N, Fs, V, V).
+argumentos(Fs, N, N, Fs, _).
 
-terminos(Fs0, [T|Ts], Fs, V0, V) :-
-    termino(Fs0, T, Fs1, V0, V1),
+terminos(Fs0, [T|Ts], Fs, Tabla) :-
+    termino(Fs0, T, Fs1, Tabla),
     (   Fs1 = [f(punto, ',', _)|Fs2]
-    ->  terminos(Fs2, Ts, Fs, V1, V)
-    ;   Ts = [], Fs = Fs1, V = V1
+    ->  terminos(Fs2, Ts, Fs, Tabla)
+    ;   Ts = [], Fs = Fs1
     ).
 
-%   The variable table is an open list of Nombre=Var that grows at its end; each reader passes
-%   it on unchanged (V0 = V), so the pair only keeps the call shape uniform.
-termino([f(Tipo, X, L)|Fs0], T, Fs, V0, V) :-
-    termino_(Tipo, X, L, Fs0, T, Fs, V0, V).
+termino([f(Tipo, X, L)|Fs0], T, Fs, Tabla) :-
+    termino_(Tipo, X, L, Fs0, T, Fs, Tabla).
 
-termino_(variable, Nombre, _, Fs, T, Fs, V, V) :- !,
-    variable(Nombre, V, T).
-termino_(anonima, _, _, Fs, _, Fs, V, V) :- !.
-termino_(numero, N, _, Fs, N, Fs, V, V) :- !.
-termino_(nombre, N, _, Fs0, T, Fs, V0, V) :- !,
-    argumentos(Fs0, N, T, Fs, V0, V).
-termino_(punto, '[', _, [f(punto, ']', _)|Fs], [], Fs, V, V) :- !.
-termino_(punto, '[', _, Fs0, Lista, Fs, V0, V) :- !,
-    terminos(Fs0, Ts, Fs1, V0, V1),
+termino_(variable, Nombre, _, Fs, T, Fs, Tabla) :- !,
+    variable(Nombre, Tabla, T).
+termino_(anonima, _, _, Fs, _, Fs, _) :- !.
+termino_(numero, N, _, Fs, N, Fs, _) :- !.
+termino_(nombre, N, _, Fs0, T, Fs, Tabla) :- !,
+    argumentos(Fs0, N, T, Fs, Tabla).
+termino_(punto, '[', _, [f(punto, ']', _)|Fs], [], Fs, _) :- !.
+termino_(punto, '[', _, Fs0, Lista, Fs, Tabla) :- !,
+    terminos(Fs0, Ts, Fs1, Tabla),
     (   Fs1 = [f(punto, '|', _)|Fs2]
-    ->  termino(Fs2, Cola, Fs3, V1, V)
-    ;   Cola = [], Fs3 = Fs1, V = V1
+    ->  termino(Fs2, Cola, Fs3, Tabla)
+    ;   Cola = [], Fs3 = Fs1
     ),
     esperar(punto, ']', Fs3, Fs, '"]"'),
     concatenar(Ts, Cola, Lista).
-termino_(punto, '(', _, Fs0, T, Fs, V0, V) :- !,
-    terminos(Fs0, Ts, Fs1, V0, V),
+termino_(punto, '(', _, Fs0, T, Fs, Tabla) :- !,
+    terminos(Fs0, Ts, Fs1, Tabla),
     esperar(punto, ')', Fs1, Fs, '")"'),
     secuencia(Ts, T).
-termino_(Tipo, X, L, _, _, _, _, _) :-
+termino_(Tipo, X, L, _, _, _, _) :-
     fallo(f(Tipo, X, L), term).
 
 secuencia([T], T) :- !.
