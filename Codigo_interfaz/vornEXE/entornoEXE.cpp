@@ -20,11 +20,10 @@
 #include <QTimer>
 
 #include "archivos.h"
+#include "entrega.h"
 #include "logo.h"
 
 namespace {
-
-const char* const archivosEntrega[] = {"vorn.pl", "programa.wri", "pregunta.wri"};
 
 // Why the folder can't hold a hand-off, or empty when it can.
 QString defectoCarpeta(const QString& carpeta) {

@@ -9,12 +9,10 @@
 
 #include "principalEXE.h"
 
-// vorn names here a folder of this run's own that holds vorn.pl, programa.wri and pregunta.wri.
-inline constexpr char variableCarpetaEntrega[] = "ZEB_CARPETA_ENTREGA";
-
-// The folder of the hand-off files: the one named in variableCarpetaEntrega, or the application
-// folder when the variable is unset (vornEXE started by hand). A named folder is taken only when
-// it is a folder, not a link, that belongs to this user and that no one else can enter.
+// The folder of the hand-off files: the one named in variableCarpetaEntrega (entrega.h), a folder
+// of this run's own that vorn makes, or the application folder when the variable is unset
+// (vornEXE started by hand). A named folder is taken only when it is a folder, not a link, that
+// belongs to this user and that no one else can enter.
 class CarpetaEntrega {
 public:
     explicit CarpetaEntrega(const QString& carpetaAplicacion);

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <optional>
+#include <string>
 
 #include <QEventLoop>
 #include <QFile>
@@ -15,10 +16,11 @@
 #include <QVBoxLayout>
 
 #include "archivos.h"
+#include "cargaMotor.h"
 #include "clausula_nombrada.h"
 #include "compilador.h"
 #include "controles.h"
-#include "entornoEXE.h"
+#include "entrega.h"
 #include "texto.h"
 #include "vbsp.h"
 
@@ -32,25 +34,6 @@ public:
     CursorEspera(const CursorEspera&) = delete;
     CursorEspera& operator=(const CursorEspera&) = delete;
 };
-
-// The message of a load that failed; every one ends the program.
-std::string mensajeCarga(const CargaMotor& carga) {
-    switch (carga.paso) {
-    case CargaMotor::hecha:
-        break;
-    case CargaMotor::arranque:
-        return "Prolog can't be loaded";
-    case CargaMotor::modulo:
-        return "'" + carga.archivo + "' can't be loaded";
-    case CargaMotor::programa:
-        return "'" + carga.archivo + "' can't be loaded" + (carga.excepcion.empty() ? "" : ": " + carga.excepcion);
-    case CargaMotor::borrado:
-        return "Error deleting the program: " + carga.excepcion;
-    case CargaMotor::cargado:
-        return "Error loading the program: " + carga.excepcion;
-    }
-    return {};
-}
 
 // How long "Exit" waits for a stopped engine call to return before it ends the program anyway.
 constexpr auto esperaSalida = std::chrono::seconds(3);
@@ -158,12 +141,12 @@ bool PrincipalEXE::cargarTexto(const char* nombre, CajaLectura* caja, Texto* tex
     // A listing is never larger than what vorn writes; a FIFO or a device there could block.
     // The folder is named nowhere: it is the run's own, and means nothing to the reader.
     const QString ruta = rutaArchivo(nombre);
-    QByteArray bytes;
-    if (const QString por = leerArchivo(ruta, qint64(64) << 20, bytes); !por.isEmpty()) {
+    std::string bytes;
+    if (const QString por = leerArchivo(ruta, bytes); !por.isEmpty()) {
         terminarConError("The file " + QString::fromUtf8(nombre) + " can't be read: " + por);
         return false;
     }
-    const Texto leido = deUtf8(std::string_view(bytes.constData(), bytes.size()));
+    const Texto leido = deUtf8(bytes);
     caja->ponerTexto(desdeTexto(conSaltosLF(leido)));
     if (texto)
         *texto = conSaltosCRLF(leido);
@@ -262,11 +245,12 @@ void PrincipalEXE::esperar() {
 }
 
 void PrincipalEXE::Form_Load() {
-    if (!cargarTexto("programa.wri", textPrograma, &programa) || !cargarTexto("pregunta.wri", textPregunta))
+    if (!cargarTexto(archivoListadoPrograma, textPrograma, &programa)
+        || !cargarTexto(archivoListadoPregunta, textPregunta))
         return;
     if (!cargar_prolog())
         return;
-    if (!borrarArchivo("programa.wri") || !borrarArchivo("pregunta.wri"))
+    if (!borrarArchivo(archivoListadoPrograma) || !borrarArchivo(archivoListadoPregunta))
         return;
     contadorRespuestas = 0;
     mostrarContador();
@@ -276,7 +260,9 @@ void PrincipalEXE::Form_Load() {
     buscarRespuesta->setFocus();   // Space asks for the first answer
 }
 
-std::string PrincipalEXE::cargarMotor() { return conLineaDelListado(mensajeCarga(sesion.cargarMotor())); }
+std::string PrincipalEXE::cargarMotor() {
+    return conLineaDelListado(mensajeCarga(sesion.cargarMotor(), CausaCarga::delPrograma));
+}
 
 // A clause that the engine names by its number is shown by its line in the program's listing,
 // as "Why?" shows it.
@@ -362,7 +348,7 @@ void PrincipalEXE::buscarRespuesta_Click() {
         [this, r] {
             r->fin = cargarMotor();
             if (r->fin.empty())
-                r->fin = conLineaDelListado(mensajeCarga(sesion.cargarPrograma()));
+                r->fin = conLineaDelListado(mensajeCarga(sesion.cargarPrograma(), CausaCarga::delPrograma));
             if (!r->fin.empty())
                 return;
             r->motor = sesion.primeraRespuesta(pregunta);
@@ -473,14 +459,14 @@ void PrincipalEXE::explicar(int profundidad) {
 // the program ends the same way.
 void PrincipalEXE::salir_Click() {
     detenerTrabajo();
-    if (!borrarArchivo("vorn.pl"))
+    if (!borrarArchivo(archivoProgramaCompilado))
         return;
     entorno.terminar(0);
 }
 
 void PrincipalEXE::terminarPorSenal(int codigo) {
     detenerTrabajo();
-    QFile::remove(rutaArchivo("vorn.pl"));
+    QFile::remove(rutaArchivo(archivoProgramaCompilado));
     entorno.terminar(codigo);
 }
 

@@ -1,9 +1,7 @@
 // vornrun: the translator and the engine on the command line. Compiles programs and goals, shows
 // their translations and echo listings, renders answer texts, and runs goals exactly as the
 // executor does, one answer per line.
-#include <fcntl.h>
 #include <signal.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -24,9 +22,11 @@
 #include <string_view>
 #include <vector>
 
+#include "cargaMotor.h"
 #include "clausula_nombrada.h"
 #include "compilador.h"
 #include "compiladorEXE.h"
+#include "entrega.h"
 #include "json.h"
 #include "modulos_motor.h"
 #include "rtf.h"
@@ -82,51 +82,16 @@ void escribir(std::ostream& salida, const Texto& texto) {
     salida.flush();
 }
 
-// Program and goal files larger than this are refused, as the editors refuse them.
-constexpr std::size_t tamanoMaximoFuente = std::size_t(64) << 20;
-
-// The bytes of a regular file, or of standard input for "-", at most tamanoMaximoFuente of them.
-// Anything else (a device, a FIFO, a folder) is refused before it is read: it could block, or
-// never end.
+// The bytes of a regular file, or of standard input for "-", at most tamanoMaximoLectura of them,
+// as the editors and the executor read theirs.
 std::string leerBytes(const std::string& archivo) {
-    const std::string nombre = archivo == "-" ? "standard input" : "'" + archivo + "'";
-    auto fallo = [&](const std::string& por) {
-        return Fin{salidaUso, "vornrun: can't read " + nombre + ": " + por};
-    };
-    auto tipo = [&](const struct stat& datos) {
-        if (S_ISDIR(datos.st_mode)) throw fallo("it is a folder");
-        if (!S_ISREG(datos.st_mode)) throw fallo("it is not a regular file");
-        if (static_cast<std::uintmax_t>(datos.st_size) > tamanoMaximoFuente)
-            throw fallo("it is larger than 64 MB");
-    };
-    int fd = 0;
     std::string bytes;
-    if (archivo != "-") {
-        struct stat datos {};
-        if (stat(archivo.c_str(), &datos) != 0) throw fallo(std::strerror(errno));
-        tipo(datos);   // before opening: opening a device or a FIFO may itself block or act
-        fd = open(archivo.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-        if (fd < 0) throw fallo(std::strerror(errno));
-        if (fstat(fd, &datos) != 0 || (datos.st_mode & S_IFMT) != S_IFREG) {
-            close(fd);
-            throw fallo("it is not a regular file");   // replaced since the first look
-        }
-        bytes.reserve(static_cast<std::size_t>(datos.st_size));
+    const std::optional<FalloLectura> fallo =
+        archivo == "-" ? leerDescriptorAcotado(STDIN_FILENO, bytes) : leerArchivoAcotado(archivo, bytes);
+    if (fallo) {
+        const std::string nombre = archivo == "-" ? "standard input" : "'" + archivo + "'";
+        throw Fin{salidaUso, "vornrun: can't read " + nombre + ": " + fallo->motivo()};
     }
-    // Files under /proc say they are empty and are not: the bound holds while reading too.
-    char bloque[1 << 16];
-    while (true) {
-        const ssize_t leidos = read(fd, bloque, sizeof bloque);
-        if (leidos == 0) break;
-        if (leidos < 0 && errno == EINTR) continue;
-        const int error = errno;
-        if (leidos < 0 || bytes.size() + static_cast<std::size_t>(leidos) > tamanoMaximoFuente) {
-            if (fd != 0) close(fd);
-            throw fallo(leidos < 0 ? std::strerror(error) : "it is larger than 64 MB");
-        }
-        bytes.append(bloque, static_cast<std::size_t>(leidos));
-    }
-    if (fd != 0) close(fd);
     return bytes;
 }
 
@@ -179,27 +144,15 @@ private:
 };
 
 // The message of a load that failed, and its exit status. A clause of vorn.pl that the engine
-// names by its number is shown by its line in the program file.
+// names by its number while the engine and vorn.pl load is shown by its line in the program file.
 Fin finDeCarga(const CargaMotor& carga, const Compilador& k) {
-    auto con = [&](std::string texto) {
-        if (carga.excepcion.empty()) return texto;
-        texto += ": " + carga.excepcion;
+    std::string texto = mensajeCarga(carga, CausaCarga::siempre);
+    if (carga.paso != CargaMotor::borrado && carga.paso != CargaMotor::cargado) {
         const std::size_t n = clausulaNombrada(texto);
         if (n >= 1 && n <= k.lineasClausulas.size() && n <= k.textosClausulas.size())
             texto = conLineaDeClausula(texto, k.lineasClausulas[n - 1], aUtf8(k.textosClausulas[n - 1]));
-        return texto;
-    };
-    switch (carga.paso) {
-    case CargaMotor::arranque:
-        return Fin{salidaMotor, con("Prolog can't be loaded")};
-    case CargaMotor::modulo:
-    case CargaMotor::programa:
-        return Fin{salidaMotor, con("'" + carga.archivo + "' can't be loaded")};
-    case CargaMotor::borrado:
-        return Fin{salidaMotor, "Error deleting the program: " + carga.excepcion};
-    default:
-        return Fin{salidaMotor, "Error loading the program: " + carga.excepcion};
     }
+    return Fin{salidaMotor, texto};
 }
 
 std::string numeroError(const ErrorRespuesta& error) {

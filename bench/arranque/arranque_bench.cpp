@@ -42,8 +42,8 @@ std::string programaFuente(int clausulas) {
 }
 
 void prepararArchivos() {
-    char plantilla[] = "/tmp/arranque_bench_XXXXXX";
-    if (!mkdtemp(plantilla)) std::exit(2);
+    std::string plantilla = (fs::temp_directory_path() / "arranque_bench_XXXXXX").string();
+    if (!mkdtemp(plantilla.data())) std::exit(2);
     carpeta = plantilla;
     const std::string fuente = programaFuente(1000);
     Compilador k;

@@ -1,6 +1,6 @@
 % What the engine benchmarks share: the engine loaded as the executor loads it, from an
 % application folder, with a temporary folder of their own for vorn.pl searched first.
-:- module(comun, [motor_en/2, cargar_en/2, una_vez/2]).
+:- module(comun, [motor_en/2, cargar_en/2, leer_vorn/0, una_vez/2]).
 :- use_module('../../Codigo_interfaz/vornEXE/motor/tests/apoyo', [modulos_motor/1]).
 
 %!  motor_en(+Carpeta, -Tmp) is det.
@@ -28,9 +28,18 @@ cargar_en(Tmp, Texto) :-
     atomic_list_concat([Tmp, '/vorn.pl'], F),
     (   is_list(Texto) -> atom_codes(A, Texto) ; A = Texto ),
     setup_call_cleanup(open(F, write, S, [encoding(utf8)]), write(S, A), close(S)),
-    user:leer_programa(app('vorn.pl')),
+    leer_vorn,
     user:borrar_programa,
     user:cargar_programa.
+
+%!  leer_vorn is det.
+%   The engine reads vorn.pl, as the executor has it do; an engine built before it read the
+%   file by a call took it in through its load.
+leer_vorn :-
+    (   catch(user:leer_programa(app('vorn.pl')), error(type_error(atom, _), _), fail)
+    ->  true
+    ;   load_files(user:app('vorn.pl'), [])
+    ).
 
 %!  una_vez(:Objetivo, -Segundos) is det.
 %   The processor time of one run of Objetivo, after a garbage collection.

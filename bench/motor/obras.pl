@@ -14,7 +14,7 @@
 :- initialization(main, main).
 :- set_prolog_flag(double_quotes, string).   % the benchmarks run --traditional
 
-:- use_module(comun, [motor_en/2, cargar_en/2]).
+:- use_module(comun, [motor_en/2, cargar_en/2, leer_vorn/0]).
 :- use_module(library(process)).
 :- use_module(library(readutil)).
 :- use_module(library(random)).
@@ -36,7 +36,7 @@ main :-
 
 correr(recargar(Objetivo), Tmp, Texto) :-
     !,
-    user:leer_programa(app('vorn.pl')),
+    leer_vorn,
     user:borrar_programa,
     user:cargar_programa,
     correr(Objetivo, Tmp, Texto).

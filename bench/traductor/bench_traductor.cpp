@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
@@ -71,7 +72,8 @@ double correr(const std::string& orden) {
 // swipl started, loading the translation, and halted.
 void BM_swiplConsult(benchmark::State& estado) {
     const int n = static_cast<int>(estado.range(0));
-    const std::string archivo = "/tmp/bench_traductor_" + std::to_string(getpid()) + "_" + std::to_string(n) + ".pl";
+    const std::string nombre = "bench_traductor_" + std::to_string(getpid()) + "_" + std::to_string(n) + ".pl";
+    const std::string archivo = (std::filesystem::temp_directory_path() / nombre).string();
     {
         Compilador k;
         bool compilado = false;

@@ -241,9 +241,9 @@ void explicar(std::int32_t id, const std::string& respuesta) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     char plantilla[] = "/dev/shm/fuzz_motor_XXXXXX";
-    char otra[] = "/tmp/fuzz_motor_XXXXXX";
+    std::string otra = (fs::temp_directory_path() / "fuzz_motor_XXXXXX").string();
     const char* hecha = mkdtemp(plantilla);
-    if (!hecha) hecha = mkdtemp(otra);
+    if (!hecha) hecha = mkdtemp(otra.data());
     if (!hecha) std::abort();
     carpeta = hecha;
     std::atexit(borrarCarpeta);

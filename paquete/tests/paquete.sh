@@ -43,7 +43,7 @@ case $accion in
 construir)
   fuentes=$3 version=$4 version_swipl=$5
   [ -f "$registro" ] && rm -rf "$(cat "$registro")"
-  tmp=$(mktemp -d /tmp/zeb_paquete.XXXXXX)
+  tmp=$(mktemp -d --tmpdir zeb_paquete.XXXXXX)
   chmod 755 "$tmp"
   echo "$tmp" > "$registro"
   # cpack first checks that the build is up to date, one make target after another unless told.

@@ -51,6 +51,11 @@ Texto textoDe(const DocumentoRtf& documento);
 // True when the bytes are an RTF document, that is when they start with "{\rtf".
 bool esRtf(std::string_view bytes);
 
+// True when the bytes are an RTF document or plain text: UTF-8 or Windows-1252 with no control
+// characters but tab, line and page breaks (and a DOS end-of-file mark last), or UTF-16 with its
+// byte order mark, the same.
+bool esTextoORtf(std::string_view bytes);
+
 // A document of one run: the text (any line breaks) in one format. Empty text, no runs.
 DocumentoRtf documentoPlano(std::u32string_view texto, const FormatoRtf& formato = {});
 

@@ -1,6 +1,8 @@
 // The commands and rules that both editors share.
 #include "editor.h"
 
+#include <string>
+
 #include <QCloseEvent>
 #include <QDir>
 #include <QScrollBar>
@@ -76,12 +78,10 @@ void Editor::abrirArchivo(const QString& ruta) {
 // Replaces the editable text with the file's, RTF or plain. Only a regular file is read, not one
 // far larger than any program, which would only exhaust memory, and only text or RTF is taken.
 QString Editor::cargarArchivo(const QString& ruta) {
-    constexpr qint64 tamanoMaximo = qint64(64) << 20;
-    QByteArray leidos;
-    const QString motivo = leerArchivo(ruta, tamanoMaximo, leidos);
+    std::string bytes;
+    const QString motivo = leerArchivo(ruta, bytes);
     if (!motivo.isEmpty())
         return motivo;
-    const std::string_view bytes(leidos.constData(), static_cast<std::size_t>(leidos.size()));
     if (!esTextoORtf(bytes))
         return QStringLiteral("It is neither text nor RTF");
     auto* documento = new QTextDocument;

@@ -5,9 +5,6 @@
 #include <QString>
 #include <QStringList>
 
-// The variable in which vornEXE receives the private folder of its hand-off files.
-inline constexpr char variableCarpetaEntrega[] = "ZEB_CARPETA_ENTREGA";
-
 class Lanzador {
 public:
     virtual ~Lanzador() = default;

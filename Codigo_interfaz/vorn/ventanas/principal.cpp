@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "archivos.h"
+#include "entrega.h"
 #include "pregunta.h"
 #include "programa.h"
 
@@ -203,8 +204,9 @@ void Principal::ejecutar_Click() {
         dialogos.avisarError(error);
         return;
     }
-    const QStringList archivos = {QStringLiteral("vorn.pl"), QStringLiteral("programa.wri"),
-                                  QStringLiteral("pregunta.wri")};
+    const QStringList archivos = {QString::fromLatin1(archivoProgramaCompilado),
+                                  QString::fromLatin1(archivoListadoPrograma),
+                                  QString::fromLatin1(archivoListadoPregunta)};
     if (!escribirArchivo(entrega, archivos[0], traduccionPrograma)
         || !escribirArchivo(entrega, archivos[1], listadoPrograma)
         || !escribirArchivo(entrega, archivos[2], listadoPregunta)) {

@@ -1,28 +1,13 @@
 // One engine session over VBSP, as the executor and vornrun run it: start the engine and load its
 // modules and the compiled program, then a goal's first answer and the next ones. Each call says
-// how it ended; the callers word their messages from that.
+// how it ended; the callers word their messages from that (a load's with mensajeCarga).
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
 
-// How a load ended.
-struct CargaMotor {
-    enum Paso {
-        hecha,        // everything loaded
-        arranque,     // PrologInit failed
-        modulo,       // an engine module did not load
-        programa,     // vorn.pl did not load
-        borrado,      // borrar_programa failed
-        cargado,      // cargar_programa failed
-    };
-    Paso paso = hecha;
-    std::string archivo;     // the module, or vorn.pl, that did not load
-    std::string excepcion;   // the engine's text of what went wrong; may be empty
-
-    bool bien() const { return paso == hecha; }
-};
+#include "cargaMotor.h"
 
 // What asking for an answer gave.
 struct RespuestaMotor {

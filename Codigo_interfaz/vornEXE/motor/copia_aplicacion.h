@@ -6,11 +6,10 @@
 #include <initializer_list>
 #include <string>
 
+#include "modulos_motor.h"   // objetivoNativoCargado
+
 // Copies the engine into destino, sources first so that the .qlf files stay the newer, then
 // each of programas under its own file name. Empty when done; otherwise what could not be copied.
 std::string copiarAplicacion(const std::filesystem::path& destino,
                              std::initializer_list<std::filesystem::path> programas = {});
 
-// Succeeds in an engine that has loaded its modules from the library's application folder: the
-// stores of its tables are the native ones (the modules do not load without them).
-inline constexpr char objetivoNativoCargado[] = "predicate_property(tablas:respuesta_siguiente(_,_,_,_,_,_), foreign)";

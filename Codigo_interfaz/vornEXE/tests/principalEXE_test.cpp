@@ -23,6 +23,7 @@
 #include "aplicacion_prueba.h"
 #include "copia_aplicacion.h"
 #include "entornoEXE.h"
+#include "entrega.h"
 #include "vbsp.h"
 
 namespace {

@@ -36,6 +36,7 @@
 #include "archivos.h"
 #include "compilador.h"
 #include "dialogos.h"
+#include "entrega.h"
 #include "lanzador.h"
 #include "pregunta.h"
 #include "principal.h"

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <string>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -612,8 +613,8 @@ TEST_F(Sesion, AClauseTheEngineCantTakeIsNamedByItsNumber) {
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
-    char plantilla[] = "/tmp/vbsp_test_XXXXXX";
-    if (!mkdtemp(plantilla)) return 2;
+    std::string plantilla = (fs::temp_directory_path() / "vbsp_test_XXXXXX").string();
+    if (!mkdtemp(plantilla.data())) return 2;
     carpeta = plantilla;
     if (PrologInit(carpeta.string()) != 1) {
         std::fprintf(stderr, "PrologInit: %s\n", excepcion().c_str());

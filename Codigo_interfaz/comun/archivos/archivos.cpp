@@ -12,6 +12,7 @@
 #include <ctime>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include "rtf.h"
+#include "entrega.h"
 
 namespace {
 
@@ -60,73 +61,11 @@ QString guardarArchivo(const QString& ruta, std::string_view bytes) {
     return {};
 }
 
-QString leerArchivo(const QString& ruta, qint64 tamanoMaximo, QByteArray& bytes) {
-    const QByteArray nombre = QFile::encodeName(ruta);
-    const QString noRegular = QStringLiteral("It is not a regular file");
-    const QString grande = QStringLiteral("It is larger than %1 MB").arg(tamanoMaximo >> 20);
-    auto errorSistema = [] { return QString::fromLocal8Bit(std::strerror(errno)); };
-    struct stat datos {};
-    // Looked at before opening: opening a device or a FIFO may itself block or act.
-    if (stat(nombre.constData(), &datos) != 0)
-        return errorSistema();
-    if (S_ISDIR(datos.st_mode))
-        return QStringLiteral("It is a folder");
-    if (!S_ISREG(datos.st_mode))
-        return noRegular;
-    if (datos.st_size > tamanoMaximo)
-        return grande;
-    const int fd = open(nombre.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return errorSistema();
-    QString motivo;
-    if (fstat(fd, &datos) != 0 || !S_ISREG(datos.st_mode))
-        motivo = noRegular;  // replaced since the first look
-    bytes.clear();
-    // Files under /proc say they are empty and are not: the bound holds while reading too.
-    char bloque[1 << 16];
-    while (motivo.isEmpty()) {
-        const ssize_t leidos = read(fd, bloque, sizeof bloque);
-        if (leidos == 0)
-            break;
-        if (leidos < 0 && errno == EINTR)
-            continue;
-        if (leidos < 0)
-            motivo = errorSistema();
-        else if (bytes.size() + leidos > tamanoMaximo)
-            motivo = grande;
-        else
-            bytes.append(bloque, leidos);
-    }
-    close(fd);
-    return motivo;
-}
-
-bool esTextoORtf(std::string_view bytes) {
-    if (bytes.starts_with("\xEF\xBB\xBF"))
-        bytes.remove_prefix(3);
-    if (esRtf(bytes))
-        return true;
-    auto admitido = [](char32_t c, bool ultimo) {
-        if (c >= 0x20)
-            return c != 0x7F;
-        return c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r' || (c == 0x1A && ultimo);
-    };
-    const bool utf16le = bytes.starts_with("\xFF\xFE"), utf16be = bytes.starts_with("\xFE\xFF");
-    if (utf16le || utf16be) {
-        if (bytes.size() % 2 != 0)
-            return false;
-        for (std::size_t i = 2; i < bytes.size(); i += 2) {
-            const auto alto = static_cast<unsigned char>(bytes[utf16le ? i + 1 : i]);
-            const auto bajo = static_cast<unsigned char>(bytes[utf16le ? i : i + 1]);
-            if (!admitido(char32_t(alto << 8 | bajo), i + 2 == bytes.size()))
-                return false;
-        }
-        return true;
-    }
-    for (std::size_t i = 0; i < bytes.size(); ++i)
-        if (!admitido(static_cast<unsigned char>(bytes[i]), i + 1 == bytes.size()))
-            return false;
-    return true;
+QString leerArchivo(const QString& ruta, std::string& bytes) {
+    const std::string nombre = QFile::encodeName(ruta).toStdString();
+    if (const std::optional<FalloLectura> fallo = leerArchivoAcotado(nombre, bytes))
+        return QString::fromLocal8Bit(fallo->frase());
+    return {};
 }
 
 QString basePrivada() {

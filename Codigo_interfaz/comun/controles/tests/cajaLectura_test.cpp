@@ -1,6 +1,8 @@
 // Lines broken between tokens, and the read-only box that shows a text in them.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QStyle>
@@ -124,3 +126,11 @@ TEST_F(Caja, ElTabuladorSaleDeLaCaja) {
 }
 
 }  // namespace
+
+int main(int argc, char** argv) {
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication aplicacion(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,10 +1,11 @@
-// The files that vorn's windows write and read: a save that either replaces the file whole or
-// leaves it as it was, and the private folders of the hand-off to vornEXE.
+// The files that the windows of vorn and vornEXE write and read: a save that either replaces the
+// file whole or leaves it as it was, the bounded read, and the private folders of the hand-off to
+// vornEXE.
 #pragma once
 
+#include <string>
 #include <string_view>
 
-#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -13,15 +14,9 @@
 // untouched.
 QString guardarArchivo(const QString& ruta, std::string_view bytes);
 
-// Reads a regular file of at most tamanoMaximo bytes into bytes. Anything else, a device, a FIFO,
-// a folder or a larger file, is refused without being read: it could block, or never end. Returns
-// an empty text on success, otherwise why not.
-QString leerArchivo(const QString& ruta, qint64 tamanoMaximo, QByteArray& bytes);
-
-// True when the bytes are an RTF document or plain text: UTF-8 or Windows-1252 with no control
-// characters but tab, line and page breaks (and a DOS end-of-file mark last), or UTF-16 with its
-// byte order mark, the same.
-bool esTextoORtf(std::string_view bytes);
+// Reads a regular file of at most tamanoMaximoLectura bytes into bytes, as leerArchivoAcotado
+// (entrega.h) does. Returns an empty text on success, otherwise why not, as a sentence.
+QString leerArchivo(const QString& ruta, std::string& bytes);
 
 // Makes a fresh folder that only this user can enter (mode 0700) in the user's runtime folder
 // (XDG_RUNTIME_DIR), or in the temporary folder when there is none. Returns its path, or an
