@@ -165,6 +165,8 @@ objetivos(Tipo, _, Objetivos) :-
 %   drawn, that is undefined (juegos). Negations of their tabled goals, with free variables,
 %   and inside other negations. The nodes are some of a..e (of a, s(a), b, s(b) with terms);
 %   f, in no program, stands for every other constant.
+:- discontiguous programa_circular/3.   % the games' own clauses stand beside them
+
 circular(alcance).
 circular(alcance_terminos).
 circular(ciclos).

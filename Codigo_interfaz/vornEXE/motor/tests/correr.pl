@@ -1,4 +1,4 @@
-% Runs one plunit file against the engine copied into an application folder:
+% Runs one file of test units (see unidades) against the engine copied into an application folder:
 %   swipl --traditional correr.pl <application folder> <test file>
 :- initialization(main, main).
 :- prolog_load_context(directory, D),
@@ -7,7 +7,7 @@
 main :-
     current_prolog_flag(argv, [Carpeta, Prueba|_]),
     asserta(user:file_search_path(app, Carpeta)),
-    use_module(pruebas_motor(plunit_tradicional)),
+    use_module(pruebas_motor(unidades)),
     set_prolog_flag(motor_comprobaciones, true),
     load_files(user:Prueba, []),
     (   run_tests

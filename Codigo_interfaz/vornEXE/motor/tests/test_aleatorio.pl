@@ -3,7 +3,7 @@
 :- use_module(apoyo).
 :- use_module(aleatorio, [comprobar_aleatorios/4, programa_aleatorio/4, universo/2, modelo/3,
                           modelo_tabulado/3]).
-:- use_module(plunit_tradicional).
+:- use_module(unidades).
 
 :- initialization(cargar_motor).
 

@@ -6,7 +6,7 @@
 :- use_module(apoyo).
 :- use_module(aleatorio, [comprobar_aleatorios/4, programa_aleatorio/4, universo_de/4, modelo/3,
                           modelo_grande/3, modelo_grande_tabulado/3, juzgar_objetivo/4]).
-:- use_module(plunit_tradicional).
+:- use_module(unidades).
 
 :- initialization(cargar_motor).
 

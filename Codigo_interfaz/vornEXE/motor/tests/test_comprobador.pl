@@ -2,7 +2,7 @@
 % the valid ones accepted, each of their mutations and each faulty one rejected.
 :- use_module(comprobador).
 :- use_module(mutaciones).
-:- use_module(plunit_tradicional).
+:- use_module(unidades).
 :- use_module(library(lists)).
 
 :- op(200, fy, ~).

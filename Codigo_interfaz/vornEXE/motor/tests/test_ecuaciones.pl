@@ -1,5 +1,5 @@
 % Normal form of disequalities ∀Ys ¬(T1 = U1 ∧ ...), and their life as constraints on variables.
-:- use_module(plunit_tradicional).
+:- use_module(unidades).
 :- use_module(library(lists)).
 
 :- initialization(( load_files(user:app('terminos.pl'), []),

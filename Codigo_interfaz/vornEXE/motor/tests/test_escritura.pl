@@ -3,7 +3,7 @@
 % a long write. The text of an answer by its truth value: true or undefined.
 :- use_module(apoyo).
 :- use_module(referencia_nativa).
-:- use_module(plunit_tradicional).
+:- use_module(unidades).
 :- use_module(library(lists)).
 :- use_module(library(time), [call_with_time_limit/2]).
 

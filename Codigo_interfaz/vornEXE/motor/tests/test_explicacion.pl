@@ -6,7 +6,7 @@
 :- use_module(aleatorio).
 :- use_module(comprobador, []).    % comprobar/2,4 by name: the engine has a comprobar/2
 :- use_module(mutaciones).
-:- use_module(plunit_tradicional).
+:- use_module(unidades).
 :- use_module(library(lists)).
 :- use_module(library(solution_sequences), [limit/2]).
 :- use_module(library(time), [call_with_time_limit/2]).

@@ -2,7 +2,7 @@
 % the completion decides, a fair order, and a goal the completion leaves open.
 :- use_module(apoyo).
 :- use_module(aleatorio, [recoger/4]).
-:- use_module(plunit_tradicional).
+:- use_module(unidades).
 :- use_module(library(lists)).
 
 :- op(200, fy, ~).

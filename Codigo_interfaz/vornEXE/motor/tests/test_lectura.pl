@@ -2,7 +2,7 @@
 % the time limit stops a read wherever it is, never handed on to the other reader.
 :- use_module(apoyo).
 :- use_module(leer_nativo).
-:- use_module(plunit_tradicional).
+:- use_module(unidades).
 :- use_module(library(lists)).
 :- use_module(library(time), [call_with_time_limit/2]).
 

@@ -1,7 +1,7 @@
 % The engine's modules form a chain: each imports only modules loaded before it, so the load
 % order of modulos.txt is true and no module calls up into one that depends on it.
 :- use_module(apoyo).
-:- use_module(plunit_tradicional).
+:- use_module(unidades).
 :- use_module(library(lists)).
 :- use_module(library(process), [process_create/3, process_wait/2]).
 

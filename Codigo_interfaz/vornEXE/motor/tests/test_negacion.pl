@@ -1,7 +1,7 @@
 % Constructive negation through pregunta_VB: a table of programs, goals and answer sets,
 % compared by meaning (up to variable renaming, constraints in any order).
 :- use_module(apoyo).
-:- use_module(plunit_tradicional).
+:- use_module(unidades).
 :- use_module(library(lists)).
 :- use_module(library(process), [process_create/3, process_wait/2]).
 

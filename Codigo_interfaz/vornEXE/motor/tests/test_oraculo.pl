@@ -3,7 +3,7 @@
 % recursion, so the completion is decided by evaluating ground instances; two constants that
 % no program mentions (c and d) stand for all the other terms of the universe.
 :- use_module(apoyo).
-:- use_module(plunit_tradicional).
+:- use_module(unidades).
 :- use_module(library(lists)).
 
 :- op(200, fy, ~).

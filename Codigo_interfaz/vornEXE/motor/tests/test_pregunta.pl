@@ -3,7 +3,7 @@
 :- use_module(apoyo).
 :- use_module(referencia_nativa).
 :- use_module(leer_nativo).
-:- use_module(plunit_tradicional).
+:- use_module(unidades).
 :- use_module(library(lists)).
 :- use_module(library(yall)).
 :- use_module(library(random)).

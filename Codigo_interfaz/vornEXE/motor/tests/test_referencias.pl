@@ -6,7 +6,7 @@
 % that reaches it. The check reads the sources: library(prolog_xref) sees through the
 % meta-calls, and the bodies of the clauses a directive or a clause asserts are walked here.
 :- use_module(apoyo).
-:- use_module(plunit_tradicional).
+:- use_module(unidades).
 :- use_module(library(lists)).
 :- use_module(library(process), [process_create/3, process_wait/2]).
 :- use_module(recorrido, [llamada/3]).

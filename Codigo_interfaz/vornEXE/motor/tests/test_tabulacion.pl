@@ -4,7 +4,7 @@
 :- use_module(apoyo).
 :- use_module(referencia_nativa).
 :- use_module(juegos).
-:- use_module(plunit_tradicional).
+:- use_module(unidades).
 :- use_module(library(lists)).
 
 :- op(200, fy, ~).
