@@ -12,7 +12,8 @@ motor_en(Carpeta, Tmp) :-
     asserta(user:file_search_path(app, Tmp)),
     asserta(user:file_search_path(app, Carpeta)),
     modulos_motor(Ms),
-    forall(( member(M, Ms), en_la_carpeta(Carpeta, M) ), load_files(user:app(M), [if(changed)])).
+    forall(( member(Archivo, Ms), en_la_carpeta(Carpeta, Archivo), file_name_extension(M, _, Archivo) ),
+           load_files(user:app(M), [if(changed)])).   % by name: its .qlf, as the executor loads it
 
 %   A module of the list that the folder has: a folder built before a module was added is
 %   measured with the modules it has.

@@ -31,7 +31,14 @@ main :-
     ;   correr(Objetivo, Tmp, Texto),
         (   meta_de(Objetivo, G), once(G) -> true ; format(user_error, "~w has no answer~n", [Obra]), halt(1) ),
         garbage_collect,
-        forall(between(1, N, _), correr(Objetivo, Tmp, Texto))
+        statistics(inferences, I0),
+        forall(between(1, N, _), correr(Objetivo, Tmp, Texto)),
+        statistics(inferences, I1),
+        (   getenv('ZEB_OBRAS_INFERENCIAS', _)
+        ->  I is (I1 - I0) // max(N, 1),
+            format(user_error, "~w: ~D inferences a run~n", [Obra, I])
+        ;   true
+        )
     ).
 
 correr(recargar(Objetivo), Tmp, Texto) :-

@@ -55,10 +55,12 @@ borrar_carpeta(C) :-
 :- dynamic carpeta/1.
 
 %!  cargar_motor is det.
-%   Loads the engine's modules as the executor does.
+%   Loads the engine's modules as the executor does: each by its name alone, so that the host
+%   takes its .qlf, compiled by the build, when that is up to date.
 cargar_motor :-
     modulos_motor(Ms),
-    forall(member(M, Ms), load_files(user:app(M), [if(changed)])).
+    forall(( member(Archivo, Ms), file_name_extension(M, _, Archivo) ),
+           load_files(user:app(M), [if(changed)])).
 
 %!  con_programa(+Clausulas) is det.
 %   Writes the program as vorn.pl, reads it with leer_programa(app('vorn.pl')) and runs

@@ -1,6 +1,6 @@
 % Runs one goal on the engine alone, in a host that has loaded no library before it, as the
-% executor's host is. A test's own host has loaded plunit and library(lists), and with them
-% loaded a module's call to a library predicate it does not import still finds one.
+% executor's host is. A test's own host has loaded libraries (library(lists) and others), and
+% with them loaded a module's call to a library predicate it does not import still finds one.
 %   swipl --traditional -q solo_motor.pl <application folder> <program folder> <modules> <goal> <explain>
 % <modules> are the engine's module names in load order, comma-separated; the program folder
 % holds vorn.pl; <goal> is the text of a pregunta_VB/3 goal; <explain> is si or no. Prints each
