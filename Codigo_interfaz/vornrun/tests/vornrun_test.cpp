@@ -78,6 +78,20 @@ long picoResidente(std::vector<std::string> argumentos) {
     return s.estado == 0 ? s.picoKB : -1;
 }
 
+// Runs a shell command line; its standard output, and its status in estado.
+std::string salidaDe(const std::string& orden, int& estado) {
+    std::string out;
+    FILE* p = popen(orden.c_str(), "r");
+    if (!p) {
+        estado = -1;
+        return out;
+    }
+    char buf[512];
+    while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+    estado = pclose(p);
+    return out;
+}
+
 bool contiene(const std::string& texto, const std::string& parte) {
     return texto.find(parte) != std::string::npos;
 }
@@ -258,12 +272,8 @@ TEST(Vornrun, AnEngineThatCannotStartSaysWhyInOneLine) {
         const std::string orden = "'" + (carpeta / "vornrun").string() + "' '" +
                                   (fs::path(ZEB_DATOS) / "par.txt").string() +
                                   "' --goal 'impar(1).' 2>&1 >/dev/null";
-        FILE* p = popen(orden.c_str(), "r");
-        ASSERT_NE(p, nullptr);
-        std::string err;
-        char buf[512];
-        while (size_t n = fread(buf, 1, sizeof buf, p)) err.append(buf, n);
-        const int estado = pclose(p);
+        int estado = 0;
+        const std::string err = salidaDe(orden, estado);
         EXPECT_EQ(WEXITSTATUS(estado), 3);
         const std::string ultima = err.substr(err.find("The goal has been compiled successfully") + 41);
         for (const auto& parte : c.dice) EXPECT_TRUE(contiene(ultima, parte)) << err;
@@ -280,12 +290,8 @@ TEST(Vornrun, ABrokenPipeLeavesNoTemporaryFolder) {
     const std::string orden = "TMPDIR='" + tmp.string() + "' '" + ZEB_VORNRUN + "' '" +
                               (fs::path(ZEB_DATOS) / "nat.txt").string() +
                               "' --goal 'nat(X).' 2>/dev/null | head -n 2";
-    FILE* p = popen(orden.c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    std::string out;
-    char buf[256];
-    while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-    pclose(p);
+    int estado = 0;
+    const std::string out = salidaDe(orden, estado);
     EXPECT_EQ(out, "X = 0;\nX = s(0);\n");
     EXPECT_TRUE(fs::is_empty(tmp));
     fs::remove_all(tmp);

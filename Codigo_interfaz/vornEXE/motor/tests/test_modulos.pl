@@ -70,16 +70,8 @@ terminos_de(M, Ts) :-
 
 terminos_de_archivo(Fuente, Ts) :-
     setup_call_cleanup(open(Fuente, read, S),
-                       leer_terminos_de(S, Ts),
+                       leer_terminos(S, Ts),
                        close(S)).
-
-leer_terminos_de(S, Ts) :-
-    read_term(S, T, []),
-    (   T == end_of_file
-    ->  Ts = []
-    ;   Ts = [T|Ts1],
-        leer_terminos_de(S, Ts1)
-    ).
 
 :- end_tests(modulos).
 
