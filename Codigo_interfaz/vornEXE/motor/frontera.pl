@@ -1,33 +1,23 @@
 :- module(frontera,
           [ frontera/6,               % +Objetivo, +Visibles, +Clave, +Limite, +Tamano, -Respuestas
             coleccion/3,              % +Objetivo, +Visibles, -Respuestas
-            negar_frontera/2,         % +Visibles, +Respuestas
-            negar_todas/2,            % +Visibles, +Respuestas
-            poner_todas/1,            % +Desigualdades
             relevantes/5,             % +Registros, +Variables, +Inicio, -Ds, -Nuevas
             libres/1,                 % +Valores
             juntar/3,                 % +Plantilla, :Objetivo, -Lista
-            clave/2,                  % +Objetivo, -Clave
-            medida/4,                 % +Objetivo, -Limite, -Tamano, -Recuerdo
-            tocada/1,                 % +Estado
-            presupuesto/1,            % -Inferencias
-            veces_de_la_pasada/1      % -Veces
+            clave/2                   % +Objetivo, -Clave
           ]).
 :- use_module(terminos, [quitar_vars/3, vars_dentro/2, miembro/2, concatenar/3, posicion/4,
                           valores/2, bolsa_nueva/1, guardar/3, guardadas/2]).
-:- use_module(desigualdades, [ restricciones_de/2, ultimo_id/1, poner_desigualdad/2,
-                                guardar_exclusiones/2 ]).
-:- use_module(ecuaciones, [igualar/1]).
-:- use_module(universales, [desigualdad_universal/3]).
-:- use_module(resolucion, [recursivo/1, tabulado/1]).
-:- use_module(estado, [ marcar_dudosa/0, marcar_indefinida/0, en_curso/1, rama/2, poner_rama/2,
-                        sin_dudas/1, clase_de_la_rama/1, fase/1, poner_fase/1,
-                        ancestros/1, poner_ancestros/1, presupuesto_en_vigor/1,
-                        poner_presupuesto/1, marcar_alcanzado/1, pasada/1, tope/1, poner_tope/1,
-                        tope_tabla/1, poner_tope_tabla/1, poner_bloque/1, pila_tablas/1,
-                        poner_pila_tablas/1, marca_profundidad/2 ]).
+:- use_module(desigualdades, [restricciones_de/2, ultimo_id/1]).
+:- use_module(resolucion, [tabulado/1]).
+:- use_module(presupuestos, [medida/4, tocada/1]).
+:- use_module(estado, [ en_curso/1, rama/2, poner_rama/2, sin_dudas/1, clase_de_la_rama/1,
+                        fase/1, poner_fase/1, ancestros/1, poner_ancestros/1,
+                        poner_presupuesto/1, pasada/1, poner_tope/1, poner_tope_tabla/1,
+                        poner_bloque/1, pila_tablas/1, poner_pila_tablas/1,
+                        marca_profundidad/2 ]).
 
-/** <module> The frontier of a negated goal, and its negation
+/** <module> The frontier of a negated goal
 
 Collects every answer of a goal under the current state, as data cut loose from it: the
 values of the visible variables and the disequalities on them, copied without attributes,
@@ -48,61 +38,14 @@ An answer that binds nothing and adds no disequality ends the search at once whe
 the negation can only fail, and the goal's other answers, perhaps infinitely many, do not
 matter. A doubtful one covers everything, so only a sure one found later can still decide.
 
-Each collection runs within a budget of inferences, taken from what the collection around it
-has left (presupuesto/1): a collection nested in another gets half of what is left, so an
-endless inner one runs out first and leaves the outer one whole; a tabled goal's collection,
-when the one around it is a tabled goal's too, and the collection of a goal that reaches no
-recursion, which cannot be endless, share that one's budget instead (medida/4).
-The collections under way are kept by their keys (ancestros/1 in estado), so that a goal met
-again inside its own collection is known for a loop (en_curso/1). How large the budget of a
-collection is depends on the goal's predicate (medida/4, see negacion).
-
-The negation of a frontier (negar_frontera/2):
-
-`!G` is the conjunction, over the answers ∃L (θ ∧ D) of G, of their negations, and each of
-those is the disjunction of two disjoint cases (L split into the locals of θ and the others,
-whose disequalities were already left out):
-
-    ¬∃L (θ ∧ D)  ≡  ∀L ¬θ  ∨  ∃L (θ ∧ ¬D)
-
-with ¬D, for D = D1 ∧ ... ∧ Dk, the disjoint cases ¬D1, D1 ∧ ¬D2, ... Each ¬Di is an
-equation again. The conjunction is worked through one case at a time by backtracking, so
-every surviving combination is one answer of `!G`. The visible variables of G are all of its
-variables: in a clause they are the clause's own, quantified at the clause.
-
-The conjunction runs over the sure answers and the doubtful ones alike (see above), so each
-answer it gives holds. When there are doubtful ones, what it leaves undecided lies within
-them: each of them is then given too, as a doubtful case, so that whoever collects the answers
-of a goal around this negation never takes the goal's frontier for whole.
+Each collection runs within a budget (see presupuestos), and the collections under way are kept
+by their keys (ancestros/1 in estado), so that a goal met again inside its own collection is
+known for a loop (en_curso/1). The negation of a frontier is complemento's.
 */
 
 contraria(ninguna, ninguna).
 contraria(sobre, bajo).
 contraria(bajo, sobre).
-
-%!  presupuesto(-Inferencias) is det.
-%   The budget of a collection started now: the full one outside any collection, half of what
-%   the collection around it has left inside one.
-presupuesto(Inferencias) :-
-    (   tope(Tope), integer(Tope)
-    ->  resto(Tope, Resto),
-        Inferencias is Resto // 2
-    ;   limite_inicial(Inferencias)
-    ).
-
-%   The inferences left before Tope.
-resto(Tope, Resto) :-
-    statistics(inferences, Ahora),
-    Resto is max(0, Tope - Ahora).
-
-%!  veces_de_la_pasada(-Veces) is det.
-%   How many times its first budget a budget that doubles with each pass of the iterative
-%   deepening is in the pass under way.
-veces_de_la_pasada(Veces) :-
-    pasada(Pasada),
-    Veces is 1 << min(Pasada - 1, 30).
-
-limite_inicial(1000000).
 
 %!  frontera(+Objetivo, +Visibles, +Clave, +Limite, +Tamano, -Respuestas) is det.
 %   Clave names the goal among the collections under way; Limite is its budget of inferences
@@ -372,121 +315,4 @@ coleccion(Objetivo, Visibles, Respuestas) :-
     ->  Respuestas = excedida
     ;   medida(Objetivo, Limite, Tamano, _),
         frontera(Objetivo, Visibles, Clave, Limite, Tamano, Respuestas)
-    ).
-
-%   The budget of a collection of Objetivo started now: inferences and cells of answers, and
-%   the budget to remember when it runs out (see excedida/2). A tabled goal's frontier is its
-%   table, and a table has no other way to be answered: how deep a chain of negations of
-%   tables nests (a loop through negation over a thousand positions nests a thousand deep)
-%   must not decide whether it is answered. So a tabled goal's collection takes no share of
-%   its own: inside a collection it may use all that that collection has left, and when that
-%   runs out so has the collection around it (see negar/1 in negacion), which then chooses its
-%   own way on; its cells of answers are counted against the same bound as those of the
-%   collection around it. The goal's own negation of a tabled goal has no budget at all:
-%   nothing waits for it, and the time limit ends a table that never ends. A goal that reaches
-%   no recursion has a finite tree, and so has every negation inside it: nested in a
-%   collection, it cannot be the endless one that a share would stop, so it too may use all
-%   that the collection around it has left, and how deep such negations nest (through a local
-%   variable, each level a collection inside the one before) does not decide whether the goal
-%   is answered.
-medida(Objetivo, Limite, Tamano, Recuerdo) :-
-    presupuesto(Limite0),
-    (   tabulado(Objetivo)
-    ->  (   tope_tabla(t(Tope, Tamano0))                 % inside a tabled one: its rest
-        ->  resto(Tope, Limite),
-            Tamano = Tamano0
-        ;   tope(Tope), integer(Tope)                       % inside another: a share
-        ->  veces_de_la_pasada(Veces),
-            Limite is min(Limite0, 30000 * Veces),
-            Tamano is 20000 * Veces
-        ;   Limite = 1000000000000000,                       % the goal's own: no cap but time
-            Tamano = inf
-        ),
-        Recuerdo = Limite
-    ;   recursivo(Objetivo)
-    ->  Limite is min(Limite0, 30000),
-        Tamano = 20000,
-        Recuerdo = 1000000000
-    ;   tope(Tope), integer(Tope)                           % inside another: its rest
-    ->  resto(Tope, Limite),
-        Tamano = 500000,
-        Recuerdo = Limite
-    ;   Limite = Limite0,
-        Tamano = 500000,
-        Recuerdo = Limite
-    ).
-
-%!  tocada(+Estado) is det.
-%   A collection whose derived negations reached their bound (Estado = c(si)) leaves the
-%   derivation around it marked as reaching it too.
-tocada(c(Tocado)) :-
-    (   Tocado == si,
-        presupuesto_en_vigor(b(_, Marca))
-    ->  marcar_alcanzado(Marca)
-    ;   true
-    ).
-
-%!  negar_frontera(+Visibles, +Respuestas) is nondet.
-%   The conjunction of the negations of a frontier (see frontera/6); then each undefined
-%   answer where no sure one holds, as an undefined case; then, when the frontier has doubtful
-%   answers, each of them as a doubtful case.
-negar_frontera(_, trivial) :- !,
-    fail.
-negar_frontera(Visibles, f(Seguras, Dudosas, Indefinidas)) :-
-    (   negar_todas(Visibles, Seguras),
-        negar_todas(Visibles, Dudosas),
-        negar_todas(Visibles, Indefinidas)
-    ;   miembro(Valores-Ds, Indefinidas),
-        igualar([Visibles = Valores]),
-        poner_todas(Ds),
-        negar_todas(Visibles, Seguras),
-        marcar_indefinida
-    ;   miembro(Valores-_, Dudosas),
-        igualar([Visibles = Valores]),
-        marcar_dudosa
-    ).
-
-poner_todas([]).
-poner_todas([Ys-Ligaduras|Ds]) :-
-    poner_desigualdad(Ys, Ligaduras),
-    poner_todas(Ds).
-
-%!  negar_todas(+Visibles, +Respuestas) is nondet.
-%   The conjunction of the negations of the answers. Ground answers without disequalities,
-%   of visible variables all free and distinct, the most common frontier of all, are each one
-%   disequality in normal form already: they are stored in one pass.
-negar_todas(_, []) :- !.
-negar_todas(Visibles, Rs) :-
-    Visibles \== [],
-    fijas(Rs, Filas),
-    libres(Visibles),
-    !,
-    guardar_exclusiones(Visibles, Filas).
-negar_todas(Visibles, Rs) :-
-    negar_una_a_una(Visibles, Rs).
-
-negar_una_a_una(_, []).
-negar_una_a_una(Visibles, [Valores-Ds|Rs]) :-
-    negar_respuesta(Visibles, Valores, Ds),
-    negar_una_a_una(Visibles, Rs).
-
-fijas([], []).
-fijas([Valores-[]|Rs], [Valores|Filas]) :-
-    ground(Valores),
-    fijas(Rs, Filas).
-
-negar_respuesta(Visibles, Valores, Ds) :-
-    term_variables(Valores, Locales),
-    (   Ds == []
-    ->  desigualdad_universal(Visibles, Valores, Locales)
-    ;   (   desigualdad_universal(Visibles, Valores, Locales)
-        ;   igualar([Visibles = Valores]),
-            falla_alguna(Ds)
-        )
-    ).
-
-falla_alguna([Ys-Ligaduras|Ds]) :-
-    (   igualar(Ligaduras)
-    ;   poner_desigualdad(Ys, Ligaduras),
-        falla_alguna(Ds)
     ).

@@ -9,7 +9,9 @@
 :- use_module(terminos, [es_de/2]).
 :- use_module(almacen, [literal_negado/2]).
 :- use_module(desigualdades, [restricciones_de/2]).
-:- use_module(frontera, [coleccion/3, negar_frontera/2, presupuesto/1]).
+:- use_module(frontera, [coleccion/3]).
+:- use_module(complemento, [negar_frontera/2]).
+:- use_module(presupuestos, [presupuesto/1]).
 :- use_module(estado, [ marcar_dudosa/0, sin_dudas/1, dudosa/0, contar_corte/0,
                         presupuesto_en_vigor/1, poner_presupuesto/1, marcar_alcanzado/1,
                         poner_pasada/1, marcar_agotado/1, agotado/1, alcanzado/1 ]).

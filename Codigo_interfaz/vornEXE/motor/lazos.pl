@@ -4,7 +4,8 @@
           ]).
 :- use_module(terminos, [miembro/2]).
 :- use_module(almacen, [nombre_interno/3, modulo_del_programa/1]).
-:- use_module(frontera, [frontera/6, clave/2, medida/4, juntar/3]).
+:- use_module(frontera, [frontera/6, clave/2, juntar/3]).
+:- use_module(presupuestos, [medida/4]).
 :- use_module(estado, [ cortes/1, fase/1, poner_fase/1, lazos/1, poner_lazos/1, pasada_lazo/1,
                         poner_pasada_lazo/1, nueva_pasada_lazo/1, pila_tablas/1, tablas/1 ]).
 :- use_module(tablas, [ tabla_respuestas/2, poner_tabla_lazo/2, tablas_claves/2,

@@ -2,8 +2,9 @@
           [ negar/1,                  % +Objetivo
             olvidar_excedidas/0
           ]).
-:- use_module(frontera, [ frontera/6, negar_frontera/2, clave/2, medida/4, presupuesto/1,
-                          veces_de_la_pasada/1 ]).
+:- use_module(frontera, [frontera/6, clave/2]).
+:- use_module(complemento, [negar_frontera/2]).
+:- use_module(presupuestos, [medida/4, presupuesto/1, veces_de_la_pasada/1]).
 :- use_module(estado, [ en_curso/1, marcar_dudosa/0, dudosa/0, tope/1, pasada/1,
                         presupuesto_en_vigor/1, marcar_alcanzado/1 ]).
 :- use_module(resolucion, [tabulado/1, recursivo/1]).

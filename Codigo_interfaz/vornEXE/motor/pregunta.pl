@@ -9,7 +9,8 @@
 :- use_module(resolucion, [compilar_programa/0, resolver/1, sin_negaciones/1]).
 :- use_module(proyeccion, [proyectar/2]).
 :- use_module(escritura, [texto_respuesta/4, texto_respuesta/5]).
-:- use_module(frontera, [negar_todas/2, poner_todas/1, juntar/3]).
+:- use_module(frontera, [juntar/3]).
+:- use_module(complemento, [negar_todas/2, poner_todas/1]).
 :- use_module(estado, [empezar_estado/1, terminar_estado/0, dadas/1, indefinida/0, pasada/1]).
 :- use_module(terminos, [miembro/2, cargar_nativo/2, bolsa_nueva/1, guardar/3, guardadas/2]).
 :- use_module(negacion, [olvidar_excedidas/0]).

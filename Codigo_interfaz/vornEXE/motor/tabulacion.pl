@@ -4,7 +4,8 @@
           ]).
 :- use_module(terminos, [miembro/2, vaciar_bolsa/1, guardar/3, primera_celda/2, siguiente_celda/3]).
 :- use_module(desigualdades, [restricciones_de/2]).
-:- use_module(frontera, [negar_frontera/2, poner_todas/1, relevantes/5, juntar/3]).
+:- use_module(frontera, [relevantes/5, juntar/3]).
+:- use_module(complemento, [negar_frontera/2, poner_todas/1]).
 :- use_module(estado, [ marcar_dudosa/0, marcar_indefinida/0, rama/2, poner_rama/2,
                         clase_de_la_rama/1, cortes/1, fase/1, bloque/1, poner_bloque/1,
                         tablas/1, pila_tablas/1, poner_pila_tablas/1, pasada_lazo/1,
