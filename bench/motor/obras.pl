@@ -2,6 +2,8 @@
 % then N times more, so that callgrind's count of N runs less that of 0 runs is the work of N
 % runs alone.
 %   swipl --traditional bench/motor/obras.pl <application folder> <work> <N>
+% With ZEB_OBRAS_INFERENCIAS set, it also says the host's inferences of a run (a count that,
+% unlike instructions, callgrind is not needed for).
 % The works (`arranque` runs nothing: its count at 0 runs is the start, modules and program):
 %   nrev30      one pregunta_VB of the naive reverse of a 30-element list
 %   f_10000     every answer of !f(X) over 10,000 facts f(1), ..., f(10000)
