@@ -4,10 +4,8 @@
           ]).
 :- use_module(almacen, [leido_clausula/2]).
 :- use_module(desigualdades, [restricciones_de/2]).
-:- use_module(terminos, [miembro/2, es_de/2, quitar_vars/3, concatenar/3]).
-:- use_module(library(apply), [maplist/3, maplist/4, foldl/4]).
-:- use_module(library(lists), [nth1/3, nth1/4]).
-:- use_module(library(pairs), [group_pairs_by_key/2]).
+:- use_module(terminos, [ miembro/2, es_de/2, quitar_vars/3, concatenar/3, maplist/3, maplist/4,
+                          nth1/3, nth1/4 ]).
 :- use_module(frontera, [libres/1, relevantes/5]).
 :- use_module(estado, [refutadas/1, poner_refutadas/1]).
 :- use_module(frases, [explicacion_json/3]).
@@ -88,7 +86,18 @@ programa(p(Predicados)) :-
     numerar(Todas, 1, Lista),
     findall(F/Ar-k(N, H, B), ( miembro(k(N, H, B), Lista), functor(H, F, Ar) ), Pares0),
     keysort(Pares0, Pares),                     % stable: program order within a predicate
-    group_pairs_by_key(Pares, Predicados).
+    por_clave(Pares, Predicados).
+
+%   The pairs K-V in order of their keys, as K-Vs for each key.
+por_clave([], []).
+por_clave([K-V|Ps], [K-[V|Vs]|Gs]) :-
+    misma_clave(K, Ps, Vs, Resto),
+    por_clave(Resto, Gs).
+
+misma_clave(K, [K1-V|Ps], [V|Vs], Resto) :-
+    K1 == K, !,
+    misma_clave(K, Ps, Vs, Resto).
+misma_clave(_, Resto, [], Resto).
 
 numerar([], _, []).
 numerar([c(H, B)|Cs], N, [k(N, H1, B1)|Ks]) :-

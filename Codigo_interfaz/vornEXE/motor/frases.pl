@@ -1,9 +1,7 @@
 :- module(frases,
           [ explicacion_json/3        % +Respuesta, +Explicacion, -Json
           ]).
-:- use_module(terminos, [miembro/2, concatenar/3]).
-:- use_module(library(apply), [maplist/3, maplist/4, foldl/4]).
-:- use_module(library(lists), [nth1/3, nth1/4]).
+:- use_module(terminos, [miembro/2, concatenar/3, maplist/3, maplist/4, foldl/4, nth1/3, nth1/4]).
 :- use_module(json, [json_texto/2]).
 
 /** <module> An explanation in words

@@ -11,6 +11,11 @@
             posicion/4,              % +Lista, +Var, +Desde, -Lugar
             miembro/2,               % ?Elemento, ?Lista
             concatenar/3,            % ?Lista1, ?Lista2, ?Lista
+            maplist/3,               % :Meta, ?Lista1, ?Lista2
+            maplist/4,               % :Meta, ?Lista1, ?Lista2, ?Lista3
+            foldl/4,                 % :Meta, +Lista, +V0, -V
+            nth1/3,                  % ?Lugar, ?Lista, ?Elemento
+            nth1/4,                  % ?Lugar, ?Lista, ?Elemento, ?Resto
             bolsa_nueva/1,           % -Bolsa
             vaciar_bolsa/1,          % +Bolsa
             guardar/3,               % +Bolsa, +Elemento, -Guardado
@@ -128,6 +133,59 @@ terminos:en_linea(terminos, guardar(_, _, _)).
 terminos:en_linea(terminos, guardadas(_, _)).
 terminos:en_linea(terminos, primera_celda(_, _)).
 terminos:en_linea(terminos, siguiente_celda(_, _, _)).
+
+%!  maplist(:Meta, ?Lista1, ?Lista2) is nondet.
+%!  maplist(:Meta, ?Lista1, ?Lista2, ?Lista3) is nondet.
+%!  foldl(:Meta, +Lista, +V0, -V) is nondet.
+%!  nth1(?Lugar, ?Lista, ?Elemento) is nondet.
+%!  nth1(?Lugar, ?Lista, ?Elemento, ?Resto) is nondet.
+%   As library(apply) and library(lists) have them (Resto: Lista without the element): the
+%   engine's modules take them from here, so that no library is loaded when the engine starts.
+:- meta_predicate maplist(2, ?, ?), maplist(3, ?, ?, ?), foldl(3, +, +, -).
+maplist(Meta, L1, L2) :-
+    maplist_(L1, L2, Meta).
+
+maplist_([], [], _).
+maplist_([A|As], [B|Bs], Meta) :-
+    call(Meta, A, B),
+    maplist_(As, Bs, Meta).
+
+maplist(Meta, L1, L2, L3) :-
+    maplist_(L1, L2, L3, Meta).
+
+maplist_([], [], [], _).
+maplist_([A|As], [B|Bs], [C|Cs], Meta) :-
+    call(Meta, A, B, C),
+    maplist_(As, Bs, Cs, Meta).
+
+foldl(Meta, Lista, V0, V) :-
+    foldl_(Lista, Meta, V0, V).
+
+foldl_([], _, V, V).
+foldl_([X|Xs], Meta, V0, V) :-
+    call(Meta, X, V0, V1),
+    foldl_(Xs, Meta, V1, V).
+
+nth1(Lugar, Lista, Elemento) :-
+    nth1(Lugar, Lista, Elemento, _).
+
+nth1(Lugar, Lista, Elemento, Resto) :-
+    (   integer(Lugar)
+    ->  Lugar >= 1,
+        en_el_lugar(Lugar, Lista, Elemento, Resto)
+    ;   var(Lugar),
+        algun_lugar(Lista, Elemento, Resto, 1, Lugar)
+    ).
+
+en_el_lugar(1, [E|R], E, R) :- !.
+en_el_lugar(I, [X|Xs], E, [X|R]) :-
+    I1 is I - 1,
+    en_el_lugar(I1, Xs, E, R).
+
+algun_lugar([E|R], E, R, I, I).
+algun_lugar([X|Xs], E, [X|R], I0, I) :-
+    I1 is I0 + 1,
+    algun_lugar(Xs, E, R, I1, I).
 
 %!  miembro(?Elemento, ?Lista) is nondet.
 %!  concatenar(?Lista1, ?Lista2, ?Lista) is nondet.
