@@ -30,11 +30,11 @@ main :-
     cargar_en(Tmp, Texto),
     (   Obra == arranque
     ->  true
-    ;   correr(Objetivo, Tmp, Texto),
+    ;   correr(Objetivo),
         (   meta_de(Objetivo, G), once(G) -> true ; format(user_error, "~w has no answer~n", [Obra]), halt(1) ),
         garbage_collect,
         statistics(inferences, I0),
-        forall(between(1, N, _), correr(Objetivo, Tmp, Texto)),
+        forall(between(1, N, _), correr(Objetivo)),
         statistics(inferences, I1),
         (   getenv('ZEB_OBRAS_INFERENCIAS', _)
         ->  I is (I1 - I0) // max(N, 1),
@@ -43,16 +43,16 @@ main :-
         )
     ).
 
-correr(recargar(Objetivo), Tmp, Texto) :-
+correr(recargar(Objetivo)) :-
     !,
     leer_vorn,
     user:borrar_programa,
     user:cargar_programa,
-    correr(Objetivo, Tmp, Texto).
-correr(primera(Objetivo), _, _) :-
+    correr(Objetivo).
+correr(primera(Objetivo)) :-
     !,
     once(Objetivo).
-correr(todas(Objetivo), _, _) :-
+correr(todas(Objetivo)) :-
     forall(Objetivo, true).
 
 meta_de(recargar(O), G) :- !, meta_de(O, G).

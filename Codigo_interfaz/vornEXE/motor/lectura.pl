@@ -41,7 +41,7 @@ running out) ends the load as it stands, in whichever reader it comes.
 */
 
 %!  leer_programa(+Archivo) is det.
-%   Reads a compiled program, the file Archivo (a path or a file specification such as
+%   Reads a compiled program, the file Archivo (a path, or a path alias of the host such as
 %   app('vorn.pl')), and keeps it in the store for cargar_programa. Raises
 %   error(syntax_error(Que), vorn_pl(Linea, Clausula)) when the text is not a compiled program.
 leer_programa(Ruta) :-

@@ -2,8 +2,7 @@
           [ presupuesto/1,            % -Inferencias
             medida/4,                 % +Objetivo, -Limite, -Tamano, -Recuerdo
             tocada/1,                 % +Estado
-            veces_de_la_pasada/1,     % -Veces
-            resto/2                   % +Tope, -Resto
+            veces_de_la_pasada/1      % -Veces
           ]).
 :- use_module(resolucion, [recursivo/1, tabulado/1]).
 :- use_module(estado, [ presupuesto_en_vigor/1, marcar_alcanzado/1, pasada/1, tope/1,

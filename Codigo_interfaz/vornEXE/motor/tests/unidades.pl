@@ -66,7 +66,7 @@ correr_unidad(U) :-
 
 correr_prueba(U, Nombre, Opciones, M, Cuerpo) :-
     (   memberchk(forall(Generador), Opciones)
-    ->  forall(catch(M:Generador, E, (fallo(U, Nombre, generador, E), fail)),
+    ->  forall(catch(M:Generador, E, (fallo(U, Nombre, excepcion_del_generador(E)), fail)),
                caso(U, Nombre-Generador, Opciones, M, Cuerpo))
     ;   caso(U, Nombre, Opciones, M, Cuerpo)
     ).
@@ -117,6 +117,3 @@ condicion(C, C) :-
 fallo(U, Nombre, Que) :-
     flag(unidades_fallos, F, F + 1),
     format(user_error, "FAILED ~w:~q~n    ~q~n", [U, Nombre, Que]).
-
-fallo(U, Nombre, generador, E) :-
-    fallo(U, Nombre, excepcion_del_generador(E)).
