@@ -7,10 +7,9 @@
             marcar_dudosa/0,
             indefinida/0,
             marcar_indefinida/0,
-            rama/2,                   % -Dudosa, -Indefinida
-            poner_rama/2,             % +Dudosa, +Indefinida
+            rama/1,                   % -Clase
+            poner_rama/1,             % +Clase
             sin_dudas/1,              % :Objetivo
-            clase_de_la_rama/1,       % -Clase
             cortes/1,                 % -Cuantos
             contar_corte/0,
             fase/1,                   % -Fase
@@ -61,8 +60,7 @@ value at the start of a goal, terminar_estado/0 lets go of what the goal held.
 | Register                | Kind | Shape                              | Meaning |
 |-------------------------|------|------------------------------------|---------|
 | `motor_dadas`           | nb   | a store, or `no`                   | the answer texts the goal gave (pregunta) |
-| `motor_dudosa`          | b    | `si`, `no`                         | the branch is doubtful: it stands for a part of a tree not seen whole (frontera) |
-| `motor_indefinida`      | b    | `si`, `no`                         | the branch rests on something undefined |
+| `motor_rama`            | b    | `segura`, `indefinida`, `dudosa`   | the class of an answer the branch gives: `dudosa` when it stands for a part of a tree not seen whole (frontera), else `indefinida` when it rests on something undefined |
 | `motor_cortes`          | nb   | an integer                         | branches made doubtful and searches cut at a bound so far |
 | `motor_fase`            | b    | `ninguna`, `sobre`, `bajo`          | how what is undefined is read (tabulacion) |
 | `motor_ancestros`       | b    | a list of keys                     | the collections under way, innermost first (frontera) |
@@ -87,8 +85,7 @@ so that asking through them costs what the host's own call would.
 %   Every register at its start value, Dadas the store of the goal's answer texts.
 empezar_estado(Dadas) :-
     nb_setval(motor_dadas, Dadas),
-    nb_setval(motor_dudosa, no),
-    nb_setval(motor_indefinida, no),
+    nb_setval(motor_rama, segura),
     nb_setval(motor_cortes, 0),
     nb_setval(motor_fase, ninguna),
     nb_setval(motor_ancestros, []),
@@ -115,61 +112,53 @@ dadas(Dadas) :-
 
 % ---------------------------------------------------------------- the branch
 
+%   The state of a branch is the class of the answers it gives, from best to worst: `segura`,
+%   `indefinida`, `dudosa`. A mark makes it worse, never better; backtracking undoes it.
+
+%!  rama(-Clase) is det.
+%   The class of an answer the current branch gives.
+rama(Clase) :-
+    (   nb_current(motor_rama, Clase0) -> Clase = Clase0 ; Clase = segura ).
+
+%!  poner_rama(+Clase) is det.
+%   The current branch goes on in that state (backtrackable).
+poner_rama(Clase) :-
+    b_setval(motor_rama, Clase).
+
 %!  dudosa is semidet.
 %   The current branch is doubtful.
 dudosa :-
-    nb_current(motor_dudosa, si).
+    nb_current(motor_rama, dudosa).
 
 %!  marcar_dudosa is det.
 %   Makes the current branch doubtful until it is undone.
 marcar_dudosa :-
     contar_corte,
-    b_setval(motor_dudosa, si).
+    b_setval(motor_rama, dudosa).
 
 %!  indefinida is semidet.
-%   The current branch rests on something undefined in the well-founded model.
+%   The current branch rests on something undefined in the well-founded model, and is not
+%   doubtful.
 indefinida :-
-    nb_current(motor_indefinida, si).
+    nb_current(motor_rama, indefinida).
 
 %!  marcar_indefinida is semidet.
-%   The current branch rests on something undefined: so it is, or, while a loop through
-%   negation is being decided, it holds or fails (see fase/1).
+%   The current branch rests on something undefined: so it is (unless it is doubtful, which is
+%   worse), or, while a loop through negation is being decided, it holds or fails (see fase/1).
 marcar_indefinida :-
     fase(Fase),
     (   Fase == ninguna
-    ->  b_setval(motor_indefinida, si)
+    ->  (   nb_current(motor_rama, dudosa) -> true ; b_setval(motor_rama, indefinida) )
     ;   Fase == sobre
     ).
-
-%!  rama(-Dudosa, -Indefinida) is det.
-%   The state of the current branch, `si` or `no` each.
-rama(Dudosa, Indefinida) :-
-    (   nb_current(motor_dudosa, Dudosa0) -> Dudosa = Dudosa0 ; Dudosa = no ),
-    (   nb_current(motor_indefinida, Indefinida0) -> Indefinida = Indefinida0 ; Indefinida = no ).
-
-%!  poner_rama(+Dudosa, +Indefinida) is det.
-%   The current branch goes on in that state (backtrackable).
-poner_rama(Dudosa, Indefinida) :-
-    b_setval(motor_dudosa, Dudosa),
-    b_setval(motor_indefinida, Indefinida).
 
 %!  sin_dudas(:Objetivo) is nondet.
 %   Objetivo from a sure and true state. Each answer of Objetivo leaves the branch as the answer
 %   made it.
 :- meta_predicate sin_dudas(0).
 sin_dudas(Objetivo) :-
-    poner_rama(no, no),
+    poner_rama(segura),
     call(Objetivo).
-
-%!  clase_de_la_rama(-Clase) is det.
-%   The class of an answer the current branch gives: `dudosa`, `indefinida` or `segura`.
-clase_de_la_rama(Clase) :-
-    (   nb_current(motor_dudosa, si)
-    ->  Clase = dudosa
-    ;   nb_current(motor_indefinida, si)
-    ->  Clase = indefinida
-    ;   Clase = segura
-    ).
 
 %!  cortes(-Cuantos) is det.
 %   How many times, so far in the goal, a branch turned doubtful or a search was cut at its
@@ -352,9 +341,8 @@ poner_refutadas(Refutadas) :-
 terminos:en_linea(estado, dadas(_)).
 terminos:en_linea(estado, dudosa).
 terminos:en_linea(estado, indefinida).
-terminos:en_linea(estado, rama(_, _)).
-terminos:en_linea(estado, poner_rama(_, _)).
-terminos:en_linea(estado, clase_de_la_rama(_)).
+terminos:en_linea(estado, rama(_)).
+terminos:en_linea(estado, poner_rama(_)).
 terminos:en_linea(estado, cortes(_)).
 terminos:en_linea(estado, fase(_)).
 terminos:en_linea(estado, poner_fase(_)).

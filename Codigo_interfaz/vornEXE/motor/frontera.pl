@@ -11,7 +11,7 @@
 :- use_module(desigualdades, [restricciones_de/2, ultimo_id/1]).
 :- use_module(resolucion, [tabulado/1]).
 :- use_module(presupuestos, [medida/4, tocada/1]).
-:- use_module(estado, [ en_curso/1, rama/2, poner_rama/2, sin_dudas/1, clase_de_la_rama/1,
+:- use_module(estado, [ en_curso/1, rama/1, poner_rama/1, sin_dudas/1,
                         fase/1, poner_fase/1, ancestros/1, poner_ancestros/1,
                         poner_presupuesto/1, pasada/1, poner_tope/1, poner_tope_tabla/1,
                         poner_bloque/1, pila_tablas/1, poner_pila_tablas/1,
@@ -65,7 +65,7 @@ frontera(Objetivo, Visibles, Clave, Limite, Tamano, Respuestas) :-
     ;   ultimo_id(Inicio),
         Cuenta = c(Cero),             % built at run time, so nb_setarg/3 may change it
         Cero = 0,
-        rama(Antes, AntesI),
+        rama(Antes),
         pasada(Pasada),
         Estado = c(No),               % built at run time, so nb_setarg/3 may change it
         No = no,
@@ -80,7 +80,7 @@ frontera(Objetivo, Visibles, Clave, Limite, Tamano, Respuestas) :-
                   Bola,
                   fin_temprano(Bola, Todas)),
             Limite, Resultado),
-        poner_rama(Antes, AntesI),
+        poner_rama(Antes),
         tocada(Estado),
         (   Resultado == inference_limit_exceeded
         ->  Respuestas = excedida
@@ -154,7 +154,7 @@ respuesta(Objetivo, Visibles, Inicio, Tamano, Presupuesto-Tope-Clave-Marca, Resp
     ),
     poner_bloque(Bloque),
     sin_dudas(vorn_programa:Objetivo),
-    clase_de_la_rama(Clase),
+    rama(Clase),
     (   nonvar(Entera)
     ->  en_bloque(Entera, Objetivo, Visibles, Clase, Respuesta)
     ;   respuesta_suelta(Visibles, Inicio, Clase, Respuesta)

@@ -39,8 +39,7 @@
             respuesta_anadir/3,
             respuesta_vista/3,
             respuesta_siguiente/6,
-            respuesta_llana/3,
-            respuesta_anadir_llana/4,
+            respuesta_dada/3,
             respuestas_fijas/2,
             respuestas_fijas_desde/5,
             arbol_acotado/1
@@ -71,8 +70,9 @@ Nodo, Lazo), each field read and written by name (tabla_estado/2, poner_tabla_es
 - Lider: the depth of the oldest call under way that this one's answers depend on;
 - Guia: for an `evaluada` table, the table of the call its loop reached;
 - Esperas: the calls waiting on it, a bag (see terminos) of e(w(Resto, Llamada, Destino, Clave,
-  Profundidad, Dudosa, Indefinida), Dada): the continuation, the call it waits with, the table
-  and the call of the clause it belongs to, that pioneer's depth, the state of its branch, and
+  Profundidad, Rama), Dada): the continuation, the call it waits with, the table and the call
+  of the clause it belongs to, that pioneer's depth, the state of its branch (see rama/1 in
+  estado), and
   the position of the last answer given to it;
 - Posicion: its place on the completion stack; Numero; Nodo: its call's node in Claves;
 - Lazo: `si` when a loop through negation reaches it (the loop's leader decides it).
@@ -87,9 +87,9 @@ predicates, from motor_nativo.so (in C++, so that the host's stacks hold no answ
 - respuestas_nuevas(-Almacen), respuestas_vaciar(+Almacen), respuestas_vaciar_todas;
 - respuesta_anadir(+Almacen, +Clase, +Respuesta), Respuesta cut loose from the state;
 - respuesta_vista(+Almacen, +Respuesta, -Clase), semidet: the class it is kept with;
-- respuesta_llana(+Almacen, +Clave, -Vista): for a ground Clave, Vista is `segura` when Clave-[]
-  is kept as sure, else something to give respuesta_anadir_llana(+Almacen, +Clase, +Clave,
-  +Vista), which adds Clave-[] (natively without making its key again); `no` for any other;
+- respuesta_dada(+Almacen, +Clase, +Clave), semidet: for a ground Clave, as
+  respuesta_anadir(Almacen, Clase, Clave-[]) (the answer found most often: a table of facts or
+  of ground calls), failing for any other Clave;
 - respuesta_siguiente(+Almacen, +Desde, +Cuales, -Hasta, -Clase, -Respuesta), semidet: the
   first answer after position Desde (0 before the first) of all of them (Cuales = todas) or of
   those in force (vigentes), a copy; Hasta is its position, which a later call takes as Desde;
@@ -134,7 +134,7 @@ en_la_pila(M, Lugar, Numero) :- elemento(M, 4, Lugar, Numero).
 apilar(M, Lugar, Numero) :- poner_elemento(M, 4, Lugar, Numero).
 
 %   A wait on a table, e(Espera, Dada): the wait, w(Resto, Llamada, Destino, Clave,
-%   Profundidad, Dudosa, Indefinida), and the position of the last answer given to it.
+%   Profundidad, Rama), and the position of the last answer given to it.
 espera(E, X) :- arg(1, E, X).
 dada(E, X) :- arg(2, E, X).
 enlazar_dada(E, X) :- nb_linkarg(2, E, X).

@@ -393,44 +393,24 @@ foreign_t respuestaAnadir(term_t t, term_t clase, term_t respuesta) {
     return anadir(a, c, respuesta);
 }
 
-// respuesta_llana(+Almacen, +Clave, -Vista): for a ground Clave, Vista is `segura` when Clave-[]
-// is kept as a sure answer, and otherwise a number for respuesta_anadir_llana/4; `no` for any
-// other Clave.
-foreign_t respuestaLlana(term_t t, term_t clave, term_t vista) {
-    static const atom_t seguraA = PL_new_atom("segura");
-    static const atom_t noA = PL_new_atom("no");
-    Almacen* a = Almacenes::de(t);
-    if (!a) return FALSE;
-    try {
-        if (!Clave::de(clave, true)) return FALSE;
-        if (Clave::bytes()[0] == '\x04' && !PL_is_ground(clave)) return PL_unify_atom(vista, noA);
-        const Entrada* e = a->vista(Clave::bytes());
-        if (e && e->clase == segura) return PL_unify_atom(vista, seguraA);
-        return PL_unify_int64(vista, Clave::hechas());
-    } catch (const std::bad_alloc&) {
-        return PL_resource_error("memory");
-    }
-}
-
-// respuesta_anadir_llana(+Almacen, +Clase, +Clave, +Vista): adds Clave-[], Clave ground, after
-// respuesta_llana(Almacen, Clave, Vista) found it not kept as sure; its key is made again only
-// when another key was made in between.
-foreign_t respuestaAnadirLlana(term_t t, term_t clase, term_t clave, term_t vista) {
+// respuesta_dada(+Almacen, +Clase, +Clave): for a ground Clave, adds Clave-[] as respuesta_anadir/3
+// does (nothing when it is kept with a class as good); fails for any other Clave.
+foreign_t respuestaDada(term_t t, term_t clase, term_t clave) {
     static const functor_t menos = PL_new_functor(PL_new_atom("-"), 2);
     Almacen* a = Almacenes::de(t);
     Clase c;
-    std::int64_t hechas = -1;
     if (!a || !claseDe(clase, c)) return FALSE;
-    const term_t par = PL_new_term_ref();
-    const term_t nada = PL_new_term_ref();
-    if (!par || !nada || !PL_put_nil(nada) || !PL_cons_functor(par, menos, clave, nada)) return FALSE;
     try {
-        if ((!PL_get_int64(vista, &hechas) || hechas != Clave::hechas()) &&
-            !Clave::de(par, false))
-            return FALSE;
+        if (!Clave::de(clave, true)) return FALSE;
     } catch (const std::bad_alloc&) {
         return PL_resource_error("memory");
     }
+    if (Clave::bytes()[0] == '\x04' && !PL_is_ground(clave)) return FALSE;
+    const Entrada* e = a->vista(Clave::bytes());
+    if (e && e->clase >= c) return TRUE;
+    const term_t par = PL_new_term_ref();
+    const term_t nada = PL_new_term_ref();
+    if (!par || !nada || !PL_put_nil(nada) || !PL_cons_functor(par, menos, clave, nada)) return FALSE;
     return anadir(a, c, par);
 }
 
@@ -596,8 +576,7 @@ extern "C" __attribute__((visibility("default"))) install_t install_tablas_nativ
         {"respuestas_vaciar", 1, reinterpret_cast<void*>(respuestasVaciar)},
         {"respuestas_vaciar_todas", 0, reinterpret_cast<void*>(respuestasVaciarTodas)},
         {"respuesta_anadir", 3, reinterpret_cast<void*>(respuestaAnadir)},
-        {"respuesta_llana", 3, reinterpret_cast<void*>(respuestaLlana)},
-        {"respuesta_anadir_llana", 4, reinterpret_cast<void*>(respuestaAnadirLlana)},
+        {"respuesta_dada", 3, reinterpret_cast<void*>(respuestaDada)},
         {"respuesta_vista", 3, reinterpret_cast<void*>(respuestaVista)},
         {"respuestas_fijas", 2, reinterpret_cast<void*>(respuestasFijas)},
         {"respuestas_fijas_desde", 5, reinterpret_cast<void*>(respuestasFijasDesde)},

@@ -6,8 +6,8 @@
 :- use_module(desigualdades, [restricciones_de/2]).
 :- use_module(frontera, [relevantes/5, juntar/3]).
 :- use_module(complemento, [negar_frontera/2, poner_todas/1]).
-:- use_module(estado, [ marcar_dudosa/0, marcar_indefinida/0, rama/2, poner_rama/2,
-                        clase_de_la_rama/1, cortes/1, fase/1, bloque/1, poner_bloque/1,
+:- use_module(estado, [ marcar_dudosa/0, marcar_indefinida/0, rama/1, poner_rama/1,
+                        cortes/1, fase/1, bloque/1, poner_bloque/1,
                         tablas/1, pila_tablas/1, poner_pila_tablas/1, pasada_lazo/1,
                         marca_profundidad/2, poner_marca_profundidad/2 ]).
 :- use_module(tablas).                    % the tables as data: most of what it exports
@@ -227,9 +227,9 @@ leer_y_esperar(Respuestas, Desde, Tabla, Llamada, Arriba) :-
     ->  (   dar(Clase, Respuesta, Tabla, Llamada)
         ;   leer_y_esperar(Respuestas, Hasta, Tabla, Llamada, Arriba)
         )
-    ;   rama(Dudosa, Indefinida),
+    ;   rama(Rama),
         tabla_numero(Tabla, Numero),
-        shift(espera(Numero, Llamada, Arriba, Dudosa, Indefinida, Desde))
+        shift(espera(Numero, Llamada, Arriba, Rama, Desde))
     ).
 
 %   The first call of a variant, or one of a table given up: its clauses, then, when no call
@@ -238,7 +238,7 @@ leer_y_esperar(Respuestas, Desde, Tabla, Llamada, Arriba) :-
 pionera(Tabla, Clave, Llamada, Entera) :-
     pila_tablas(Pila),
     (   Pila = [e(K, _, _)|_] -> Profundidad is K + 1 ; Profundidad = 1 ),
-    rama(Antes, AntesI),
+    rama(Antes),
     cortes(Cortes),
     catch(( empezar_tabla(Tabla, Profundidad),
             poner_pila_tablas([e(Profundidad, p, Tabla)|Pila]),
@@ -246,7 +246,7 @@ pionera(Tabla, Clave, Llamada, Entera) :-
           ),
           Bola,
           abandonar(Tabla, Bola)),
-    poner_rama(Antes, AntesI),
+    poner_rama(Antes),
     poner_pila_tablas(Pila),
     (   tabla_estado(Tabla, evaluada)
     ->  consumir(Tabla, Llamada)
@@ -271,7 +271,7 @@ empezar_tabla(Tabla, Profundidad) :-
     poner_tablas_tope(M, Tope).
 
 evaluar(Tabla, Clave, Pila, Cortes) :-
-    (   poner_rama(no, no),
+    (   poner_rama(segura),
         seguir(vorn_programa:Clave, Tabla, Clave),
         fail
     ;   true
@@ -298,33 +298,29 @@ seguir(Objetivo, Destino, Clave) :-
     reset(Objetivo, Bola, Resto),
     (   Resto == 0
     ->  respuesta_de_la_llamada(Destino, Clave)
-    ;   Bola = espera(Numero, Llamada, Profundidad, Dudosa, Indefinida, Desde),
+    ;   Bola = espera(Numero, Llamada, Profundidad, Rama, Desde),
         tabla(Numero, Esperada),
         tabla_numero(Destino, NumeroDestino),
-        esperar(Esperada, w(Resto, Llamada, NumeroDestino, Clave, Profundidad, Dudosa, Indefinida),
+        esperar(Esperada, w(Resto, Llamada, NumeroDestino, Clave, Profundidad, Rama),
                 Desde)
     ).
 
 %   This runs once for each answer found, most often for one the table has as a sure one
-%   already, which needs nothing more; dudosa/0 and indefinida/0 are read in place. An answer
+%   already, which needs nothing more (respuesta_dada/3 takes it in one step). An answer
 %   with disequalities whose values the table has as a sure answer without any is covered by
 %   that one and adds nothing.
 respuesta_de_la_llamada(Tabla, Clave) :-
     tabla_respuestas(Tabla, Respuestas),
-    respuesta_llana(Respuestas, Clave, Vista),
-    (   Vista == segura
+    rama(Clase),
+    (   respuesta_dada(Respuestas, Clase, Clave)
     ->  true
-    ;   clase_de_la_rama(Clase),
-        (   Vista \== no
-        ->  respuesta_anadir_llana(Respuestas, Clase, Clave, Vista)
-        ;   desigualdades_de(Clave, Ds),
-            copy_term_nat(Clave-Ds, Copia),
-            (   Ds \== [],
-                Copia = General-_,
-                respuesta_vista(Respuestas, General-[], segura)
-            ->  true                            % the same values, sure and unconstrained
-            ;   respuesta_anadir(Respuestas, Clase, Copia)
-            )
+    ;   desigualdades_de(Clave, Ds),
+        copy_term_nat(Clave-Ds, Copia),
+        (   Ds \== [],
+            Copia = General-_,
+            respuesta_vista(Respuestas, General-[], segura)
+        ->  true                                % the same values, sure and unconstrained
+        ;   respuesta_anadir(Respuestas, Clase, Copia)
         )
     ).
 
@@ -401,11 +397,11 @@ dar_desde(Respuestas, Hasta, Clase, Respuesta, E, Espera, Destino, Debajo, T) :-
 
 %   A waiting call goes on where it stopped, as part of a clause of its pioneer: that pioneer
 %   stands at its depth above the calls under way now (the leader's, which its loop reaches).
-reanudar(w(Resto0, Llamada0, _, Clave0, Profundidad, Dudosa, Indefinida), Clase, Respuesta,
+reanudar(w(Resto0, Llamada0, _, Clave0, Profundidad, Rama), Clase, Respuesta,
          Destino, Debajo, T) :-
     copy_term(Resto0-Llamada0-Clave0, Resto-Llamada-Clave),
     poner_pila_tablas([e(Profundidad, p, Destino)|Debajo]),
-    poner_rama(Dudosa, Indefinida),
+    poner_rama(Rama),
     dar(Clase, Respuesta, T, Llamada),
     seguir(Resto, Destino, Clave).
 

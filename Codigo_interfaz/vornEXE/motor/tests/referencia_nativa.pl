@@ -14,8 +14,7 @@
             respuesta_anadir_prolog/3,
             respuesta_vista_prolog/3,
             respuesta_siguiente_prolog/6,
-            respuesta_llana_prolog/3,
-            respuesta_anadir_llana_prolog/4,
+            respuesta_dada_prolog/3,
             respuestas_fijas_prolog/2,
             respuestas_fijas_desde_prolog/5,
             texto_atomico_prolog/3,
@@ -84,14 +83,8 @@ siguiente(Celda, Almacen, Cuales, Hasta, Clase, Respuesta) :-
     ;   siguiente(Siguiente, Almacen, Cuales, Hasta, Clase, Respuesta)
     ).
 
-respuesta_llana_prolog(Almacen, Clave, Vista) :-
-    (   ground(Clave)
-    ->  arg(3, Almacen, Vistas),
-        (   trie_lookup(Vistas, Clave-[], segura) -> Vista = segura ; Vista = nueva )
-    ;   Vista = no
-    ).
-
-respuesta_anadir_llana_prolog(Almacen, Clase, Clave, _) :-
+respuesta_dada_prolog(Almacen, Clase, Clave) :-
+    ground(Clave),
     respuesta_anadir_prolog(Almacen, Clase, Clave-[]).
 
 respuestas_fijas_prolog(Almacen, Claves) :-

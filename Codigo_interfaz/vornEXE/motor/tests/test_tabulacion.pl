@@ -156,12 +156,11 @@ test(cada_respuesta_una_vez) :-
 test(almacen, [forall(guion(Pasos, Todas, Vigentes))]) :-
     assertion(predicate_property(tablas:respuesta_siguiente(_, _, _, _, _, _), foreign)),
     forall(member(Forma, [nativo, prolog]),
-           ( lecturas(Forma, Pasos, Todas1, Vigentes1, Vistas, Seguras),
+           ( lecturas(Forma, Pasos, Todas1, Vigentes1, Vistas),
              assertion(Todas1 =@= Todas),
              assertion(Vigentes1 =@= Vigentes),
-             lecturas(nativo, Pasos, _, _, Vistas0, Seguras0),
+             lecturas(nativo, Pasos, _, _, Vistas0),
              assertion(Vistas == Vistas0),
-             assertion(Seguras == Seguras0),
              fijas(Forma, Pasos, Fijas),
              (   forall(member(C-(Clave-Ds), Vigentes), ( C == segura, Ds == [], ground(Clave) ))
              ->  findall(Clave, member(_-(Clave-_), Vigentes), Esperadas),
@@ -195,31 +194,28 @@ guion([ anadir(segura, p(a)-[]), anadir(dudosa, p(b)-[]), anadir(segura, p(b)-[]
       [ segura-(p(a)-[]), dudosa-(p(b)-[]), segura-(p(b)-[]), segura-(p(f(1, [c]))-[]),
         segura-(p(2.5)-[]) ],
       [ segura-(p(a)-[]), segura-(p(b)-[]), segura-(p(f(1, [c]))-[]), segura-(p(2.5)-[]) ]).
-%   Ground answers found by a call (see respuesta_de_la_llamada/2), also two looked up before
-%   either is added.
-guion([ llana(dudosa, p(a)), llana(segura, p(b)), llana(segura, p(a)), llana(dudosa, p(a)),
-        cruzadas(indefinida, p(c), p(d)), cruzadas(segura, p(c), p(e)), llana(segura, p(f(2.5))) ],
+%   Ground answers found by a call (see respuesta_de_la_llamada/2); one that is not ground is
+%   left to respuesta_anadir/3.
+guion([ dada(dudosa, p(a)), dada(segura, p(b)), dada(segura, p(a)), dada(dudosa, p(a)),
+        dada(indefinida, p(c)), dada(segura, p(_)), dada(segura, p(c)), dada(indefinida, p(c)),
+        dada(segura, p(f(2.5))) ],
       [ dudosa-(p(a)-[]), segura-(p(b)-[]), segura-(p(a)-[]), indefinida-(p(c)-[]),
-        indefinida-(p(d)-[]), segura-(p(c)-[]), segura-(p(e)-[]), segura-(p(f(2.5))-[]) ],
-      [ segura-(p(b)-[]), segura-(p(a)-[]), indefinida-(p(d)-[]), segura-(p(c)-[]),
-        segura-(p(e)-[]), segura-(p(f(2.5))-[]) ]).
+        segura-(p(c)-[]), segura-(p(f(2.5))-[]) ],
+      [ segura-(p(b)-[]), segura-(p(a)-[]), segura-(p(c)-[]), segura-(p(f(2.5))-[]) ]).
 guion([ anadir(segura, p(a)-[]), vaciar, anadir(dudosa, p(b)-[]), anadir(segura, p(a)-[]) ],
       [ dudosa-(p(b)-[]), segura-(p(a)-[]) ],
       [ dudosa-(p(b)-[]), segura-(p(a)-[]) ]).
 
 %   The answers after the script, all of them and those in force, read one position after
-%   another; what each answer of the script is kept as, and whether each is kept as sure.
-lecturas(Forma, Pasos, Todas, Vigentes, Vistas, Seguras) :-
+%   another; what each answer of the script is kept as.
+lecturas(Forma, Pasos, Todas, Vigentes, Vistas) :-
     almacen(Forma, respuestas_nuevas(S)),
     forall(member(Paso, Pasos), paso(Forma, S, Paso)),
     leidas(Forma, S, 0, todas, Todas),
     leidas(Forma, S, 0, vigentes, Vigentes),
     findall(C, ( member(anadir(_, R), Pasos),
                  ( almacen(Forma, respuesta_vista(S, R, C0)) -> C = C0 ; C = ninguna ) ),
-            Vistas),
-    findall(B, ( member(anadir(_, Clave-_), Pasos),
-                 ( almacen(Forma, respuesta_llana(S, Clave, segura)) -> B = si ; B = no ) ),
-            Seguras).
+            Vistas).
 
 %   The answers in force taken whole, or `no`.
 fijas(Forma, Pasos, Fijas) :-
@@ -241,14 +237,11 @@ de_dos_en_dos(Forma, S, Claves, Hasta, Todas) :-
 
 paso(Forma, S, anadir(Clase, R)) :-
     almacen(Forma, respuesta_anadir(S, Clase, R)).
-paso(Forma, S, llana(Clase, Clave)) :-
-    almacen(Forma, respuesta_llana(S, Clave, Vista)),
-    (   Vista == segura -> true ; almacen(Forma, respuesta_anadir_llana(S, Clase, Clave, Vista)) ).
-paso(Forma, S, cruzadas(Clase, Clave1, Clave2)) :-
-    almacen(Forma, respuesta_llana(S, Clave1, Vista1)),
-    almacen(Forma, respuesta_llana(S, Clave2, Vista2)),
-    almacen(Forma, respuesta_anadir_llana(S, Clase, Clave1, Vista1)),
-    almacen(Forma, respuesta_anadir_llana(S, Clase, Clave2, Vista2)).
+paso(Forma, S, dada(Clase, Clave)) :-
+    (   ground(Clave)
+    ->  assertion(almacen(Forma, respuesta_dada(S, Clase, Clave)))
+    ;   assertion(\+ almacen(Forma, respuesta_dada(S, Clase, Clave)))
+    ).
 paso(Forma, S, vaciar) :-
     almacen(Forma, respuestas_vaciar(S)).
 
