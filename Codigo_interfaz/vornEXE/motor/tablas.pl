@@ -1,5 +1,6 @@
 :- module(tablas,
           [ vaciar_tablas/0,
+            soltar_tablas/0,
             tabla/2,
             nueva_tabla/3,
             registro/4,
@@ -40,8 +41,6 @@
             respuesta_vista/3,
             respuesta_siguiente/6,
             respuesta_dada/3,
-            respuestas_fijas/2,
-            respuestas_fijas_desde/5,
             arbol_acotado/1
           ]).
 :- use_module(terminos, [cargar_nativo/2, vaciar_bolsa/1]).
@@ -92,11 +91,7 @@ predicates, from motor_nativo.so (in C++, so that the host's stacks hold no answ
   of ground calls), failing for any other Clave;
 - respuesta_siguiente(+Almacen, +Desde, +Cuales, -Hasta, -Clase, -Respuesta), semidet: the
   first answer after position Desde (0 before the first) of all of them (Cuales = todas) or of
-  those in force (vigentes), a copy; Hasta is its position, which a later call takes as Desde;
-- respuestas_fijas(+Almacen, -Claves), semidet: when every answer in force is a sure Clave-[]
-  with Clave ground, the list of those Claves in order; respuestas_fijas_desde(+Almacen, +Desde,
-  +Cuantas, -Hasta, -Claves), semidet: then the next Cuantas of them after position Desde, Hasta
-  the position of the last, failing when none is left (a store read from 0 on, unchanged).
+  those in force (vigentes), a copy; Hasta is its position, which a later call takes as Desde.
 */
 
 % ---------------------------------------------------------------- records
@@ -169,12 +164,21 @@ terminos:en_linea(tablas, espera_destino(_, _)).
 %!  vaciar_tablas is det.
 %   Forgets every table: each goal starts afresh.
 vaciar_tablas :-
-    (   tablas(m(Viejas, _, _, _, _)) -> true ; Viejas = no ),
+    soltar_tablas,
     trie_new(Nuevas),
     functor(Tablas, v, 512),
     functor(Pila, v, 512),
-    poner_tablas(m(Nuevas, Tablas, 0, Pila, 0)),
-    (   Viejas \== no -> catch(trie_destroy(Viejas), error(_, _), true) ; true ),
+    poner_tablas(m(Nuevas, Tablas, 0, Pila, 0)).
+
+%!  soltar_tablas is det.
+%   Lets go of every table and makes none: m(no, no, 0, no, 0) is left, tables of none. A goal
+%   that the stacks running out ends does it with what little room the host keeps for that.
+soltar_tablas :-
+    (   tablas(m(Viejas, _, _, _, _)), Viejas \== no
+    ->  poner_tablas(m(no, no, 0, no, 0)),
+        catch(trie_destroy(Viejas), error(_, _), true)
+    ;   true
+    ),
     respuestas_vaciar_todas.            % the answers outside the stacks go with their tables
 
 tabla(Numero, Tabla) :-

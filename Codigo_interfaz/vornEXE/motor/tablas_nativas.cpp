@@ -36,7 +36,6 @@ struct Entrada {
     record_t registro;          // the answer, to be put back on the stacks
     Clase clase;
     bool superada;              // a later copy has a better class
-    bool fija;                  // Clave-[], Clave ground
 };
 
 struct HashTexto {
@@ -97,7 +96,6 @@ struct Almacen {
     std::unordered_map<std::string_view, std::size_t, HashTexto> vistas;  // key (in textos) to
     Textos textos;                                                        // the answer in force
     std::size_t bytes = 0;
-    std::size_t otras = 0;      // answers in force that are not sure, ground, without constraints
 
     Almacen() {
         const std::lock_guard<std::mutex> cierre(cerrojo);
@@ -123,7 +121,6 @@ void Almacen::vaciar() {
     entradas.clear();
     vistas.clear();
     textos.vaciar();
-    otras = 0;
     const std::size_t propios = std::min(bytes, sizeof(Almacen));   // the store itself stays
     bytesEnUso -= bytes - propios;
     bytes = propios;
@@ -363,16 +360,10 @@ foreign_t anadir(Almacen* a, Clase c, term_t respuesta) {
                 throw;
             }
         } else {
-            Entrada& antes = a->entradas[vista->second];
-            antes.superada = true;
-            if (antes.clase != segura || !antes.fija) --a->otras;
+            a->entradas[vista->second].superada = true;
         }
-        const term_t ds = PL_new_term_ref();
-        const bool fija = ds && PL_get_arg(2, respuesta, ds) && PL_get_nil(ds) &&
-                          (Clave::bytes()[0] != '\x04' || PL_is_ground(respuesta));
         vista->second = a->entradas.size();
-        a->entradas.push_back({registro, c, false, fija});
-        if (c != segura || !fija) ++a->otras;
+        a->entradas.push_back({registro, c, false});
         a->bytes += costo + bloque;
         bytesEnUso += costo + bloque;
         return TRUE;
@@ -448,47 +439,6 @@ foreign_t respuestaSiguiente(term_t t, term_t desde, term_t cuales, term_t hasta
                PL_unify_atom(clase, atomoDe(e.clase));
     }
     return FALSE;
-}
-
-// The Claves of the answers in force at positions [desde, hasta), as a list in t.
-bool clavesEntre(const Almacen& a, std::size_t desde, std::size_t hasta, term_t t) {
-    const term_t par = PL_new_term_ref();
-    const term_t clave = PL_new_term_ref();
-    if (!par || !clave || !PL_put_nil(t)) return false;
-    for (std::size_t i = hasta; i-- > desde;) {
-        const Entrada& e = a.entradas[i];
-        if (e.superada) continue;
-        if (!PL_recorded(e.registro, par) || !PL_get_arg(1, par, clave) || !PL_cons_list(t, clave, t))
-            return false;
-    }
-    return true;
-}
-
-// respuestas_fijas(+Almacen, -Claves): when every answer in force is a sure Clave-[] with Clave
-// ground (as a table of atoms has them), the list of those Claves, in order; fails otherwise.
-foreign_t respuestasFijas(term_t t, term_t salida) {
-    Almacen* a = Almacenes::de(t);
-    if (!a || a->otras) return FALSE;
-    const term_t lista = PL_new_term_ref();
-    return lista && clavesEntre(*a, 0, a->entradas.size(), lista) && PL_unify(salida, lista);
-}
-
-// respuestas_fijas_desde(+Almacen, +Desde, +Cuantas, -Hasta, -Claves): when every answer in
-// force is a sure Clave-[] with Clave ground, the Claves of the next Cuantas of them after
-// position Desde (0 before the first), Hasta the position of the last; fails when there is none.
-foreign_t respuestasFijasDesde(term_t t, term_t desde, term_t cuantas, term_t hasta, term_t salida) {
-    Almacen* a = Almacenes::de(t);
-    std::int64_t d, n;
-    if (!a || !PL_get_int64_ex(desde, &d) || !PL_get_int64_ex(cuantas, &n)) return FALSE;
-    if (a->otras) return FALSE;
-    const std::size_t inicio = d < 0 ? 0 : static_cast<std::size_t>(d);
-    std::size_t fin = inicio;
-    for (std::int64_t dadas = 0; fin < a->entradas.size() && dadas < n; ++fin)
-        if (!a->entradas[fin].superada) ++dadas;
-    if (fin == inicio) return FALSE;
-    const term_t lista = PL_new_term_ref();
-    return lista && clavesEntre(*a, inicio, fin, lista) && PL_unify(salida, lista) &&
-           PL_unify_int64(hasta, static_cast<std::int64_t>(fin));
 }
 
 // arbol_acotado(+Termino): Termino, taken as a tree (a shared subterm counted each time it
@@ -578,8 +528,6 @@ extern "C" __attribute__((visibility("default"))) install_t install_tablas_nativ
         {"respuesta_anadir", 3, reinterpret_cast<void*>(respuestaAnadir)},
         {"respuesta_dada", 3, reinterpret_cast<void*>(respuestaDada)},
         {"respuesta_vista", 3, reinterpret_cast<void*>(respuestaVista)},
-        {"respuestas_fijas", 2, reinterpret_cast<void*>(respuestasFijas)},
-        {"respuestas_fijas_desde", 5, reinterpret_cast<void*>(respuestasFijasDesde)},
         {"respuesta_siguiente", 6, reinterpret_cast<void*>(respuestaSiguiente)},
         {"arbol_acotado", 1, reinterpret_cast<void*>(arbolAcotado)},
     };

@@ -160,13 +160,7 @@ test(almacen, [forall(guion(Pasos, Todas, Vigentes))]) :-
              assertion(Todas1 =@= Todas),
              assertion(Vigentes1 =@= Vigentes),
              lecturas(nativo, Pasos, _, _, Vistas0),
-             assertion(Vistas == Vistas0),
-             fijas(Forma, Pasos, Fijas),
-             (   forall(member(C-(Clave-Ds), Vigentes), ( C == segura, Ds == [], ground(Clave) ))
-             ->  findall(Clave, member(_-(Clave-_), Vigentes), Esperadas),
-                 assertion(Fijas =@= Esperadas)
-             ;   assertion(Fijas == no)
-             ) )).
+             assertion(Vistas == Vistas0) )).
 
 guion([ anadir(segura, p(a)-[]), anadir(segura, p(a)-[]), anadir(dudosa, p(b)-[]),
         anadir(indefinida, p(b)-[]), anadir(dudosa, p(b)-[]), anadir(segura, p(b)-[]),
@@ -216,24 +210,6 @@ lecturas(Forma, Pasos, Todas, Vigentes, Vistas) :-
     findall(C, ( member(anadir(_, R), Pasos),
                  ( almacen(Forma, respuesta_vista(S, R, C0)) -> C = C0 ; C = ninguna ) ),
             Vistas).
-
-%   The answers in force taken whole, or `no`.
-fijas(Forma, Pasos, Fijas) :-
-    almacen(Forma, respuestas_nuevas(S)),
-    forall(member(Paso, Pasos), paso(Forma, S, Paso)),
-    (   almacen(Forma, respuestas_fijas(S, Fijas0)) -> Fijas = Fijas0 ; Fijas = no ),
-    (   almacen(Forma, respuestas_fijas_desde(S, 0, 2, Hasta, Claves))
-    ->  de_dos_en_dos(Forma, S, Claves, Hasta, Todas),
-        assertion(Todas =@= Fijas)
-    ;   assertion(( Fijas == no ; Fijas == [] ))
-    ).
-
-de_dos_en_dos(Forma, S, Claves, Hasta, Todas) :-
-    (   almacen(Forma, respuestas_fijas_desde(S, Hasta, 2, Hasta1, Claves1))
-    ->  de_dos_en_dos(Forma, S, Claves1, Hasta1, Resto),
-        append(Claves, Resto, Todas)
-    ;   Todas = Claves
-    ).
 
 paso(Forma, S, anadir(Clase, R)) :-
     almacen(Forma, respuesta_anadir(S, Clase, R)).
