@@ -37,17 +37,16 @@ holds (floats, strings): the writer in Prolog here writes those.
 %   Nombres are the source names of the goal's variables (atoms), Valores their values and
 %   Restricciones a list of ec(X, Ys, T). Texto is `true` when there are no names.
 texto_respuesta([], _, _, true) :- !.
-texto_respuesta(Nombres, Valores, [], Texto) :-      % the most common answer: atoms, no
-    texto_atomico(Nombres, Valores, Texto0), !,       % constraints, written straight away
-    Texto = Texto0.
 texto_respuesta(Nombres, Valores, Restricciones, Texto) :-
-    (   current_prolog_flag(occurs_check, false)
-    ->  texto_respuesta_(Nombres, Valores, Restricciones, Texto)
-    ;   current_prolog_flag(occurs_check, Antes),      % the writers bind only fresh variables:
+    (   texto_nativo_(Nombres, Valores, Restricciones, Texto0)
+    ->  Texto = Texto0
+    ;   current_prolog_flag(occurs_check, false)
+    ->  texto_prolog(Nombres, Valores, Restricciones, Texto)
+    ;   current_prolog_flag(occurs_check, Antes),      % the writer binds only fresh variables:
         setup_call_cleanup(set_prolog_flag(occurs_check, false),   % no check is needed, and on
-                           texto_respuesta_(Nombres, Valores, Restricciones, Texto),   % a deep
-                           set_prolog_flag(occurs_check, Antes))   % term it costs its depth
-    ).                                                  % at every step
+                           texto_prolog(Nombres, Valores, Restricciones, Texto),   % a deep term
+                           set_prolog_flag(occurs_check, Antes))   % it costs its depth at
+    ).                                                  % every step
 
 %!  texto_respuesta(+Nombres, +Valores, +Restricciones, +Valor, -Texto) is det.
 %   The text of an answer whose truth value Valor is `verdadera` or `indefinida`. A true one is
@@ -73,14 +72,8 @@ texto_indefinida(Texto0, Texto) :-
     ;   demasiado_larga(Limite)
     ).
 
-texto_respuesta_(Nombres, Valores, Restricciones, Texto) :-
-    (   nombres(Nombres) -> true ; must_be(list(atom), Nombres) ),
-    (   texto_nativo_(Nombres, Valores, Restricciones, Texto0)
-    ->  Texto = Texto0
-    ;   texto_prolog(Nombres, Valores, Restricciones, Texto)
-    ).
-
 texto_prolog(Nombres, Valores, Restricciones, Texto) :-
+    (   nombres(Nombres) -> true ; must_be(list(atom), Nombres) ),
     current_prolog_flag(motor_limite_respuesta, Limite),
     (   nodos_hasta(Valores-Restricciones, Limite, _)   % each node is a character at least
     ->  true
@@ -108,16 +101,13 @@ texto_prolog_(Nombres, Valores, Restricciones, Texto) :-
     atom_codes(Texto, Codigos).
 
 %   motor_nativo.so defines texto_nativo/5: the writer above, in C++, straight from the answer,
-%   its free variables named by their place in Variables, which gives the same text or fails.
+%   its free variables named by their place in Variables, which gives the same text or fails
+%   (Nombres not all atoms among what it leaves to the writer above).
 texto_nativo_(Nombres, Valores, Restricciones, Texto) :-
     term_variables(Valores-Restricciones, Variables),
     texto_nativo(Nombres, Valores, Restricciones, Variables, Texto).
 
 :- cargar_nativo(install_escritura_nativa, escritura:texto_nativo/5).
-
-%   texto_atomico(+Nombres, +Valores, -Texto) is semidet, from motor_nativo.so with
-%   texto_nativo/5: the text of an answer without constraints whose values are atoms and
-%   integers.
 
 nombres([]).
 nombres([N|Ns]) :-

@@ -8,8 +8,7 @@
 // A text that grows past the flag motor_limite_respuesta (bytes) ends in
 // resource_error(texto_respuesta), so a term whose shared parts write out to far more than it
 // holds costs no more than that; and the host's signals are handled every so many nodes, so the
-// time limit stops a long write. escritura:texto_atomico(+Nombres, +Valores, -Texto) is the same
-// text, straight away, of an answer without constraints whose values are atoms and integers.
+// time limit stops a long write. Nombres must be a list of atoms: it fails on any other.
 // Part of motor_nativo.so, which escritura.pl loads.
 #include "objetos_nativos.h"
 
@@ -30,6 +29,7 @@ public:
     bool variables(term_t lista);
     bool termino(term_t t, int profundidad);
     bool restricciones(term_t lista);
+    bool nombres(term_t lista);
     // false, with the exception pending, when the text is past the limit.
     bool dentroDelLimite() { return texto.size() <= limite || demasiadoLargo(); }
     std::string texto;
@@ -245,59 +245,18 @@ std::size_t limiteRespuesta() {
     return std::size_t{16} << 20;
 }
 
-// The elements of a list of atoms (and, with enteros, integers) with a comma between each two;
-// ascii stays true while every byte written is ASCII.
-bool atomicos(term_t lista, bool enteros, std::string& texto, bool& ascii) {
+// The atoms of a list with a comma between each two, as an atom is written (see atomo); false
+// for a list of anything else.
+bool Escritor::nombres(term_t lista) {
     const term_t cola = PL_copy_term_ref(lista);
     const term_t x = PL_new_term_ref();
     if (!cola || !x) return false;
     for (bool primero = true; PL_get_list(cola, x, cola); primero = false) {
         if (!primero) texto += ',';
         atom_t a;
-        std::int64_t n;
-        if (PL_get_atom(x, &a)) {
-            std::size_t largo = 0;
-            const char* s = PL_atom_nchars(a, &largo);
-            bool llano = s != nullptr;
-            for (std::size_t i = 0; llano && i < largo; ++i) llano = static_cast<unsigned char>(s[i]) < 0x80;
-            if (!llano) {
-                char* u = nullptr;
-                if (!PL_atom_mbchars(a, &largo, &u, REP_UTF8)) return false;
-                s = u;
-                ascii = false;
-            }
-            texto.append(s, largo);
-        } else if (enteros && PL_is_integer(x) && PL_get_int64(x, &n)) {
-            texto += std::to_string(n);
-        } else {
-            return false;
-        }
+        if (!PL_get_atom(x, &a) || !atomo(a)) return false;
     }
     return PL_get_nil(cola);
-}
-
-// texto_atomico(+Nombres, +Valores, -Texto): the text of an answer without constraints whose
-// values are atoms and integers, the most common one; fails on any other.
-foreign_t textoAtomico(term_t nombres, term_t valores, term_t salida) {
-    try {
-        static std::string texto;
-        texto.assign("resp([");
-        bool ascii = true;
-        if (!atomicos(nombres, false, texto, ascii)) return FALSE;
-        texto += "],[";
-        if (!atomicos(valores, true, texto, ascii)) return FALSE;
-        texto += "],[])";
-        const std::size_t limite = limiteRespuesta();
-        if (texto.size() > limite) {
-            Escritor e(limite);     // the writer's error for a text too long
-            e.texto = texto;
-            return e.dentroDelLimite();
-        }
-        if (ascii) return PL_unify_atom_nchars(salida, texto.size(), texto.data());
-        return PL_unify_chars(salida, PL_ATOM | REP_UTF8, texto.size(), texto.data());
-    } catch (...) {
-        return PL_resource_error("memory");
-    }
 }
 
 // texto_nativo(+Nombres, +Valores, +Restricciones, +Variables, -Texto)
@@ -305,9 +264,9 @@ foreign_t textoNativo(term_t nombres, term_t valores, term_t restricciones, term
     try {
         Escritor e(limiteRespuesta());
         if (!e.variables(variables)) return FALSE;
-        e.texto += "resp(";
-        if (!e.termino(nombres, 1)) return FALSE;
-        e.texto += ',';
+        e.texto += "resp([";
+        if (!e.nombres(nombres)) return FALSE;
+        e.texto += "],";
         if (!e.termino(valores, 1)) return FALSE;
         e.texto += ',';
         if (!e.restricciones(restricciones)) return FALSE;
@@ -323,5 +282,4 @@ foreign_t textoNativo(term_t nombres, term_t valores, term_t restricciones, term
 
 extern "C" __attribute__((visibility("default"))) install_t install_escritura_nativa() {
     PL_register_foreign_in_module("escritura", "texto_nativo", 5, reinterpret_cast<pl_function_t>(textoNativo), 0);
-    PL_register_foreign_in_module("escritura", "texto_atomico", 3, reinterpret_cast<pl_function_t>(textoAtomico), 0);
 }

@@ -5,7 +5,6 @@
       Ultima the last cell (`no` while there is none), Vistas a trie from each answer to its
       best class, Mejorada `mejorada` once an answer came again with a better class; a position
       is a cell;
-    - the text of an answer whose values are atoms and integers (escritura's texto_atomico/3);
     - the store of the texts given (pregunta's dada_nueva/3), a trie from each text to its pass.
 */
 :- module(referencia_nativa,
@@ -15,9 +14,6 @@
             respuesta_vista_prolog/3,
             respuesta_siguiente_prolog/6,
             respuesta_dada_prolog/3,
-            respuestas_fijas_prolog/2,
-            respuestas_fijas_desde_prolog/5,
-            texto_atomico_prolog/3,
             dada_nueva_prolog/3
           ]).
 :- use_module(library(lists)).
@@ -87,37 +83,6 @@ respuesta_dada_prolog(Almacen, Clase, Clave) :-
     ground(Clave),
     respuesta_anadir_prolog(Almacen, Clase, Clave-[]).
 
-respuestas_fijas_prolog(Almacen, Claves) :-
-    fijas_desde(0, Almacen, Claves).
-
-%   Whether every answer is one is seen from the first position.
-respuestas_fijas_desde_prolog(Almacen, Desde, Cuantas, Hasta, Claves) :-
-    (   Desde == 0 -> respuestas_fijas_prolog(Almacen, _) ; true ),
-    unas_fijas(Cuantas, Desde, Almacen, Hasta0, Claves),
-    Claves \== [],
-    Hasta = Hasta0.
-
-unas_fijas(Cuantas, Desde, Almacen, Hasta, Claves) :-
-    (   Cuantas > 0,
-        respuesta_siguiente_prolog(Almacen, Desde, vigentes, Siguiente, _, Clave-_)
-    ->  Claves = [Clave|Claves1],
-        Cuantas1 is Cuantas - 1,
-        unas_fijas(Cuantas1, Siguiente, Almacen, Hasta, Claves1)
-    ;   Hasta = Desde,
-        Claves = []
-    ).
-
-fijas_desde(Desde, Almacen, Claves) :-
-    (   respuesta_siguiente_prolog(Almacen, Desde, vigentes, Hasta, Clase, Respuesta)
-    ->  Clase == segura,
-        Respuesta = Clave-Ds,
-        Ds == [],
-        ground(Clave),
-        Claves = [Clave|Claves1],
-        fijas_desde(Hasta, Almacen, Claves1)
-    ;   Claves = []
-    ).
-
 %   The copy of an answer with its best class.
 en_vigor(Almacen, Clase, Copia) :-
     (   arg(4, Almacen, mejorada)
@@ -126,31 +91,6 @@ en_vigor(Almacen, Clase, Copia) :-
         Mejor == Clase
     ;   true
     ).
-
-% ---------------------------------------------------------------- the text of an atomic answer
-
-texto_atomico_prolog(Nombres, Valores, Texto) :-
-    atomicos(Valores),
-    escritura:nombres(Nombres),
-    separados(Nombres, Partes, ['],['|Partes1]),
-    separados(Valores, Partes1, ['],[])']),
-    atomic_list_concat(['resp(['|Partes], Texto0),
-    current_prolog_flag(motor_limite_respuesta, Limite),
-    (   atom_length(Texto0, Largo), Largo =< Limite
-    ->  Texto = Texto0
-    ;   escritura:demasiado_larga(Limite)
-    ).
-
-
-%   The elements with a comma between each two, as a difference list.
-separados([X|Xs], [X|P0], P) :-
-    (   Xs == [] -> P0 = P ; P0 = [','|P1], separados(Xs, P1, P) ).
-
-%   Atoms and integers, which the writer writes as they are.
-atomicos([]).
-atomicos([V|Vs]) :-
-    (   atom(V) -> true ; integer(V) ),
-    atomicos(Vs).
 
 % ---------------------------------------------------------------- the texts given
 

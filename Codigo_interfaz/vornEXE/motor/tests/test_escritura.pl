@@ -102,21 +102,18 @@ test(limite_con_la_marca) :-
     con_limite(Basta, escritura:texto_respuesta(['X'], [L], [], indefinida, I)),
     atom_length(I, Basta).
 
-%   Answers of atoms and integers are written straight away, natively or, without
-%   motor_nativo.so, in Prolog: the same text as the general writer in Prolog, and the same
-%   size limit.
+%   Answers of atoms and integers, the most common ones: the native writer writes them, as the
+%   writer in Prolog does, and keeps to the size limit; names that are not atoms are an error.
 test(atomicas, [forall(atomicas(Ns, Vs))]) :-
-    assertion(predicate_property(escritura:texto_atomico(_, _, _), foreign)),
-    escritura:texto_respuesta(Ns, Vs, [], Directo),
+    escritura:texto_nativo_(Ns, Vs, [], Nativo),
     escritura:texto_prolog(Ns, Vs, [], Prolog),
-    referencia_nativa:texto_atomico_prolog(Ns, Vs, SinNativo),
-    assertion(Directo == Prolog),
-    assertion(SinNativo == Prolog).
+    assertion(Nativo == Prolog).
 
-test(atomicas_al_limite, [forall(member(P, [texto_respuesta(['X', 'Y'], [abcdef, 1234567], []),
-                                           referencia_nativa:texto_atomico_prolog(['X', 'Y'], [abcdef, 1234567])])),
-                          throws(error(resource_error(texto_respuesta), context(texto_respuesta/4, 20)))]) :-
-    con_limite(20, call(escritura:P, _)).
+test(atomicas_al_limite, [throws(error(resource_error(texto_respuesta), context(texto_respuesta/4, 20)))]) :-
+    con_limite(20, escritura:texto_respuesta(['X', 'Y'], [abcdef, 1234567], [], _)).
+
+test(nombres_que_no_son_atomos, [forall(member(Ns, [[f(x)], [_], [1]])), error(_)]) :-
+    escritura:texto_respuesta(Ns, [a], [], _).
 
 atomicas(['X'], [a]).
 atomicas(['X', 'Y', 'Zeta'], [[], -12, 'A b']).
