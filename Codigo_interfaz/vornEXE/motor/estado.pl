@@ -32,6 +32,8 @@
             poner_tope/1,             % +Tope
             tope_tabla/1,             % -TopeTabla
             poner_tope_tabla/1,       % +TopeTabla
+            bloque/1,                 % -Bloque
+            poner_bloque/1,           % +Bloque
             % the tables
             tablas/1,                 % -Tablas
             poner_tablas/1,           % +Tablas
@@ -66,6 +68,7 @@ value at the start of a goal, terminar_estado/0 lets go of what the goal held.
 | `motor_pasada`          | b    | an integer from 1                  | the pass of the iterative deepening under way |
 | `motor_tope`            | b    | `inf`, or an integer               | the count of inferences at which the collection under way ends |
 | `motor_tope_tabla`      | b    | `no`, or t(Tope, Tamano)            | in the collection of a tabled goal: where it ends and its bound on answer cells |
+| `motor_bloque`          | b    | `no`, or bloque(Objetivo, Claves)   | the goal of a collection may take its table whole (tabulacion) |
 | `motor_tablas`          | nb   | m(Claves, Tablas, Cuantas, Pila, Tope) | the tables of the goal (tabulacion) |
 | `motor_pila_tablas`     | b    | a list of e(Profundidad, p or m, X) | the pioneers and collections under way, newest first |
 | `motor_lazos`           | b    | a list of tries                     | the loops through negation being decided, newest first |
@@ -90,6 +93,7 @@ empezar_estado(Dadas) :-
     nb_setval(motor_pasada, 1),
     nb_setval(motor_tope, inf),
     nb_setval(motor_tope_tabla, no),
+    nb_setval(motor_bloque, no),
     nb_setval(motor_pila_tablas, []),
     nb_setval(motor_lazos, []),
     nb_setval(motor_pasada_lazo, 0),
@@ -266,6 +270,17 @@ tope_tabla(TopeTabla) :-
 poner_tope_tabla(TopeTabla) :-
     b_setval(motor_tope_tabla, TopeTabla).
 
+%!  bloque(-Bloque) is det.
+%   What a collection left for its goal's first call: bloque(Objetivo, Claves), or `no`.
+bloque(Bloque) :-
+    (   nb_current(motor_bloque, Bloque0) -> Bloque = Bloque0 ; Bloque = no ).
+
+%!  poner_bloque(+Bloque) is det.
+poner_bloque(Bloque) :-
+    b_setval(motor_bloque, Bloque).
+
+% ---------------------------------------------------------------- tables
+
 %!  tablas(-Tablas) is semidet.
 %   The tables of the goal, m(Claves, Tablas, Cuantas, Pila, Tope); fails before the first goal.
 tablas(Tablas) :-
@@ -348,6 +363,8 @@ terminos:en_linea(estado, tope(_)).
 terminos:en_linea(estado, poner_tope(_)).
 terminos:en_linea(estado, tope_tabla(_)).
 terminos:en_linea(estado, poner_tope_tabla(_)).
+terminos:en_linea(estado, bloque(_)).
+terminos:en_linea(estado, poner_bloque(_)).
 terminos:en_linea(estado, tablas(_)).
 terminos:en_linea(estado, poner_tablas(_)).
 terminos:en_linea(estado, pila_tablas(_)).

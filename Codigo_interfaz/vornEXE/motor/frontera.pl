@@ -6,7 +6,7 @@
             juntar/3,                 % +Plantilla, :Objetivo, -Lista
             clave/2                   % +Objetivo, -Clave
           ]).
-:- use_module(terminos, [quitar_vars/3, vars_dentro/2, miembro/2,
+:- use_module(terminos, [quitar_vars/3, vars_dentro/2, miembro/2, concatenar/3, posicion/4,
                           valores/2, bolsa_nueva/1, guardar/3, guardadas/2]).
 :- use_module(desigualdades, [restricciones_de/2, ultimo_id/1]).
 :- use_module(resolucion, [tabulado/1]).
@@ -14,7 +14,7 @@
 :- use_module(estado, [ en_curso/1, rama/1, poner_rama/1, sin_dudas/1,
                         fase/1, poner_fase/1, ancestros/1, poner_ancestros/1,
                         poner_presupuesto/1, pasada/1, poner_tope/1, poner_tope_tabla/1,
-                        pila_tablas/1, poner_pila_tablas/1,
+                        poner_bloque/1, pila_tablas/1, poner_pila_tablas/1,
                         marca_profundidad/2 ]).
 
 /** <module> The frontier of a negated goal
@@ -120,6 +120,8 @@ respuesta(Objetivo, Visibles, Inicio, Tamano, Cuenta, Tope, Respuesta) :-
     respuesta(Objetivo, Visibles, Inicio, Tamano, Tope, Respuesta),
     (   Tamano == inf
     ->  true
+    ;   Respuesta = bloque(Clase, Filas)
+    ->  forall(miembro(F, Filas), contar_tamano(Clase-F, Tamano, Cuenta))
     ;   contar_tamano(Respuesta, Tamano, Cuenta)
     ).
 
@@ -145,12 +147,56 @@ respuesta(Objetivo, Visibles, Inicio, Tamano, Presupuesto-Tope-Clave-Marca, Resp
     contraria(Fase, Dentro),
     poner_fase(Dentro),
     (   tabulado(Objetivo)
-    ->  poner_tope_tabla(t(Tope, Tamano))
-    ;   poner_tope_tabla(no)
+    ->  Bloque = bloque(Objetivo, Entera),
+        poner_tope_tabla(t(Tope, Tamano))
+    ;   Bloque = no,
+        poner_tope_tabla(no)
     ),
+    poner_bloque(Bloque),
     sin_dudas(vorn_programa:Objetivo),
     rama(Clase),
-    respuesta_suelta(Visibles, Inicio, Clase, Respuesta).
+    (   nonvar(Entera)
+    ->  en_bloque(Entera, Objetivo, Visibles, Clase, Respuesta)
+    ;   respuesta_suelta(Visibles, Inicio, Clase, Respuesta)
+    ).
+
+%   The table of a tabled goal may come whole: the list of its answers, ground and without
+%   disequalities (see tabulacion), as bloque(Clase, Filas), the values of each in Filas.
+en_bloque(Claves, Objetivo, Visibles, Clase, bloque(Clase, Filas)) :-
+    (   Visibles == [], Clase == segura, Claves \== []
+    ->  throw(motor_respuesta_trivial)
+    ;   Objetivo =.. [_|Args],
+        filas(Claves, Args, Visibles, Filas)
+    ).
+
+%   The values of each answer: the arguments where the goal has its visible variables, when
+%   each is an argument of its own; else a copy of the goal's arguments taken by the answer's.
+filas(Claves, Args, Visibles, Filas) :-
+    (   posiciones(Visibles, Args, Ps)
+    ->  filas_por_posicion(Claves, Ps, Filas)
+    ;   filas_por_copia(Claves, Args, Visibles, Filas)
+    ).
+
+posiciones([], _, []).
+posiciones([V|Vs], Args, [P|Ps]) :-
+    posicion(Args, V, 1, P),
+    posiciones(Vs, Args, Ps).
+
+filas_por_posicion([], _, []).
+filas_por_posicion([C|Cs], Ps, [Valores-[]|Fs]) :-
+    valores_en(Ps, C, Valores),
+    filas_por_posicion(Cs, Ps, Fs).
+
+valores_en([], _, []).
+valores_en([P|Ps], C, [V|Vs]) :-
+    arg(P, C, V),
+    valores_en(Ps, C, Vs).
+
+filas_por_copia([], _, _, []).
+filas_por_copia([C|Cs], Args, Visibles, [Valores-[]|Fs]) :-
+    C =.. [_|ArgsC],
+    copy_term_nat(Args-Visibles, ArgsC-Valores),
+    filas_por_copia(Cs, Args, Visibles, Fs).
 
 %   One answer of the goal, as the state holds it.
 respuesta_suelta(Visibles, Inicio, Clase, Respuesta) :-
@@ -224,6 +270,14 @@ todas_libres([V|Vs]) :-
     todas_libres(Vs).
 
 repartir([], [], [], []).
+repartir([bloque(Clase, Filas)|Rs], Seguras, Dudosas, Indefinidas) :- !,
+    (   Clase == segura
+    ->  concatenar(Filas, Seguras1, Seguras), Dudosas = Dudosas1, Indefinidas = Indefinidas1
+    ;   Clase == dudosa
+    ->  Seguras = Seguras1, concatenar(Filas, Dudosas1, Dudosas), Indefinidas = Indefinidas1
+    ;   Seguras = Seguras1, Dudosas = Dudosas1, concatenar(Filas, Indefinidas1, Indefinidas)
+    ),
+    repartir(Rs, Seguras1, Dudosas1, Indefinidas1).
 repartir([Clase-R|Rs], Seguras, Dudosas, Indefinidas) :-
     (   Clase == segura
     ->  Seguras = [R|Seguras1], Dudosas = Dudosas1, Indefinidas = Indefinidas1

@@ -40,6 +40,8 @@
             respuesta_anadir/3,
             respuesta_vista/3,
             respuesta_siguiente/6,
+            respuestas_desde/5,
+            respuestas_fijas/2,
             respuesta_dada/3,
             arbol_acotado/1
           ]).
@@ -91,7 +93,12 @@ predicates, from motor_nativo.so (in C++, so that the host's stacks hold no answ
   of ground calls), failing for any other Clave;
 - respuesta_siguiente(+Almacen, +Desde, +Cuales, -Hasta, -Clase, -Respuesta), semidet: the
   first answer after position Desde (0 before the first) of all of them (Cuales = todas) or of
-  those in force (vigentes), a copy; Hasta is its position, which a later call takes as Desde.
+  those in force (vigentes), a copy; Hasta is its position, which a later call takes as Desde;
+- respuestas_desde(+Almacen, +Desde, +Cuantas, -Hasta, -Respuestas), semidet: the next Cuantas
+  of those in force after position Desde, as a list of Clase-Respuesta, Hasta the position of
+  the last; it fails when none is left;
+- respuestas_fijas(+Almacen, -Claves), semidet: when every answer in force is a sure Clave-[]
+  with Clave ground, the list of those Claves in order.
 */
 
 % ---------------------------------------------------------------- records

@@ -36,6 +36,7 @@ struct Entrada {
     record_t registro;          // the answer, to be put back on the stacks
     Clase clase;
     bool superada;              // a later copy has a better class
+    bool fija;                  // Clave-[], Clave ground
 };
 
 struct HashTexto {
@@ -96,6 +97,7 @@ struct Almacen {
     std::unordered_map<std::string_view, std::size_t, HashTexto> vistas;  // key (in textos) to
     Textos textos;                                                        // the answer in force
     std::size_t bytes = 0;
+    std::size_t otras = 0;      // answers in force that are not sure, ground, without constraints
 
     Almacen() {
         const std::lock_guard<std::mutex> cierre(cerrojo);
@@ -121,6 +123,7 @@ void Almacen::vaciar() {
     entradas.clear();
     vistas.clear();
     textos.vaciar();
+    otras = 0;
     const std::size_t propios = std::min(bytes, sizeof(Almacen));   // the store itself stays
     bytesEnUso -= bytes - propios;
     bytes = propios;
@@ -360,10 +363,16 @@ foreign_t anadir(Almacen* a, Clase c, term_t respuesta) {
                 throw;
             }
         } else {
-            a->entradas[vista->second].superada = true;
+            Entrada& antes = a->entradas[vista->second];
+            antes.superada = true;
+            if (antes.clase != segura || !antes.fija) --a->otras;
         }
+        const term_t ds = PL_new_term_ref();
+        const bool fija = ds && PL_get_arg(2, respuesta, ds) && PL_get_nil(ds) &&
+                          (Clave::bytes()[0] != '\x04' || PL_is_ground(respuesta));
         vista->second = a->entradas.size();
-        a->entradas.push_back({registro, c, false});
+        a->entradas.push_back({registro, c, false, fija});
+        if (c != segura || !fija) ++a->otras;
         a->bytes += costo + bloque;
         bytesEnUso += costo + bloque;
         return TRUE;
@@ -439,6 +448,53 @@ foreign_t respuestaSiguiente(term_t t, term_t desde, term_t cuales, term_t hasta
                PL_unify_atom(clase, atomoDe(e.clase));
     }
     return FALSE;
+}
+
+// respuestas_desde(+Almacen, +Desde, +Cuantas, -Hasta, -Respuestas): the next Cuantas answers in
+// force after position Desde (0 before the first), as a list of Clase-Respuesta, each a copy;
+// Hasta is the position of the last. Fails when there is none.
+foreign_t respuestasDesde(term_t t, term_t desde, term_t cuantas, term_t hasta, term_t salida) {
+    static const functor_t menos = PL_new_functor(PL_new_atom("-"), 2);
+    Almacen* a = Almacenes::de(t);
+    std::int64_t d, n;
+    if (!a || !PL_get_int64_ex(desde, &d) || !PL_get_int64_ex(cuantas, &n)) return FALSE;
+    static thread_local std::vector<std::size_t> cuales;
+    cuales.clear();
+    std::size_t fin = d < 0 ? 0 : static_cast<std::size_t>(d);
+    for (; fin < a->entradas.size() && static_cast<std::int64_t>(cuales.size()) < n; ++fin)
+        if (!a->entradas[fin].superada) cuales.push_back(fin);
+    if (cuales.empty()) return FALSE;
+    const term_t lista = PL_new_term_ref();
+    const term_t copia = PL_new_term_ref();
+    const term_t clase = PL_new_term_ref();
+    const term_t par = PL_new_term_ref();
+    if (!lista || !copia || !clase || !par || !PL_put_nil(lista)) return FALSE;
+    for (std::size_t i = cuales.size(); i-- > 0;) {
+        const Entrada& e = a->entradas[cuales[i]];
+        if (!PL_recorded(e.registro, copia) || !PL_put_atom(clase, atomoDe(e.clase)) ||
+            !PL_cons_functor(par, menos, clase, copia) || !PL_cons_list(lista, par, lista))
+            return FALSE;
+    }
+    return PL_unify(salida, lista) && PL_unify_int64(hasta, static_cast<std::int64_t>(fin));
+}
+
+// respuestas_fijas(+Almacen, -Claves): when every answer in force is a sure Clave-[] with Clave
+// ground (as a table of atoms has them), the list of those Claves, in order; fails otherwise.
+foreign_t respuestasFijas(term_t t, term_t salida) {
+    Almacen* a = Almacenes::de(t);
+    if (!a || a->otras) return FALSE;
+    const term_t lista = PL_new_term_ref();
+    const term_t par = PL_new_term_ref();
+    const term_t clave = PL_new_term_ref();
+    if (!lista || !par || !clave || !PL_put_nil(lista)) return FALSE;
+    for (std::size_t i = a->entradas.size(); i-- > 0;) {
+        const Entrada& e = a->entradas[i];
+        if (e.superada) continue;
+        if (!PL_recorded(e.registro, par) || !PL_get_arg(1, par, clave) ||
+            !PL_cons_list(lista, clave, lista))
+            return FALSE;
+    }
+    return PL_unify(salida, lista);
 }
 
 // arbol_acotado(+Termino): Termino, taken as a tree (a shared subterm counted each time it
@@ -529,6 +585,8 @@ extern "C" __attribute__((visibility("default"))) install_t install_tablas_nativ
         {"respuesta_dada", 3, reinterpret_cast<void*>(respuestaDada)},
         {"respuesta_vista", 3, reinterpret_cast<void*>(respuestaVista)},
         {"respuesta_siguiente", 6, reinterpret_cast<void*>(respuestaSiguiente)},
+        {"respuestas_desde", 5, reinterpret_cast<void*>(respuestasDesde)},
+        {"respuestas_fijas", 2, reinterpret_cast<void*>(respuestasFijas)},
         {"arbol_acotado", 1, reinterpret_cast<void*>(arbolAcotado)},
     };
     for (const Predicado& p : predicados)

@@ -7,7 +7,7 @@
 :- use_module(frontera, [relevantes/5, juntar/3]).
 :- use_module(complemento, [negar_frontera/2, poner_todas/1]).
 :- use_module(estado, [ marcar_dudosa/0, marcar_indefinida/0, rama/1, poner_rama/1,
-                        cortes/1, fase/1,
+                        cortes/1, fase/1, bloque/1, poner_bloque/1,
                         tablas/1, pila_tablas/1, poner_pila_tablas/1, pasada_lazo/1,
                         marca_profundidad/2, poner_marca_profundidad/2 ]).
 :- use_module(tablas).                    % the tables as data: most of what it exports
@@ -50,6 +50,7 @@ it. The tables and their records are those of tablas.
 %   The answers of a call of a tabled predicate ('t:p'(...)), each once.
 tabulada(Llamada) :-
     arbol_acotado(Llamada),
+    entera(Llamada, Entera),
     copy_term_nat(Llamada, Clave),
     contexto(Contexto),
     tablas(M),
@@ -57,17 +58,36 @@ tabulada(Llamada) :-
     (   trie_lookup(Claves, Contexto-Clave, Numero)
     ->  (   tabla_registrada(M, Numero, Tabla)
         ->  tabla_estado(Tabla, Estado),
-            llamar(Estado, Tabla, Clave, Llamada)
+            llamar(Estado, Tabla, Clave, Llamada, Entera)
         ;   registro(M, Numero, k(Contexto-Clave), Tabla),   % its making was cut short
-            pionera(Tabla, Clave, Llamada)
+            pionera(Tabla, Clave, Llamada, Entera)
         )
     ;   Contexto \== ninguna-0,
         trie_lookup(Claves, (ninguna-0)-Clave, Numero),
         tabla_registrada(M, Numero, Tabla),
         tabla_estado(Tabla, completa)
-    ->  leer(Tabla, Llamada)        % the goal's own, done: each phase reads it its way
+    ->  leer(Tabla, Llamada, Entera)        % the goal's own, done: each phase reads it its way
     ;   nueva_tabla(M, Contexto-Clave, Tabla),
-        pionera(Tabla, Clave, Llamada)
+        pionera(Tabla, Clave, Llamada, Entera)
+    ).
+
+%   The goal of a collection (see frontera) may take its table whole: the collection leaves
+%   bloque(Objetivo, Claves) in bloque/1 (see estado), and the first call, which is Objetivo's, takes it
+%   away, so that no call inside sees it. Entera is then Claves, for leer/3 to bind, when the
+%   call is free of constraints; `no` otherwise.
+entera(Llamada, Entera) :-
+    (   bloque(Bloque),
+        Bloque \== no
+    ->  poner_bloque(no),
+        (   Bloque = bloque(Objetivo, Claves),
+            Objetivo =.. [_|Args],
+            Llamada =.. [_|Args1],
+            Args1 == Args,
+            term_attvars(Llamada, [])
+        ->  Entera = Claves
+        ;   Entera = no
+        )
+    ;   Entera = no
     ).
 
 %   The phase, and the pass of a loop being decided (0 outside any): the tables of each pass
@@ -76,16 +96,16 @@ contexto(Fase-Pasada) :-
     fase(Fase),
     pasada_lazo(Pasada).
 
-llamar(completa, Tabla, _, Llamada) :-
-    leer(Tabla, Llamada).
-llamar(evaluando, Tabla, _, Llamada) :-       % a loop: the call waits for its answers
+llamar(completa, Tabla, _, Llamada, Entera) :-
+    leer(Tabla, Llamada, Entera).
+llamar(evaluando, Tabla, _, Llamada, _) :-       % a loop: the call waits for its answers
     consumir(Tabla, Llamada).
-llamar(evaluada, Tabla, _, Llamada) :-        % in the loop of a call still under way
+llamar(evaluada, Tabla, _, Llamada, _) :-        % in the loop of a call still under way
     consumir(Tabla, Llamada).
-llamar(borrada, Tabla, Clave, Llamada) :-   % given up: it starts again, from nothing
+llamar(borrada, Tabla, Clave, Llamada, Entera) :-   % given up: it starts again, from nothing
     tabla_respuestas(Tabla, Respuestas),
     respuestas_vaciar(Respuestas),
-    pionera(Tabla, Clave, Llamada).
+    pionera(Tabla, Clave, Llamada, Entera).
 
 %   The depth of the call under way that a table not done depends on: its pioneer's while it
 %   runs, else that of the table its loop reached, and so on.
@@ -125,14 +145,22 @@ marcar([e(K, Clase, R)|Es], D) :-
 marcar(_, _).
 
 %   The answers of a table read once it is done, those in force: a copy of each, its
-%   disequalities put again.
-leer(Tabla, Llamada) :-
+%   disequalities put again, a few hundred at a time (the table no longer changes), so that a
+%   read under way holds no more than that. A table of sure ground answers without
+%   disequalities gives them all in one list to the goal of a collection that may take its
+%   table whole (Entera free, see entera/2), as Entera, Llamada left as it is.
+leer(Tabla, Llamada, Entera) :-
     tabla_respuestas(Tabla, Respuestas),
-    leer_(Respuestas, 0, Tabla, Llamada).
+    (   var(Entera),
+        respuestas_fijas(Respuestas, Claves)
+    ->  Entera = Claves
+    ;   leer_(Respuestas, 0, Tabla, Llamada)
+    ).
 
 leer_(Respuestas, Desde, Tabla, Llamada) :-
-    respuesta_siguiente(Respuestas, Desde, vigentes, Hasta, Clase, Respuesta),
-    (   dar(Clase, Respuesta, Tabla, Llamada)
+    respuestas_desde(Respuestas, Desde, 256, Hasta, Unas),
+    (   miembro(Clase-Respuesta, Unas),
+        dar(Clase, Respuesta, Tabla, Llamada)
     ;   leer_(Respuestas, Hasta, Tabla, Llamada)
     ).
 
@@ -198,7 +226,7 @@ leer_y_esperar(Respuestas, Desde, Tabla, Llamada, Arriba) :-
 %   The first call of a variant, or one of a table given up: its clauses, then, when no call
 %   under way around it is in its loop, the loop's answers to every waiting call until none
 %   comes; then its answers.
-pionera(Tabla, Clave, Llamada) :-
+pionera(Tabla, Clave, Llamada, Entera) :-
     pila_tablas(Pila),
     (   Pila = [e(K, _, _)|_] -> Profundidad is K + 1 ; Profundidad = 1 ),
     rama(Antes),
@@ -213,7 +241,7 @@ pionera(Tabla, Clave, Llamada) :-
     poner_pila_tablas(Pila),
     (   tabla_estado(Tabla, evaluada)
     ->  consumir(Tabla, Llamada)
-    ;   leer(Tabla, Llamada)
+    ;   leer(Tabla, Llamada, Entera)
     ).
 
 %   Pushed on the completion stack: its place is set before the top moves, so that a pioneer

@@ -14,6 +14,8 @@
             respuesta_vista_prolog/3,
             respuesta_siguiente_prolog/6,
             respuesta_dada_prolog/3,
+            respuestas_desde_prolog/5,
+            respuestas_fijas_prolog/2,
             dada_nueva_prolog/3
           ]).
 :- use_module(library(lists)).
@@ -82,6 +84,35 @@ siguiente(Celda, Almacen, Cuales, Hasta, Clase, Respuesta) :-
 respuesta_dada_prolog(Almacen, Clase, Clave) :-
     ground(Clave),
     respuesta_anadir_prolog(Almacen, Clase, Clave-[]).
+
+respuestas_desde_prolog(Almacen, Desde, Cuantas, Hasta, Respuestas) :-
+    unas(Cuantas, Desde, Almacen, Hasta0, Respuestas),
+    Respuestas \== [],
+    Hasta = Hasta0.
+
+unas(Cuantas, Desde, Almacen, Hasta, Respuestas) :-
+    (   Cuantas > 0,
+        respuesta_siguiente_prolog(Almacen, Desde, vigentes, Siguiente, Clase, Respuesta)
+    ->  Respuestas = [Clase-Respuesta|Respuestas1],
+        Cuantas1 is Cuantas - 1,
+        unas(Cuantas1, Siguiente, Almacen, Hasta, Respuestas1)
+    ;   Hasta = Desde,
+        Respuestas = []
+    ).
+
+respuestas_fijas_prolog(Almacen, Claves) :-
+    fijas_desde(0, Almacen, Claves).
+
+fijas_desde(Desde, Almacen, Claves) :-
+    (   respuesta_siguiente_prolog(Almacen, Desde, vigentes, Hasta, Clase, Respuesta)
+    ->  Clase == segura,
+        Respuesta = Clave-Ds,
+        Ds == [],
+        ground(Clave),
+        Claves = [Clave|Claves1],
+        fijas_desde(Hasta, Almacen, Claves1)
+    ;   Claves = []
+    ).
 
 %   The copy of an answer with its best class.
 en_vigor(Almacen, Clase, Copia) :-

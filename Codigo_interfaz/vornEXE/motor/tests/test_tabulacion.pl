@@ -160,7 +160,15 @@ test(almacen, [forall(guion(Pasos, Todas, Vigentes))]) :-
              assertion(Todas1 =@= Todas),
              assertion(Vigentes1 =@= Vigentes),
              lecturas(nativo, Pasos, _, _, Vistas0),
-             assertion(Vistas == Vistas0) )).
+             assertion(Vistas == Vistas0),
+             de_dos_en_dos(Forma, Pasos, PorTrozos),
+             assertion(PorTrozos =@= Vigentes),
+             fijas(Forma, Pasos, Fijas),
+             (   forall(member(C-(Clave-Ds), Vigentes), ( C == segura, Ds == [], ground(Clave) ))
+             ->  findall(Clave, member(_-(Clave-_), Vigentes), Esperadas),
+                 assertion(Fijas =@= Esperadas)
+             ;   assertion(Fijas == no)
+             ) )).
 
 guion([ anadir(segura, p(a)-[]), anadir(segura, p(a)-[]), anadir(dudosa, p(b)-[]),
         anadir(indefinida, p(b)-[]), anadir(dudosa, p(b)-[]), anadir(segura, p(b)-[]),
@@ -210,6 +218,26 @@ lecturas(Forma, Pasos, Todas, Vigentes, Vistas) :-
     findall(C, ( member(anadir(_, R), Pasos),
                  ( almacen(Forma, respuesta_vista(S, R, C0)) -> C = C0 ; C = ninguna ) ),
             Vistas).
+
+%   The answers in force read two at a time.
+de_dos_en_dos(Forma, Pasos, Todas) :-
+    almacen(Forma, respuestas_nuevas(S)),
+    forall(member(Paso, Pasos), paso(Forma, S, Paso)),
+    trozos(Forma, S, 0, Todas).
+
+trozos(Forma, S, Desde, Todas) :-
+    (   almacen(Forma, respuestas_desde(S, Desde, 2, Hasta, Unas))
+    ->  assertion(( length(Unas, N), between(1, 2, N) )),
+        trozos(Forma, S, Hasta, Resto),
+        append(Unas, Resto, Todas)
+    ;   Todas = []
+    ).
+
+%   The answers in force taken whole, or `no`.
+fijas(Forma, Pasos, Fijas) :-
+    almacen(Forma, respuestas_nuevas(S)),
+    forall(member(Paso, Pasos), paso(Forma, S, Paso)),
+    (   almacen(Forma, respuestas_fijas(S, Fijas0)) -> Fijas = Fijas0 ; Fijas = no ).
 
 paso(Forma, S, anadir(Clase, R)) :-
     almacen(Forma, respuesta_anadir(S, Clase, R)).
