@@ -40,7 +40,6 @@ extern "C" install_t install_lectura_nativa();
 extern "C" install_t install_escritura_nativa();
 extern "C" install_t install_tablas_nativas();
 extern "C" install_t install_dadas_nativas();
-extern "C" install_t install_orden_nativo();
 
 // What each run came to, as features for the fuzzer.
 __attribute__((used, section("__libfuzzer_extra_counters"))) std::uint8_t senales[256];
@@ -261,7 +260,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     install_escritura_nativa();
     install_tablas_nativas();
     install_dadas_nativas();
-    install_orden_nativo();
     if (std::getenv("ZEB_FUZZ_TIEMPOS")) {
         cuentas.activas = true;
         std::atexit(informarCuentas);

@@ -1,8 +1,7 @@
 :- module(proyeccion,
           [ proyectar/2               % +Valores, -Restricciones
           ]).
-:- use_module(terminos, [quitar_vars/3, vars_dentro/2, valores/2, miembro/2, es_de/2,
-                         cargar_nativo/2]).
+:- use_module(terminos, [quitar_vars/3, vars_dentro/2, valores/2, miembro/2, es_de/2]).
 :- use_module(desigualdades, [restricciones_de/2, exclusiones_de/2]).
 :- use_module(universales, [separar/1, una_ligadura/1, forma_canonica/2]).
 
@@ -24,7 +23,7 @@ proyectar(Valores, Restricciones) :-
     ->  Restricciones = []              % nothing to constrain
     ;   Ws = [X],                       % X ≠ t for one X, each t atomic: the most common
         exclusiones_de(X, Ts)
-    ->  ordenados(Ts, Ordenados),
+    ->  sort(Ts, Ordenados),
         de_una_variable(Ordenados, X, Restricciones)
     ;   restricciones_de(Ws, Registros),
         proyectar_(Registros, Valores, Ws, Restricciones)
@@ -102,17 +101,9 @@ instancia(T, Ys, T1) :-
              numbervars(Fijas, 0, _),
              subsumes_term(B, A) ).
 
-%   As sort/2: natively when it can.
-ordenados(Ts, Ordenados) :-
-    (   ordenar_atomicos(Ts, Ordenados0) -> Ordenados = Ordenados0 ; sort(Ts, Ordenados) ).
-
 de_una_variable([], _, []).
 de_una_variable([T|Ts], X, [ec(X, [], T)|Cs]) :-
     de_una_variable(Ts, X, Cs).
-
-%   ordenar_atomicos(+Lista, -Ordenada) is semidet: as sort/2 for a list of atoms and integers,
-%   from motor_nativo.so; it fails for others, which sort/2 orders.
-:- cargar_nativo(install_orden_nativo, proyeccion:ordenar_atomicos/2).
 
 claves([], []).
 claves([R|Rs], [K-ec(X, Ys, T)|Ps]) :-

@@ -15,13 +15,13 @@ test(importa_solo_anteriores, Tardias == []) :-
 %   The native parts load also when the modules come in through a directive of a file in
 %   another folder, whose load context the host gives the .qlf they are loaded from.
 test(nativos_desde_otra_carpeta, Estado == exit(0)) :-
-    absolute_file_name(app('proyeccion.qlf'), Compilado, [access(read)]),
+    absolute_file_name(app('escritura.qlf'), Compilado, [access(read)]),
     file_name_extension(Modulo, _, Compilado),
     tmp_file(cargador, Base),
     file_name_extension(Base, pl, Cargador),
     setup_call_cleanup(
         open(Cargador, write, S),
-        format(S, ":- use_module(~q).~n:- initialization(( current_predicate(proyeccion:ordenar_atomicos/2) -> halt(0) ; halt(1) ), main).~n",
+        format(S, ":- use_module(~q).~n:- initialization(( current_predicate(escritura:texto_nativo/5) -> halt(0) ; halt(1) ), main).~n",
                [Modulo]),
         close(S)),
     current_prolog_flag(executable, Swipl),

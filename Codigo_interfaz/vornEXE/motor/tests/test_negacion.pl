@@ -168,16 +168,6 @@ test(grande, [forall(grande(P, Objetivo, Esperadas))]) :-
     programa_grande(P, Clausulas),
     responde_como(P, Clausulas, Objetivo, Esperadas).
 
-%   The order of an answer's constraints on one variable, natively, is that of sort/2; lists it
-%   cannot order natively (floats, wide characters, big integers, partial lists) fail.
-test(orden_atomico, [forall(member(L, [ [], [b, a, c, a], [10, -3, b, '', [], aa, a, ab, 3, 10],
-                                         [x, 'ñu', 'ñ', 'A', 'Z', 'a b'],
-                                         [abcdefghij, abcdefghi, abcdefgh, abcdefghz, abcdefgha,
-                                          abcdefghij, abcdefg, 'abcdefgh\x80\', 'abcdefgh\xff\'] ]))]) :-
-    proyeccion:ordenar_atomicos(L, Ordenada),
-    sort(L, Esperada),
-    assertion(Ordenada == Esperada).
-
 %   The constraints of one variable, each X ≠ t with t atomic, are shown as by the general way:
 %   the same list, in the same order; any other kind sends the whole answer the general way.
 test(exclusiones, [forall(exclusiones(X, Desigualdades))]) :-
@@ -199,10 +189,6 @@ exclusiones(X, [[] - [X = b], [Y] - [X = f(Y)]]).
 exclusiones(X, [[] - [X = b], [] - [X = Z]]).
 exclusiones(X, [[] - [X = b], [] - [f(X, Z) = f(a, c)]]).
 exclusiones(X, [[] - [X = 2.5], [] - [X = "s"], [] - [X = 'ω'], [] - [X = 2]]).
-
-test(orden_atomico_no, [forall(member(L, [ [a, 1.0], [a, 'ω'], [100000000000000000000], [a|_],
-                                            [f(a)] ]))]) :-
-    assertion(\+ proyeccion:ordenar_atomicos(L, _)).
 
 test(solo, [forall(solo(Clausulas, Pregunta, Explicar, Esperadas))]) :-
     en_host_solo(Clausulas, Pregunta, Explicar, Salida),
