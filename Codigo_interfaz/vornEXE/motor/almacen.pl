@@ -14,8 +14,7 @@
             literal_negado/2,         % +Literal, -Interno
             atomo_de/2                % +Elemento, -Atomo
           ]).
-:- use_module(terminos, [miembro/2, concatenar/3]).
-:- autoload(library(error), [must_be/2, domain_error/2]).
+:- use_module(terminos, [miembro/2, concatenar/3, must_be/2, domain_error/2]).
 
 /** <module> The program's own store
 

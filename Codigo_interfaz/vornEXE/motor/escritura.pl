@@ -2,8 +2,7 @@
           [ texto_respuesta/4,        % +Nombres, +Valores, +Restricciones, -Texto
             texto_respuesta/5         % +Nombres, +Valores, +Restricciones, +Valor, -Texto
           ]).
-:- autoload(library(error), [must_be/2, domain_error/2]).
-:- use_module(terminos, [cargar_nativo/2, nodos_hasta/3, concatenar/3]).
+:- use_module(terminos, [cargar_nativo/2, nodos_hasta/3, concatenar/3, must_be/2, domain_error/2]).
 
 /** <module> Answer text
 
@@ -38,7 +37,7 @@ holds (floats, strings): the writer in Prolog here writes those.
 %   Restricciones a list of ec(X, Ys, T). Texto is `true` when there are no names.
 texto_respuesta([], _, _, true) :- !.
 texto_respuesta(Nombres, Valores, Restricciones, Texto) :-
-    (   texto_nativo_(Nombres, Valores, Restricciones, Texto0)
+    (   texto_nativo(Nombres, Valores, Restricciones, Texto0)
     ->  Texto = Texto0
     ;   current_prolog_flag(occurs_check, false)
     ->  texto_prolog(Nombres, Valores, Restricciones, Texto)
@@ -53,7 +52,7 @@ texto_respuesta(Nombres, Valores, Restricciones, Texto) :-
 %   the text of texto_respuesta/4; an undefined one is `undefined` where that is `true`, and
 %   otherwise that text with `,undefined` before its final `)`.
 texto_respuesta(Nombres, Valores, Restricciones, Valor, Texto) :-
-    must_be(atom, Valor),
+    (   atom(Valor) -> true ; must_be(atom, Valor) ),
     (   Valor == verdadera
     ->  texto_respuesta(Nombres, Valores, Restricciones, Texto)
     ;   Valor == indefinida
@@ -100,14 +99,10 @@ texto_prolog_(Nombres, Valores, Restricciones, Texto) :-
     phrase(respuesta(Nombres, Valores1, Restricciones1), Codigos),
     atom_codes(Texto, Codigos).
 
-%   motor_nativo.so defines texto_nativo/5: the writer above, in C++, straight from the answer,
-%   its free variables named by their place in Variables, which gives the same text or fails
-%   (Nombres not all atoms among what it leaves to the writer above).
-texto_nativo_(Nombres, Valores, Restricciones, Texto) :-
-    term_variables(Valores-Restricciones, Variables),
-    texto_nativo(Nombres, Valores, Restricciones, Variables, Texto).
-
-:- cargar_nativo(install_escritura_nativa, escritura:texto_nativo/5).
+%   motor_nativo.so defines texto_nativo(+Nombres, +Valores, +Restricciones, -Texto): the writer
+%   above, in C++, straight from the answer, which gives the same text or fails (Nombres not all
+%   atoms among what it leaves to the writer above).
+:- cargar_nativo(install_escritura_nativa, escritura:texto_nativo/4).
 
 nombres([]).
 nombres([N|Ns]) :-

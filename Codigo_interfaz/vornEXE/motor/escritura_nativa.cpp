@@ -1,9 +1,9 @@
-// escritura:texto_nativo(+Nombres, +Valores, +Restricciones, +Variables, -Texto): the answer
-// text resp([N1,...],[V1,...],[ec_inec(X,[Y1,...],T),...]) of the restrictions ec(X, Ys, T),
-// an atom, exactly as escritura.pl's writer writes it: atoms as they are, integers in decimal,
+// escritura:texto_nativo(+Nombres, +Valores, +Restricciones, -Texto): the answer text
+// resp([N1,...],[V1,...],[ec_inec(X,[Y1,...],T),...]) of the restrictions ec(X, Ys, T), an
+// atom, exactly as escritura.pl's writer writes it: atoms as they are, integers in decimal,
 // lists in brackets, parenthesised sequences as (a,b), other compound terms as f(x,y), and the
-// k-th of Variables (the free variables, in order of first appearance) as _Gk, without binding
-// any of them. It fails on anything else (a float, a string, a curly term, a '$VAR' term),
+// k-th free variable of Valores-Restricciones (in order of first appearance) as _Gk, without
+// binding any of them. It fails on anything else (a float, a string, a curly term, a '$VAR' term),
 // which the writer in Prolog then writes, and on terms nested deeper than a few thousand levels.
 // A text that grows past the flag motor_limite_respuesta (bytes) ends in
 // resource_error(texto_respuesta), so a term whose shared parts write out to far more than it
@@ -15,7 +15,9 @@
 #include <SWI-Prolog.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,18 +25,51 @@ namespace {
 
 constexpr int profundidadMaxima = 5000;
 
+// The writer's buffers are kept from one answer to the next, so that writing one allocates
+// nothing once they have grown; a writer made while another writes (from a signal's handler)
+// has buffers of its own.
 class Escritor {
+    struct Buffers {
+        std::string texto;
+        std::vector<term_t> libres;       // the free variables, in the order of their names
+        std::vector<std::size_t> orden;   // of libres by the standard order, when there are many
+        std::vector<term_t> refs;  // two per level of the term, used again by every node at that level
+    };
+    static inline thread_local Buffers compartidos;
+    static inline thread_local bool enUso = false;
+    std::unique_ptr<Buffers> propios;
+    Buffers& b;
+
 public:
-    explicit Escritor(std::size_t limite) : limite(limite) {}
-    bool variables(term_t lista);
+    // The writer of the answer Valores-Restricciones in respuesta.
+    Escritor(std::size_t limite, term_t respuesta)
+        : propios(enUso ? std::make_unique<Buffers>() : nullptr), b(propios ? *propios : compartidos),
+          texto(b.texto), respuesta(respuesta), limite(limite) {
+        if (!propios) enUso = true;
+        texto.clear();
+        b.libres.clear();
+        b.orden.clear();
+        b.refs.clear();
+    }
+    ~Escritor() {
+        if (!propios) enUso = false;
+    }
+    Escritor(const Escritor&) = delete;
+    Escritor& operator=(const Escritor&) = delete;
     bool termino(term_t t, int profundidad);
     bool restricciones(term_t lista);
     bool nombres(term_t lista);
     // false, with the exception pending, when the text is past the limit.
     bool dentroDelLimite() { return texto.size() <= limite || demasiadoLargo(); }
-    std::string texto;
+    // The text as an atom in salida.
+    bool unificar(term_t salida) const {
+        if (ascii) return PL_unify_atom_nchars(salida, texto.size(), texto.data());
+        return PL_unify_chars(salida, PL_ATOM | REP_UTF8, texto.size(), texto.data());
+    }
+    std::string& texto;
 
 private:
+    term_t respuesta;
     std::size_t limite;     // bytes of text
     unsigned pasos = 0;     // nodes since the host's signals were last handled
 
@@ -51,21 +86,54 @@ private:
                                             static_cast<std::int64_t>(limite));
     }
 
-    std::vector<term_t> libres;       // the free variables, in the order of their names
-    std::vector<std::size_t> orden;   // of libres by the standard order, when there are many
-    std::vector<term_t> refs;  // two per level of the term, used again by every node at that level
+    std::vector<term_t>& libres = b.libres;
+    std::vector<std::size_t>& orden = b.orden;
+    std::vector<term_t>& refs = b.refs;
+    bool ascii = true;      // every byte of the text so far
 
+    // The references of a level, made for this answer two levels at a time.
     term_t ref(int profundidad, int cual) {
         while (refs.size() <= static_cast<std::size_t>(2 * profundidad + cual)) {
-            const term_t dos = PL_new_term_refs(2);
-            if (!dos) return 0;
-            refs.push_back(dos);
-            refs.push_back(dos + 1);
+            const term_t nuevas = PL_new_term_refs(4);
+            if (!nuevas) return 0;
+            for (int i = 0; i < 4; ++i) refs.push_back(nuevas + i);
         }
         return refs[2 * profundidad + cual];
     }
 
+    // An atom or an integer that fits in 64 bits, written; false, writing nothing, for any
+    // other term.
+    bool atomico(term_t t) {
+        term_value_t valor;
+        switch (PL_get_term_value(t, &valor)) {
+        case PL_ATOM:
+        case PL_NIL: return atomo(valor.a);
+        case PL_INTEGER: {
+            std::int64_t n;
+            if (!PL_get_int64(t, &n)) return false;
+            char cifras[24];
+            texto.append(cifras, std::to_chars(cifras, cifras + sizeof cifras, n).ptr);
+            return true;
+        }
+        default: return false;
+        }
+    }
+
+    bool variables(term_t lista);
+    // The answer's free variables are numbered when the first of them is met, from
+    // term_variables/2 of the whole answer: a ground answer never needs it.
+    bool numeradas = false;
+    bool numerar() {
+        static const predicate_t variablesDe = PL_predicate("term_variables", 2, "system");
+        const term_t args = PL_new_term_refs(2);
+        numeradas = true;
+        return args && PL_put_term(args, respuesta) &&
+               PL_call_predicate(nullptr, PL_Q_PASS_EXCEPTION, variablesDe, args) &&
+               variables(args + 1);
+    }
+
     bool variable(term_t v) {
+        if (!numeradas && !numerar()) return false;
         std::size_t k = libres.size();
         if (orden.empty()) {
             for (std::size_t i = 0; i < libres.size(); ++i)
@@ -96,9 +164,9 @@ private:
     bool atomo(atom_t a) {
         std::size_t largo = 0;
         if (const char* s = PL_atom_nchars(a, &largo)) {
-            bool ascii = true;
-            for (std::size_t i = 0; i < largo && ascii; ++i) ascii = static_cast<unsigned char>(s[i]) < 0x80;
-            if (ascii) {
+            bool llano = true;
+            for (std::size_t i = 0; i < largo && llano; ++i) llano = static_cast<unsigned char>(s[i]) < 0x80;
+            if (llano) {
                 texto.append(s, largo);
                 return true;
             }
@@ -106,6 +174,7 @@ private:
         char* s = nullptr;
         if (!PL_atom_mbchars(a, &largo, &s, REP_UTF8)) return false;
         texto.append(s, largo);
+        ascii = false;
         return true;
     }
 };
@@ -116,18 +185,11 @@ bool Escritor::termino(term_t t, int profundidad) {
     static const atom_t coma = PL_new_atom(",");
     static const atom_t var = PL_new_atom("$VAR");
     static const atom_t llaves = PL_new_atom("{}");
+    if (atomico(t)) return true;
     switch (PL_term_type(t)) {
     case PL_ATOM:
-    case PL_NIL: {
-        atom_t a;
-        return PL_get_atom(t, &a) && atomo(a);
-    }
+    case PL_NIL: return false;
     case PL_INTEGER: {
-        std::int64_t n;
-        if (PL_get_int64(t, &n)) {
-            texto += std::to_string(n);
-            return true;
-        }
         char* s = nullptr;
         std::size_t largo = 0;
         if (!PL_get_nchars(t, &largo, &s, CVT_INTEGER | REP_UTF8 | BUF_STACK)) return false;
@@ -152,7 +214,8 @@ bool Escritor::termino(term_t t, int profundidad) {
         texto += '[';
         for (bool primero = true;; primero = false) {
             if (!primero) texto += ',';
-            if (!PL_get_arg(1, cola, a) || !termino(a, profundidad + 1) || !PL_get_arg(2, cola, cola)) return false;
+            if (!PL_get_list(cola, a, cola)) return false;
+            if (!seguir() || (!atomico(a) && !termino(a, profundidad + 1))) return false;
             if (PL_get_nil(cola)) break;
             if (!PL_is_pair(cola)) {
                 texto += '|';
@@ -259,11 +322,13 @@ bool Escritor::nombres(term_t lista) {
     return PL_get_nil(cola);
 }
 
-// texto_nativo(+Nombres, +Valores, +Restricciones, +Variables, -Texto)
-foreign_t textoNativo(term_t nombres, term_t valores, term_t restricciones, term_t variables, term_t salida) {
+// texto_nativo(+Nombres, +Valores, +Restricciones, -Texto)
+foreign_t textoNativo(term_t nombres, term_t valores, term_t restricciones, term_t salida) {
+    static const functor_t menos = PL_new_functor(PL_new_atom("-"), 2);
     try {
-        Escritor e(limiteRespuesta());
-        if (!e.variables(variables)) return FALSE;
+        const term_t respuesta = PL_new_term_ref();
+        if (!respuesta || !PL_cons_functor(respuesta, menos, valores, restricciones)) return FALSE;
+        Escritor e(limiteRespuesta(), respuesta);
         e.texto += "resp([";
         if (!e.nombres(nombres)) return FALSE;
         e.texto += "],";
@@ -272,7 +337,7 @@ foreign_t textoNativo(term_t nombres, term_t valores, term_t restricciones, term
         if (!e.restricciones(restricciones)) return FALSE;
         e.texto += ')';
         if (!e.dentroDelLimite()) return FALSE;
-        return PL_unify_chars(salida, PL_ATOM | REP_UTF8, e.texto.size(), e.texto.data());
+        return e.unificar(salida);
     } catch (...) {
         return PL_resource_error("memory");
     }
@@ -281,5 +346,5 @@ foreign_t textoNativo(term_t nombres, term_t valores, term_t restricciones, term
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) install_t install_escritura_nativa() {
-    PL_register_foreign_in_module("escritura", "texto_nativo", 5, reinterpret_cast<pl_function_t>(textoNativo), 0);
+    PL_register_foreign_in_module("escritura", "texto_nativo", 4, reinterpret_cast<pl_function_t>(textoNativo), 0);
 }

@@ -5,8 +5,7 @@
             para_todo/5,              % +Cuerpo, +Visibles, +Locales, +Alternativas, +Presupuesto
             por_profundidad/1         % :Objetivo
           ]).
-:- autoload(library(error), [domain_error/2]).
-:- use_module(terminos, [es_de/2]).
+:- use_module(terminos, [es_de/2, domain_error/2]).
 :- use_module(almacen, [literal_negado/2]).
 :- use_module(desigualdades, [restricciones_de/2]).
 :- use_module(frontera, [coleccion/3]).

@@ -3,7 +3,6 @@
             leer_texto_programa/3,    % +Codigos, -Predicados, -Clausulas
             entero_de_digitos/2       % +Digitos, -Entero
           ]).
-:- autoload(library(error), [must_be/2]).
 :- use_module(almacen, [guardar_leido/2]).
 :- use_module(derivacion, [derivar_pendientes/0]).
 :- use_module(terminos, [cargar_nativo/2, miembro/2, concatenar/3]).

@@ -3,7 +3,6 @@
             borrar_programa/0,
             cargar_programa/0
           ]).
-:- autoload(library(error), [must_be/2]).
 :- use_module(almacen, [vaciar_programa/0]).
 :- use_module(ecuaciones, [igualar/1]).
 :- use_module(resolucion, [compilar_programa/0, resolver/1, sin_negaciones/1]).
@@ -12,7 +11,8 @@
 :- use_module(frontera, [juntar/3]).
 :- use_module(complemento, [negar_todas/2, poner_todas/1]).
 :- use_module(estado, [empezar_estado/1, terminar_estado/0, dadas/1, indefinida/0, pasada/1]).
-:- use_module(terminos, [miembro/2, cargar_nativo/2, bolsa_nueva/1, guardar/3, guardadas/2]).
+:- use_module(terminos, [miembro/2, cargar_nativo/2, bolsa_nueva/1, guardar/3, guardadas/2,
+                         must_be/2]).
 :- use_module(negacion, [olvidar_excedidas/0]).
 :- use_module(intensional, [por_profundidad/1]).
 :- use_module(derivacion, [derivar_negaciones/0]).

@@ -8,8 +8,7 @@
             tabulado/1,               % +Objetivo
             sin_negaciones/1          % +Literales
           ]).
-:- use_module(terminos, [concatenar/3, es_de/2, miembro/2]).
-:- autoload(library(error), [must_be/2, domain_error/2]).
+:- use_module(terminos, [concatenar/3, es_de/2, miembro/2, must_be/2, domain_error/2]).
 :- use_module(almacen, [ atomo_de/2, leido_predicado/2, leido_clausula/2, definir_predicado/2,
                          definido/2, anadir_clausula/2, cerrar_predicados/0,
                          literal_interno/2, nombre_interno/3 ]).

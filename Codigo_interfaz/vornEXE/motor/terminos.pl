@@ -21,9 +21,10 @@
             guardar/3,               % +Bolsa, +Elemento, -Guardado
             guardadas/2,             % +Bolsa, -Lista
             primera_celda/2,         % +Bolsa, -Celda
-            siguiente_celda/3        % +Celda, -Siguiente, -Elemento
+            siguiente_celda/3,       % +Celda, -Siguiente, -Elemento
+            must_be/2,               % +Tipo, @Termino
+            domain_error/2           % +Dominio, @Termino
           ]).
-:- autoload(library(error), [domain_error/2]).
 
 /** <module> Term utilities shared by the engine
 
@@ -271,6 +272,18 @@ comprobar(Condicion, Que) :-
     ->  domain_error(invariante_motor, Que)
     ;   true
     ).
+
+%!  must_be(+Tipo, @Termino) is det.
+%!  domain_error(+Dominio, @Termino) is det.
+%   The host's errors, as library(error) words them. That library is loaded only when a type
+%   is checked, which the engine does only where an error is to be raised: no module of the
+%   engine loads a library when it starts.
+must_be(Tipo, Termino) :-
+    use_module(library(error), []),
+    error:must_be(Tipo, Termino).
+
+domain_error(Dominio, Termino) :-
+    throw(error(domain_error(Dominio, Termino), _)).
 
 %!  valores(+Pares, -Valores) is det.
 %   The values of a list of Clave-Valor pairs, in order (pairs_values/2 without its library).

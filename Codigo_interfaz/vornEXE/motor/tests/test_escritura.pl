@@ -105,7 +105,7 @@ test(limite_con_la_marca) :-
 %   Answers of atoms and integers, the most common ones: the native writer writes them, as the
 %   writer in Prolog does, and keeps to the size limit; names that are not atoms are an error.
 test(atomicas, [forall(atomicas(Ns, Vs))]) :-
-    escritura:texto_nativo_(Ns, Vs, [], Nativo),
+    escritura:texto_nativo(Ns, Vs, [], Nativo),
     escritura:texto_prolog(Ns, Vs, [], Prolog),
     assertion(Nativo == Prolog).
 

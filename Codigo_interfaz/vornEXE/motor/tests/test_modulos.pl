@@ -21,7 +21,7 @@ test(nativos_desde_otra_carpeta, Estado == exit(0)) :-
     file_name_extension(Base, pl, Cargador),
     setup_call_cleanup(
         open(Cargador, write, S),
-        format(S, ":- use_module(~q).~n:- initialization(( current_predicate(escritura:texto_nativo/5) -> halt(0) ; halt(1) ), main).~n",
+        format(S, ":- use_module(~q).~n:- initialization(( current_predicate(escritura:texto_nativo/4) -> halt(0) ; halt(1) ), main).~n",
                [Modulo]),
         close(S)),
     current_prolog_flag(executable, Swipl),

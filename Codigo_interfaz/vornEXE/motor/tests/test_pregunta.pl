@@ -132,7 +132,7 @@ test(escritura, [forall(texto(Ns, Vs, Rs, Esperado)), true(T == Esperado)]) :-
 %   The writer in C++ (motor_nativo.so) and the one in Prolog write the same text: on the
 %   table above and on answers drawn at random.
 test(escritura_nativa_cargada) :-
-    assertion(current_predicate(escritura:texto_nativo/5)).
+    assertion(current_predicate(escritura:texto_nativo/4)).
 
 azar_valor(P, T) :-
     (   P =< 0 -> random_between(1, 3, Q) ; random_between(1, 7, Q) ),
@@ -159,7 +159,7 @@ azar_respuesta(Vs, Rs) :-
 
 test(escritura_nativa, [forall(texto(Ns, Vs, Rs, _))]) :-
     escritura:texto_prolog(Ns, Vs, Rs, T),
-    (   escritura:texto_nativo_(Ns, Vs, Rs, T1) -> assertion(T1 == T) ; true ).
+    (   escritura:texto_nativo(Ns, Vs, Rs, T1) -> assertion(T1 == T) ; true ).
 
 test(escritura_nativa_al_azar) :-
     setup_call_cleanup(set_random(seed(11)),
@@ -167,13 +167,13 @@ test(escritura_nativa_al_azar) :-
                        set_random(seed(random))),
     forall(member(Vs-Rs, Casos),
            (   escritura:texto_prolog(['X','Y','Z'], Vs, Rs, T),
-               (   escritura:texto_nativo_(['X','Y','Z'], Vs, Rs, T1)
+               (   escritura:texto_nativo(['X','Y','Z'], Vs, Rs, T1)
                ->  assertion(T1 == T)
                ;   assertion(\+ ground_sin_decimales(Vs-Rs))
                )
            )),
     aggregate_all(count, ( member(Vs-Rs, Casos),
-                           escritura:texto_nativo_(['X','Y','Z'], Vs, Rs, _) ), Nativos),
+                           escritura:texto_nativo(['X','Y','Z'], Vs, Rs, _) ), Nativos),
     assertion(Nativos > 600).
 
 %   No float, curly term, string or "." term of one argument: what the native writer writes.
