@@ -161,4 +161,6 @@ const char* const usoVornEXE =
     "program's own predicates (arguments after the first are joined to it by single blanks); any\n"
     "other text is refused when the goal runs. The compiled program and the listings (vorn.pl,\n"
     "programa.wri, pregunta.wri) are read from the folder named in ZEB_CARPETA_ENTREGA, or else\n"
-    "from the application folder. --help prints this and ends.\n";
+    "from the application folder, and with them the program's text as typed (programa.txt), by\n"
+    "whose lines \"Why?\" names the clauses; without it, by the listing's. --help prints this\n"
+    "and ends.\n";

@@ -7,6 +7,7 @@
 
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QFont>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -153,6 +154,21 @@ bool PrincipalEXE::cargarTexto(const char* nombre, CajaLectura* caja, Texto* tex
     return true;
 }
 
+// A hand-off without it is one made by hand: the listing stands for the text.
+bool PrincipalEXE::cargarTextoPrograma(bool& leido) {
+    const QString ruta = rutaArchivo(archivoTextoPrograma);
+    leido = QFileInfo(ruta).isSymLink() || QFileInfo::exists(ruta);
+    if (!leido)
+        return true;
+    std::string bytes;
+    if (const QString por = leerArchivo(ruta, bytes); !por.isEmpty()) {
+        terminarConError("The file " + QString::fromUtf8(archivoTextoPrograma) + " can't be read: " + por);
+        return false;
+    }
+    programa = conSaltosCRLF(deUtf8(bytes));
+    return true;
+}
+
 bool PrincipalEXE::borrarArchivo(const char* nombre) {
     QFile archivo(rutaArchivo(nombre));
     if (!archivo.remove()) {
@@ -245,12 +261,14 @@ void PrincipalEXE::esperar() {
 }
 
 void PrincipalEXE::Form_Load() {
+    bool conTexto = false;
     if (!cargarTexto(archivoListadoPrograma, textPrograma, &programa)
-        || !cargarTexto(archivoListadoPregunta, textPregunta))
+        || !cargarTexto(archivoListadoPregunta, textPregunta) || !cargarTextoPrograma(conTexto))
         return;
     if (!cargar_prolog())
         return;
-    if (!borrarArchivo(archivoListadoPrograma) || !borrarArchivo(archivoListadoPregunta))
+    if (!borrarArchivo(archivoListadoPrograma) || !borrarArchivo(archivoListadoPregunta)
+        || (conTexto && !borrarArchivo(archivoTextoPrograma)))
         return;
     contadorRespuestas = 0;
     mostrarContador();
@@ -261,19 +279,16 @@ void PrincipalEXE::Form_Load() {
 }
 
 std::string PrincipalEXE::cargarMotor() {
-    return conLineaDelListado(mensajeCarga(sesion.cargarMotor(), CausaCarga::delPrograma));
+    return conLineaDelPrograma(mensajeCarga(sesion.cargarMotor(), CausaCarga::delPrograma));
 }
 
-// A clause that the engine names by its number is shown by its line in the program's listing,
-// as "Why?" shows it.
-std::string PrincipalEXE::conLineaDelListado(std::string texto) {
-    const std::size_t n = clausulaNombrada(texto);
-    if (n == 0)
+// A clause that the engine names by its number is shown by its line in the program's text, as
+// "Why?" shows it. The program is read for its clauses only when a message names one.
+std::string PrincipalEXE::conLineaDelPrograma(std::string texto) {
+    if (clausulaNombrada(texto) == 0)
         return texto;
-    const ClausulasPrograma& c = clausulasDelPrograma();
-    if (n <= c.lineas.size() && n <= c.textos.size())
-        texto = conLineaDeClausula(texto, c.lineas[n - 1], c.textos[n - 1].toStdString());
-    return texto;
+    clausulasDelPrograma();
+    return sesion.nombrarPorLinea(std::move(texto));
 }
 
 bool PrincipalEXE::cargar_prolog() {
@@ -348,7 +363,7 @@ void PrincipalEXE::buscarRespuesta_Click() {
         [this, r] {
             r->fin = cargarMotor();
             if (r->fin.empty())
-                r->fin = conLineaDelListado(mensajeCarga(sesion.cargarPrograma(), CausaCarga::delPrograma));
+                r->fin = conLineaDelPrograma(mensajeCarga(sesion.cargarPrograma(), CausaCarga::delPrograma));
             if (!r->fin.empty())
                 return;
             r->motor = sesion.primeraRespuesta(pregunta);
@@ -410,20 +425,21 @@ void PrincipalEXE::porque_Click() {
     explicar(ventanaPorque->profundidad->value());
 }
 
-// The listing is the translator's echo of the program, which it reads back as it wrote it.
+// The translator reads the program's text again as it did in the editor, or the listing, its
+// echo, as it wrote it.
 const ClausulasPrograma& PrincipalEXE::clausulasDelPrograma() {
-    if (!clausulas) {
+    if (!clausulasLeidas) {
+        clausulasLeidas = true;
         Compilador k;
         bool compilado = false;
         k.compilarPrograma(programa, compilado);
-        clausulas.emplace();
         if (compilado) {
-            clausulas->lineas = k.lineasClausulas;
+            sesion.clausulas.lineas = k.lineasClausulas;
             for (const Texto& texto : k.textosClausulas)
-                clausulas->textos.push_back(desdeTexto(texto));
+                sesion.clausulas.textos.push_back(aUtf8(texto));
         }
     }
-    return *clausulas;
+    return sesion.clausulas;
 }
 
 void PrincipalEXE::explicar(int profundidad) {
@@ -442,7 +458,7 @@ void PrincipalEXE::explicar(int profundidad) {
                 ventanaPorque->vaciar();
                 entorno.avisarError("Error explaining the answer: " + QString::fromUtf8(e->texto));
             } else if (!ventanaPorque->mostrar(textRespuesta->texto(), QByteArray::fromStdString(e->texto),
-                                               *clausulas)) {
+                                               sesion.clausulas)) {
                 entorno.avisarError("The engine's explanation can't be read");
             } else if (ventanaPorque->isVisible()) {
                 ventanaPorque->raise();

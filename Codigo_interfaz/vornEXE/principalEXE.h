@@ -88,11 +88,13 @@ private:
     QString rutaArchivo(const char* nombre) const;
     // texto, when given, gets the listing as it was read, CR LF line ends.
     bool cargarTexto(const char* nombre, CajaLectura* caja, Texto* texto = nullptr);
+    // The program's text as typed into programa, when the hand-off has it (leido).
+    bool cargarTextoPrograma(bool& leido);
     bool borrarArchivo(const char* nombre);
     // Off the window's thread: the engine's load; empty, or the message that ends the program.
     std::string cargarMotor();
     // Off the window's thread: an engine's message, a clause it names by number shown by its line.
-    std::string conLineaDelListado(std::string texto);
+    std::string conLineaDelPrograma(std::string texto);
     // Off the window's thread: the display form of an answer the engine gave.
     void leerRespuesta(Respuesta& r);
     // Says in the answer box that the engine looks for an answer; returns what the box showed.
@@ -104,7 +106,8 @@ private:
     // Asks the engine for the explanation at the depth and shows it in ventanaPorque; while a
     // command runs, the depth is asked for when it ends.
     void explicar(int profundidad);
-    // Off the window's thread: the clauses of the program's listing, the first time read from it.
+    // Off the window's thread: the session's table of the program's clauses, the first time
+    // read from the program's text.
     const ClausulasPrograma& clausulasDelPrograma();
     void terminarConError(const QString& texto);
     // Stops the command's engine call, if one runs, and waits for it a little while at most.
@@ -121,10 +124,12 @@ private:
     QString carpetaAplicacion;
     QString carpetaEntrega;
     std::string pregunta;
-    Texto programa;   // the program's listing
-    std::optional<ClausulasPrograma> clausulas;   // clausulasDelPrograma's, once made
+    // The program's text as typed, by whose lines clauses are named; the listing when the
+    // hand-off does not have it (vornEXE started by hand).
+    Texto programa;
+    bool clausulasLeidas = false;   // clausulasDelPrograma has filled sesion.clausulas
     CompiladorEXE compiladorEXE;
-    SesionMotor sesion;   // used by the running command's thread only
+    SesionMotor sesion;   // used by the running command's thread only; the window reads it once that is done
 
     // The running command's thread. vivo tells it whether the window is still there to hear
     // that it is done.

@@ -3,6 +3,7 @@
 #include "ventanaPorque.h"
 
 #include <algorithm>
+#include <vector>
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -229,10 +230,10 @@ void anadirPasos(QTreeWidget* arbol, const QJsonArray& pasos, const ClausulasPro
         QString deClausula, linea;
         if (clausula > 0) {
             const auto n = std::size_t(clausula) - 1;
-            const bool conocida = n < clausulas.lineas.size() && n < clausulas.textos.size();
-            deClausula = QString::number(clausula) + ": " + (conocida ? clausulas.textos[n] : instancia);
-            if (conocida)
-                linea = QString::number(clausulas.lineas[n]);
+            deClausula = QString::number(clausula) + ": "
+                         + (n < clausulas.textos.size() ? QString::fromStdString(clausulas.textos[n]) : instancia);
+            if (const int l = paso["line"].toInt(); l > 0)
+                linea = QString::number(l);
         }
         const QString todo = nota(instancia.isEmpty() ? texto : texto + "\n" + instancia);
         item->setText(VentanaPorque::columnaLiteral, celda(literal));
@@ -241,6 +242,7 @@ void anadirPasos(QTreeWidget* arbol, const QJsonArray& pasos, const ClausulasPro
         item->setToolTip(VentanaPorque::columnaClausula, deClausula.isEmpty() ? todo : nota(deClausula));
         item->setText(VentanaPorque::columnaLinea, linea);
         item->setToolTip(VentanaPorque::columnaLinea, todo);
+        if (paso["kind"].toString() == QLatin1String("heads")) item->setData(0, Qt::UserRole, true);
         item->setText(VentanaPorque::columnaTexto, celda(texto));
         item->setToolTip(VentanaPorque::columnaTexto, todo);
         return item;
@@ -320,6 +322,9 @@ bool VentanaPorque::mostrar(const QString& respuesta, const QByteArray& json, co
     textRespuesta->ponerTexto(respuesta);
     anadirPasos(arbol, pasos, clausulas, nombres);
     arbol->expandAll();
+    // A group of clauses whose heads do not match opens on demand.
+    for (QTreeWidgetItemIterator it(arbol); *it; ++it)
+        if ((*it)->data(0, Qt::UserRole).toBool()) (*it)->setExpanded(false);
     return true;
 }
 

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <functional>
-#include <vector>
 
 #include <QByteArray>
 #include <QHash>
@@ -18,13 +17,7 @@
 #include <QWidget>
 
 #include "cajaLectura.h"
-
-// The program's clauses, clause 1 first: the line where each begins in the program's listing,
-// and its text there.
-struct ClausulasPrograma {
-    std::vector<int> lineas;
-    std::vector<QString> textos;
-};
+#include "sesion.h"
 
 class VentanaPorque : public QWidget {
 public:
@@ -40,8 +33,9 @@ public:
     // Escape closes it.
     explicit VentanaPorque(QWidget* padre = nullptr);
 
-    // Shows the explanation of the answer, the engine's JSON, each step with the clause it uses
-    // as the program has it. False when the JSON can't be read: the tree is then empty.
+    // Shows the explanation of the answer, the session's JSON, each step with the line the JSON
+    // gives it and the clause it uses as the program's text has it. False when the JSON can't be
+    // read: the tree is then empty.
     bool mostrar(const QString& respuesta, const QByteArray& json, const ClausulasPrograma& clausulas);
     // Empties the tree, for an explanation that could not be had.
     void vaciar();

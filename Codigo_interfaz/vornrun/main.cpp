@@ -22,12 +22,12 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "cargaMotor.h"
-#include "clausula_nombrada.h"
 #include "compilador.h"
 #include "compiladorEXE.h"
 #include "entrega.h"
-#include "json.h"
 #include "modulos_motor.h"
 #include "rtf.h"
 #include "sesion.h"
@@ -145,13 +145,10 @@ private:
 
 // The message of a load that failed, and its exit status. A clause of vorn.pl that the engine
 // names by its number while the engine and vorn.pl load is shown by its line in the program file.
-Fin finDeCarga(const CargaMotor& carga, const Compilador& k) {
+Fin finDeCarga(const CargaMotor& carga, const SesionMotor& sesion) {
     std::string texto = mensajeCarga(carga, CausaCarga::siempre);
-    if (carga.paso != CargaMotor::borrado && carga.paso != CargaMotor::cargado) {
-        const std::size_t n = clausulaNombrada(texto);
-        if (n >= 1 && n <= k.lineasClausulas.size() && n <= k.textosClausulas.size())
-            texto = conLineaDeClausula(texto, k.lineasClausulas[n - 1], aUtf8(k.textosClausulas[n - 1]));
-    }
+    if (carga.paso != CargaMotor::borrado && carga.paso != CargaMotor::cargado)
+        texto = sesion.nombrarPorLinea(std::move(texto));
     return Fin{salidaMotor, texto};
 }
 
@@ -336,59 +333,56 @@ int mostrarRespuesta(const std::string& texto) {
     }
 }
 
-// Adds "line": L after "clause" to each step whose clause is not 0, L the clause's line.
-void anotarLineas(ValorJson& paso, const std::vector<int>& lineas) {
-    if (paso.tipo != ValorJson::objeto) return;
-    const ValorJson* clausula = paso.miembro("clause");
-    const long n = clausula ? clausula->entero() : 0;
-    if (n >= 1 && static_cast<std::size_t>(n) <= lineas.size() && !paso.miembro("line")) {
-        ValorJson linea;
-        linea.tipo = ValorJson::numero;
-        linea.cadena = std::to_string(lineas[static_cast<std::size_t>(n - 1)]);
-        auto donde = paso.miembros.begin();
-        while (donde->first != "clause") ++donde;
-        paso.miembros.emplace(donde + 1, "line", std::move(linea));
-    }
-    if (ValorJson* debajo = paso.miembro("children"))
-        for (ValorJson& hijo : debajo->elementos) anotarLineas(hijo, lineas);
+using Json = nlohmann::json;
+
+// A member of a step: a whole number (0 when it is none) or a text (empty when it is none).
+long numeroDe(const Json& paso, const char* nombre) {
+    const auto valor = paso.find(nombre);
+    return valor != paso.end() && valor->is_number_integer() ? valor->get<long>() : 0;
+}
+
+std::string cadenaDe(const Json& paso, const char* nombre) {
+    const auto valor = paso.find(nombre);
+    return valor != paso.end() && valor->is_string() ? valor->get<std::string>() : std::string();
 }
 
 // One step a line, its text and its clause's line and text, its children below it two spaces
-// further in.
-void escribirArbol(std::string& salida, const ValorJson& paso, int nivel, const std::vector<Texto>& clausulas) {
+// further in; a group of clauses whose heads do not match is its one line.
+void escribirArbol(std::string& salida, const Json& paso, int nivel, const ClausulasPrograma& clausulas) {
     salida.append(2 * static_cast<std::size_t>(nivel), ' ');
-    const ValorJson* texto = paso.miembro("text");
-    for (char c : texto ? texto->cadena : std::string("?")) salida += c == '\n' || c == '\r' ? ' ' : c;
-    const ValorJson* clausula = paso.miembro("clause");
-    const long n = clausula ? clausula->entero() : 0;
-    if (const ValorJson* linea = paso.miembro("line"); linea && static_cast<std::size_t>(n) <= clausulas.size())
-        salida += " [line " + linea->cadena + ": " + aUtf8(clausulas[static_cast<std::size_t>(n - 1)]) + "]";
+    const std::string texto = paso.contains("text") ? cadenaDe(paso, "text") : "?";
+    for (char c : texto) salida += c == '\n' || c == '\r' ? ' ' : c;
+    const long n = numeroDe(paso, "clause"), linea = numeroDe(paso, "line");
+    if (linea > 0 && n >= 1 && static_cast<std::size_t>(n) <= clausulas.textos.size())
+        salida += " [line " + std::to_string(linea) + ": " + clausulas.textos[static_cast<std::size_t>(n - 1)] + "]";
     else if (n != 0)
-        salida += " [clause " + clausula->cadena + "]";
+        salida += " [clause " + std::to_string(n) + "]";
     salida += '\n';
-    if (const ValorJson* debajo = paso.miembro("children"))
-        for (const ValorJson& hijo : debajo->elementos) escribirArbol(salida, hijo, nivel + 1, clausulas);
+    if (cadenaDe(paso, "kind") == "heads") return;   // said whole by its own line
+    if (const auto debajo = paso.find("children"); debajo != paso.end() && debajo->is_array())
+        for (const Json& hijo : *debajo)
+            if (hijo.is_object()) escribirArbol(salida, hijo, nivel + 1, clausulas);
 }
 
-// The explanation of the answer just printed, as --why asked for it.
-void explicar(const Opciones& o, SesionMotor& sesion, const Compilador& k) {
+// The explanation of the answer just printed, as --why asked for it: the session's JSON, which
+// has the lines, or the tree read from it.
+void explicar(const Opciones& o, SesionMotor& sesion) {
     const ExplicacionMotor e = sesion.explicarRespuesta(o.profundidad.value_or(profundidadPorque));
     if (!e.hecha) throw Fin{salidaMotor, "Error explaining the answer: " + e.texto};
-    ValorJson porque;
-    try {
-        porque = leerJson(e.texto);
-    } catch (const ErrorJson& error) {
-        throw Fin{salidaMotor, std::string("The engine's explanation can't be read: ") + error.what()};
-    }
-    ValorJson* pasos = porque.miembro("steps");
-    if (!pasos || pasos->tipo != ValorJson::lista)
-        throw Fin{salidaMotor, "The engine's explanation has no steps"};
-    for (ValorJson& paso : pasos->elementos) anotarLineas(paso, k.lineasClausulas);
     std::string salida;
     if (o.porque == Opciones::json) {
-        salida = escribirJson(porque) + "\n";
+        salida = e.texto + "\n";
     } else {
-        for (const ValorJson& paso : pasos->elementos) escribirArbol(salida, paso, 1, k.textosClausulas);
+        Json porque;
+        try {
+            porque = Json::parse(e.texto);
+        } catch (const Json::parse_error& error) {
+            throw Fin{salidaMotor, std::string("The engine's explanation can't be read: ") + error.what()};
+        }
+        const auto pasos = porque.is_object() ? porque.find("steps") : porque.end();
+        if (pasos == porque.end() || !pasos->is_array()) throw Fin{salidaMotor, "The engine's explanation has no steps"};
+        for (const Json& paso : *pasos)
+            if (paso.is_object()) escribirArbol(salida, paso, 1, sesion.clausulas);
     }
     std::cout << salida;
 }
@@ -408,9 +402,11 @@ int ejecutar(const Opciones& o, const Compilador& k) {
     }
     PrologFijarLimiteMemoria(o.memoria.value_or(limiteMemoriaMegas));
     SesionMotor sesion(carpetaAplicacion(), temporal.ruta, o.limite);
+    sesion.clausulas.lineas = k.lineasClausulas;
+    for (const Texto& texto : k.textosClausulas) sesion.clausulas.textos.push_back(aUtf8(texto));
     CargaMotor carga = sesion.cargarMotor();
     if (carga.bien()) carga = sesion.cargarPrograma();
-    if (!carga.bien()) throw finDeCarga(carga, k);
+    if (!carga.bien()) throw finDeCarga(carga, sesion);
 
     CompiladorEXE lector;
     for (long cuenta = 0; o.maximo < 0 || cuenta < o.maximo; ++cuenta) {
@@ -439,7 +435,7 @@ int ejecutar(const Opciones& o, const Compilador& k) {
                 throw Fin{salidaMotor, numeroError(error) + "\nThe engine's answer: " + r.texto};
             }
         }
-        if (o.porque) explicar(o, sesion, k);
+        if (o.porque) explicar(o, sesion);
         std::cout.flush();
     }
     return salidaBien;

@@ -11,13 +11,15 @@
 // The variable in which vornEXE receives the private folder of its hand-off files.
 inline constexpr char variableCarpetaEntrega[] = "ZEB_CARPETA_ENTREGA";
 
-// The hand-off files: the compiled program, which the engine loads and "Exit" deletes, and the
-// echo listings of the program and of the goal, which vornEXE shows and deletes once shown.
+// The hand-off files: the compiled program, which the engine loads and "Exit" deletes; the
+// echo listings of the program and of the goal, which vornEXE shows; and the program's text as
+// typed, by whose lines vornEXE names the clauses. vornEXE deletes the last three once read.
 inline constexpr char archivoProgramaCompilado[] = "vorn.pl";
 inline constexpr char archivoListadoPrograma[] = "programa.wri";
 inline constexpr char archivoListadoPregunta[] = "pregunta.wri";
-inline constexpr std::array<const char*, 3> archivosEntrega{archivoProgramaCompilado, archivoListadoPrograma,
-                                                            archivoListadoPregunta};
+inline constexpr char archivoTextoPrograma[] = "programa.txt";
+inline constexpr std::array<const char*, 4> archivosEntrega{archivoProgramaCompilado, archivoListadoPrograma,
+                                                            archivoListadoPregunta, archivoTextoPrograma};
 
 // Program and goal files and hand-off listings larger than this are refused: far larger than any
 // program, they would only exhaust memory.

@@ -192,7 +192,7 @@ void Principal::abrirArchivos(const ArchivosInicio& archivos) {
                                  .arg(archivos.sobrantes.join(QStringLiteral("\r\n"))));
 }
 
-// The three files go into a fresh folder of this run's own, which vornEXE receives in its
+// The hand-off files go into a fresh folder of this run's own, which vornEXE receives in its
 // environment and removes when it ends; the accepted goal's query is its one argument. Nothing
 // is written in the application folder, so neither a second executor nor a link planted there
 // can change the files of a running one. A file that cannot be written stops the hand-off, so
@@ -206,10 +206,12 @@ void Principal::ejecutar_Click() {
     }
     const QStringList archivos = {QString::fromLatin1(archivoProgramaCompilado),
                                   QString::fromLatin1(archivoListadoPrograma),
-                                  QString::fromLatin1(archivoListadoPregunta)};
+                                  QString::fromLatin1(archivoListadoPregunta),
+                                  QString::fromLatin1(archivoTextoPrograma)};
     if (!escribirArchivo(entrega, archivos[0], traduccionPrograma)
         || !escribirArchivo(entrega, archivos[1], listadoPrograma)
-        || !escribirArchivo(entrega, archivos[2], listadoPregunta)) {
+        || !escribirArchivo(entrega, archivos[2], listadoPregunta)
+        || !escribirArchivo(entrega, archivos[3], programaOriginal->textoPlano())) {
         borrarCarpeta(entrega, archivos);
         return;
     }

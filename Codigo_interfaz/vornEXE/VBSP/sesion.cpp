@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <utility>
 
+#include <nlohmann/json.hpp>
+
+#include "clausula_nombrada.h"
 #include "modulos_motor.h"
 #include "vbsp.h"
 
@@ -88,8 +91,60 @@ RespuestaMotor SesionMotor::siguienteRespuesta() {
 ExplicacionMotor SesionMotor::explicarRespuesta(int profundidad) {
     ExplicacionMotor e;
     e.hecha = PrologExplicar(idConsulta, profundidad, e.texto) == 1;
-    if (!e.hecha) e.texto = excepcionMotor();
+    if (!e.hecha) {
+        e.texto = excepcionMotor();
+        return e;
+    }
+    try {
+        e.texto = explicacionConLineas(e.texto, clausulas.lineas);
+    } catch (const ExplicacionIlegible& error) {
+        e = {false, std::string("the engine's explanation can't be read: ") + error.what()};
+    }
     return e;
+}
+
+std::string SesionMotor::nombrarPorLinea(std::string mensaje) const {
+    const std::size_t n = clausulaNombrada(mensaje);
+    if (n >= 1 && n <= clausulas.lineas.size() && n <= clausulas.textos.size())
+        mensaje = conLineaDeClausula(mensaje, clausulas.lineas[n - 1], clausulas.textos[n - 1]);
+    return mensaje;
+}
+
+// Each step is rebuilt with "line" after "clause", walked without recursion: an explanation
+// may nest a thousand steps deep.
+std::string explicacionConLineas(std::string_view json, const std::vector<int>& lineas) {
+    using Json = nlohmann::ordered_json;
+    Json documento;
+    try {
+        documento = Json::parse(json);
+    } catch (const Json::parse_error& error) {
+        throw ExplicacionIlegible(error.what());
+    }
+    const auto pasos = documento.is_object() ? documento.find("steps") : documento.end();
+    if (pasos == documento.end() || !pasos->is_array()) throw ExplicacionIlegible("it has no steps");
+    std::vector<Json*> pendientes;
+    for (Json& paso : *pasos) pendientes.push_back(&paso);
+    while (!pendientes.empty()) {
+        Json& paso = *pendientes.back();
+        pendientes.pop_back();
+        if (!paso.is_object()) continue;
+        const auto clausula = paso.find("clause");
+        if (clausula != paso.end() && clausula->is_number_unsigned()) {
+            const auto n = clausula->get<std::uint64_t>();
+            if (n >= 1 && n <= lineas.size()) {
+                Json conLinea = Json::object();
+                for (auto& [clave, valor] : paso.items()) {
+                    if (clave == "line") continue;
+                    conLinea[clave] = std::move(valor);
+                    if (clave == "clause") conLinea["line"] = lineas[n - 1];
+                }
+                paso = std::move(conLinea);
+            }
+        }
+        if (const auto hijos = paso.find("children"); hijos != paso.end() && hijos->is_array())
+            for (Json& hijo : *hijos) pendientes.push_back(&hijo);
+    }
+    return documento.dump();
 }
 
 std::string atomoCitado(const std::string& texto) {

@@ -5,7 +5,10 @@
 
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "cargaMotor.h"
 
@@ -26,6 +29,13 @@ struct ExplicacionMotor {
     std::string texto;   // the explanation's JSON, or why there is none (UTF-8)
 };
 
+// The program's clauses as the translator reads them in the program's text as typed, clause 1
+// first: the line where each begins and its text there (UTF-8, each run of blanks one space).
+struct ClausulasPrograma {
+    std::vector<int> lineas;
+    std::vector<std::string> textos;
+};
+
 class SesionMotor {
 public:
     // The engine's modules are in carpetaAplicacion, vorn.pl in carpetaPrograma. A limit, when
@@ -44,11 +54,18 @@ public:
     RespuestaMotor primeraRespuesta(const std::string& pregunta);
     // The next answer of the goal that primeraRespuesta opened.
     RespuestaMotor siguienteRespuesta();
-    // The engine's explanation of the answer just given, cut at the given depth (1 or more).
-    // The goal goes on to its next answer as if it had not been asked.
+    // The engine's explanation of the answer just given, cut at the given depth (1 or more), as
+    // explicacionConLineas gives it with the lines of clausulas. The goal goes on to its next
+    // answer as if it had not been asked.
     ExplicacionMotor explicarRespuesta(int profundidad);
+    // The engine's message with its "[clause N]" end as "[line L: CLAUSE]" (conLineaDeClausula)
+    // when clausulas has clause N; otherwise as it is.
+    std::string nombrarPorLinea(std::string mensaje) const;
 
     std::int32_t idConsulta = 0;   // the open query's handle
+    // The program's clauses, which the caller takes from the program's text as typed: the one
+    // table by which explanations and messages give a clause's line.
+    ClausulasPrograma clausulas;
 
 private:
     // The engine reads vorn.pl: leer_programa(app('vorn.pl')) from the application folder, the
@@ -59,6 +76,16 @@ private:
     std::string carpetaPrograma;
     std::optional<double> limiteSegundos;
 };
+
+// Thrown by explicacionConLineas with the reason.
+struct ExplicacionIlegible : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// The engine's JSON of an explanation ({"answer": ..., "steps": [...]}) on one line without
+// blanks, its members in their order, and "line": L after "clause": N in each step (in "steps"
+// and in every "children" below) whose clause has a line in lineas (clause 1 first).
+std::string explicacionConLineas(std::string_view json, const std::vector<int>& lineas);
 
 // A quoted atom that reads back as the text, whatever characters it holds.
 std::string atomoCitado(const std::string& texto);

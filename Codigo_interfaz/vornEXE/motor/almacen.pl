@@ -2,6 +2,9 @@
           [ guardar_leido/2,          % +Predicados, +Clausulas
             leido_predicado/2,        % ?Nombre, ?Aridad
             leido_clausula/2,         % -Cabeza, -Cuerpo
+            clausulas_leidas/2,       % +Atomo, -Clausulas
+            clausulas_que_casan/2,    % +Atomo, -Clausulas
+            clausula_leida/3,         % +N, -Cabeza, -Cuerpo
             vaciar_programa/0,
             definir_predicado/2,      % +Nombre, +Aridad
             definido/2,               % ?Nombre, ?Aridad
@@ -24,12 +27,13 @@ module `vorn_programa`. A user predicate p/N becomes 'u:p'/N there, and its deri
 'n:p'/N+1, so no user predicate can ever be, clash with or reach a host predicate, whatever its
 name (`halt`, `is`, `append`, `pregunta_VB`). `vorn_programa` holds nothing else.
 
-Dynamic predicates: `leido_predicado/2` (name, arity), `leido_clausula/2` (head term and body:
-a list of pos(L), neg(L) and eq(T1, T2), with the clause's variables shared), `definido/2`
-(predicates of the program in use).
+Dynamic predicates: `leido_predicado/2` (name, arity), `leido/3` (head term, the clause's place
+in the program from 1, and body: a list of pos(L), neg(L) and eq(T1, T2), with the clause's
+variables shared; indexed on the head, so the clauses of one predicate are found without
+passing over the others), `definido/2` (predicates of the program in use).
 */
 
-:- dynamic leido_predicado/2, leido_clausula/2, definido/2, interno/2.
+:- dynamic leido_predicado/2, leido/3, definido/2, interno/2.
 
 %!  atomo_de(+Elemento, -Atomo) is det.
 %   The atom of an element pos(A) or neg(A) of a body.
@@ -43,6 +47,39 @@ terminos:en_linea(almacen, atomo_de(_, _)).
 
 %!  leido_clausula(-Cabeza, -Cuerpo) is nondet.
 %   A clause of the program read last: its head and its body of pos/1, neg/1 and eq/2.
+leido_clausula(Cabeza, Cuerpo) :-
+    leido(Cabeza, _, Cuerpo).
+
+%!  clausulas_leidas(+Atomo, -Clausulas) is det.
+%   The clauses of the program read last whose heads have Atomo's name and arity, in order, each
+%   k(N, Cabeza, Cuerpo) with N its place in the whole program (from 1).
+clausulas_leidas(Atomo, Clausulas) :-
+    functor(Atomo, Nombre, Aridad),
+    functor(Cabeza, Nombre, Aridad),
+    findall(k(N, Cabeza, Cuerpo), leido(Cabeza, N, Cuerpo), Clausulas).
+
+%!  clausula_leida(+N, -Cabeza, -Cuerpo) is semidet.
+%   The clause at place N of the program read last.
+clausula_leida(N, Cabeza, Cuerpo) :-
+    once(leido(Cabeza, N, Cuerpo)).
+
+%!  clausulas_que_casan(+Atomo, -Clausulas) is det.
+%   The same, of those clauses only whose heads unify with Atomo (found through the host's
+%   index on the head: a fact among thousands costs no more than its own lookup). Each head is
+%   the clause's, not yet unified with Atomo.
+clausulas_que_casan(Atomo, Clausulas) :-
+    functor(Atomo, Nombre, Aridad),
+    functor(Cabeza, Nombre, Aridad),
+    copy_term_nat(Atomo, Copia),
+    findall(N, leido(Copia, N, _), Ns),
+    clausulas_numeradas(Ns, Cabeza, Clausulas).
+
+%   Each clause by its place: the host indexes the place as well as the head.
+clausulas_numeradas([], _, []).
+clausulas_numeradas([N|Ns], Cabeza, [k(N, H, B)|Ks]) :-
+    copy_term(Cabeza, H),
+    once(leido(H, N, B)),
+    clausulas_numeradas(Ns, Cabeza, Ks).
 
 %!  definido(?Nombre, ?Aridad) is nondet.
 %   A predicate of the program in use.
@@ -55,9 +92,15 @@ guardar_leido(Predicados, Clausulas) :-
     (   is_list(Predicados) -> true ; must_be(list, Predicados) ),
     (   is_list(Clausulas) -> true ; must_be(list, Clausulas) ),
     retractall(leido_predicado(_, _)),
-    retractall(leido_clausula(_, _)),
+    retractall(leido(_, _, _)),
     forall(miembro(N/A, Predicados), assertz(leido_predicado(N, A))),
-    forall(miembro(C-B, Clausulas), assertz(leido_clausula(C, B))).
+    guardar_clausulas(Clausulas, 1).
+
+guardar_clausulas([], _).
+guardar_clausulas([C-B|Cs], N) :-
+    assertz(leido(C, N, B)),
+    N1 is N + 1,
+    guardar_clausulas(Cs, N1).
 
 %!  vaciar_programa is det.
 %   Drops the program in use: every predicate of `vorn_programa` and the table `definido/2`.

@@ -1,14 +1,16 @@
 :- module(explicacion,
           [ explicar_VB/3,            % +Objetivo, +Profundidad, -Json
-            explicar/3                % +Objetivo, +Profundidad, -Explicacion
+            explicar/3,               % +Objetivo, +Profundidad, -Explicacion
+            explicar_no_VB/4,         % +Objetivo, +Dadas, +Profundidad, -Json
+            explicar_no/4             % +Objetivo, +Dadas, +Profundidad, -Explicacion
           ]).
-:- use_module(almacen, [leido_clausula/2]).
+:- use_module(almacen, [clausulas_leidas/2, clausulas_que_casan/2]).
 :- use_module(desigualdades, [restricciones_de/2]).
 :- use_module(terminos, [ miembro/2, es_de/2, quitar_vars/3, concatenar/3, maplist/3, maplist/4,
-                          nth1/3, nth1/4 ]).
+                          nth1/3, nth1/4, nodos_hasta/3 ]).
 :- use_module(frontera, [libres/1, relevantes/5]).
 :- use_module(estado, [refutadas/1, poner_refutadas/1]).
-:- use_module(frases, [explicacion_json/3]).
+:- use_module(frases, [explicacion_json/3, explicacion_no_json/2]).
 
 /** <module> Why an answer holds
 
@@ -70,6 +72,67 @@ explicar(Objetivo, Profundidad, Explicacion) :-
 
 distinto(Ys-Ligaduras, distinto(Ys, Ligaduras)).
 
+%!  explicar_no_VB(+Objetivo, +Dadas, +Profundidad, -Json) is det.
+%   Why the goal Objetivo (pregunta_VB(...) as posed, its variables free) has no answer besides
+%   Dadas, the texts of the answers it gave (as the engine wrote them), as JSON text.
+explicar_no_VB(Objetivo, Dadas, Profundidad, Json) :-
+    explicar_no(Objetivo, Dadas, Profundidad, Explicacion),
+    once(explicacion_no_json(Explicacion, Json)).
+
+%!  explicar_no(+Objetivo, +Dadas, +Profundidad, -Explicacion) is det.
+%   The same as a term porque_no(Literales, Fuera, Paso): Fuera the disequalities that keep the
+%   goal's variables off each answer given, Paso why the conjunction Literales fails under them
+%   (a failure as falla/4 gives it, see docs/explicaciones.md), or sin_explicar(Literales, Por)
+%   where the search cannot say it: Por is `respuestas` when an answer given has disequalities
+%   of its own or is undefined (what lies outside it is no disequality), `presupuesto` or
+%   `busqueda` as for an answer; `respondida` when the goal has no variables and was answered.
+explicar_no(Objetivo, Dadas, Profundidad, porque_no(Ls, Fuera, Paso)) :-
+    (   integer(Profundidad), Profundidad >= 1
+    ->  true
+    ;   throw(error(domain_error(profundidad_de_explicacion, Profundidad), explicar_no/4))
+    ),
+    Objetivo = pregunta_VB((Literales, resp(Xs, Ts, _)), (Ns, _), _),
+    (   is_list(Literales) -> true ; throw(error(type_error(list, Literales), explicar_no/4)) ),
+    (   is_list(Dadas) -> true ; throw(error(type_error(list, Dadas), explicar_no/4)) ),
+    maplist(literal_fuente, Literales, Ls0),
+    copy_term_nat(Ls0-Ns-Xs-Ts, Ls-Vs-Xs1-Ts1),
+    Xs1 = Ts1,                                  % the goal's terms, as posed
+    (   Dadas \== [], Vs == []
+    ->  Fuera = [], Paso = sin_explicar(Ls, respondida)
+    ;   fuera_de_las_dadas(Dadas, Vs, Fuera)
+    ->  por_que_falla(Ls, Fuera, Profundidad, Paso)
+    ;   Fuera = [], Paso = sin_explicar(Ls, respuestas)
+    ).
+
+%   For each answer given, a disequality on the goal's variables Vs: for every value of the
+%   answer's own variables, Vs are not its values. Fails when an answer is not of that kind.
+fuera_de_las_dadas([], _, []).
+fuera_de_las_dadas([Texto|Ts], Vs, [distinto(Ys, Ligaduras)|Ds]) :-
+    catch(term_string(T, Texto), _, fail),
+    T = resp(_, Valores, []),
+    length(Valores, N), length(Vs, N),
+    term_variables(Valores, Ys),
+    emparejar(Vs, Valores, Ligaduras),
+    fuera_de_las_dadas(Ts, Vs, Ds).
+
+emparejar([], [], []).
+emparejar([V|Vs], [T|Ts], [V = T|Ls]) :-
+    emparejar(Vs, Ts, Ls).
+
+por_que_falla(Ls, Fuera, Profundidad, Paso) :-
+    programa(Programa),
+    limite_busqueda(Limite),
+    poner_refutadas([]),
+    C = c(Programa, Fuera, [], [], []),
+    catch(call_with_inference_limit(uno(falla(Ls, C, 0, Fallo)), Limite, R),
+          error(resource_error(_), _), R = fuera),
+    (   R \== inference_limit_exceeded, R \== fuera, nonvar(Fallo)
+    ->  once(cortar(Fallo, Profundidad, Paso))
+    ;   ( R == inference_limit_exceeded ; R == fuera )
+    ->  Paso = sin_explicar(Ls, presupuesto)
+    ;   Paso = sin_explicar(Ls, busqueda)
+    ).
+
 literal_fuente(\+ A, neg(A)) :- !.
 literal_fuente(A, pos(A)).
 
@@ -78,33 +141,35 @@ indefinida(Respuesta) :-
     atom(Respuesta),
     sub_atom(Respuesta, _, _, 0, ',undefined)').
 
-%   The program's clauses as source, by predicate: Nombre/Aridad-[k(N, Cabeza, Cuerpo), ...],
-%   each numbered in the order of the compiled program, the head's equations applied, the body
-%   a list of pos/1 and neg/1.
-programa(p(Predicados)) :-
-    findall(c(H, B), leido_clausula(H, B), Todas),
-    numerar(Todas, 1, Lista),
-    findall(F/Ar-k(N, H, B), ( miembro(k(N, H, B), Lista), functor(H, F, Ar) ), Pares0),
-    keysort(Pares0, Pares),                     % stable: program order within a predicate
-    por_clave(Pares, Predicados).
+%   The program's clauses are fetched as source when a step needs those of a predicate (see
+%   clausulas_leidas/2 in almacen): an explanation costs what its steps need, not what the
+%   program holds. Programa stands for that store, p(Tope): Tope is `si` once a proof search
+%   met the bound of its height (see por_alturas/3).
+programa(P) :-
+    P = p(No),                        % built at run time, so nb_setarg/3 may change it
+    No = no.
 
-%   The pairs K-V in order of their keys, as K-Vs for each key.
-por_clave([], []).
-por_clave([K-V|Ps], [K-[V|Vs]|Gs]) :-
-    misma_clave(K, Ps, Vs, Resto),
-    por_clave(Resto, Gs).
+%   The clauses of the predicate of an atom, in order, each a fresh copy k(N, Cabeza, Cuerpo),
+%   numbered in the order of the compiled program, the head's equations applied, the body a
+%   list of pos/1 and neg/1. A clause whose head cannot match A is not made: its head and body
+%   are then '$choque', which matches no atom of the program (a user's name starts with a
+%   letter).
+clausulas_de(_, A, Ks) :-
+    clausulas_leidas(A, Todas),
+    copias(Todas, A, Ks).
 
-misma_clave(K, [K1-V|Ps], [V|Vs], Resto) :-
-    K1 == K, !,
-    misma_clave(K, Ps, Vs, Resto).
-misma_clave(_, Resto, [], Resto).
+%   The same, of the clauses whose heads A matches only.
+clausulas_que_casan_con(_, A, Ks) :-
+    clausulas_que_casan(A, Todas),
+    copias(Todas, A, Ks).
 
-numerar([], _, []).
-numerar([c(H, B)|Cs], N, [k(N, H1, B1)|Ks]) :-
-    copy_term(H-B, H1-B0),
-    fuente(B0, B1),
-    N1 is N + 1,
-    numerar(Cs, N1, Ks).
+copias([], _, []).
+copias([k(N, H, B)|Ks], A, [k(N, H1, B1)|Cs]) :-
+    (   \+ \+ unify_with_occurs_check(A, H)
+    ->  H1 = H, fuente(B, B1)
+    ;   H1 = '$choque', B1 = '$choque'
+    ),
+    copias(Ks, A, Cs).
 
 fuente([], []).
 fuente([E|Es], Ls) :-
@@ -114,27 +179,9 @@ fuente([E|Es], Ls) :-
     ),
     fuente(Es, Ls1).
 
-%   The clauses of the predicate of an atom, in order, each a fresh copy k(N, Cabeza, Cuerpo).
-clausulas_de(p(Predicados), A, Ks) :-
-    functor(A, Nombre, Aridad),
-    (   memberchk(Nombre/Aridad-Todas, Predicados)
-    ->  copias(Todas, A, Ks)
-    ;   Ks = []
-    ).
-
-%   A clause whose head cannot match A is not copied: its head and body are then '$choque',
-%   which matches no atom of the program (a user's name starts with a letter).
-copias([], _, []).
-copias([k(N, H, B)|Ks], A, [k(N, H1, B1)|Cs]) :-
-    (   \+ \+ unify_with_occurs_check(A, H)
-    ->  copy_term(H-B, H1-B1)
-    ;   H1 = '$choque', B1 = '$choque'
-    ),
-    copias(Ks, A, Cs).
-
 %   The whole search of one goal has a budget of inferences: past it, what is left is cut.
 limite_busqueda(20000000).
-altura_maxima(24).
+altura_maxima(1000).
 anidamiento_maximo(1000).
 
 explicar_literales(Ls, Valor, Programa, Ds, Pasos) :-
@@ -144,12 +191,17 @@ explicar_literales(Ls, Valor, Programa, Ds, Pasos) :-
     poner_refutadas([]),
     maplist(literal_o_corte(Valor, C, Limite), Ls, Pasos).
 
+%   A literal the search cannot explain within its bounds gets a step that says so:
+%   sin_explicar(L, Por), Por `presupuesto` when the inferences or the stacks ran out, `busqueda`
+%   when no proof or refutation was found within the heights and nestings tried.
 literal_o_corte(Valor, C, Limite, L, Paso) :-
     catch(call_with_inference_limit(uno(literal(Valor, C, L, Paso0)), Limite, R),
           error(resource_error(_), _), R = fuera),
     (   R \== inference_limit_exceeded, R \== fuera, nonvar(Paso0)
     ->  Paso = Paso0
-    ;   Paso = corte(L)
+    ;   ( R == inference_limit_exceeded ; R == fuera )
+    ->  Paso = sin_explicar(L, presupuesto)
+    ;   Paso = sin_explicar(L, busqueda)
     ).
 
 uno(G) :- call(G), !.
@@ -163,21 +215,41 @@ literal(indefinida, C, L, Paso) :-
     (   intento(literal(cierta, C, L, Paso))
     ->  true
     ;   L = pos(A)
-    ->  altura_maxima(M),
-        between(1, M, H),
-        apoyo(A, C, H, [], Paso), !
+    ->  por_alturas(C, H, apoyo(A, C, H, [], Paso))
     ;   L = neg(A),
-        altura_maxima(M),
-        between(1, M, H),
-        apoyo(A, C, H, [], Paso0), !,
+        por_alturas(C, H, apoyo(A, C, H, [], Paso0)),
         Paso = indefinida(A, Paso0)
     ).
 
 %   Proofs, by iterative deepening on their height.
 probar_id(A, C, Paso) :-
+    por_alturas(C, H, probar(A, C, H, Paso)).
+
+%!  por_alturas(+C, -H, :Busqueda) is semidet.
+%   The first solution of Busqueda for H = 1, 2, ... up to the greatest height: a search at
+%   one height that no branch ended at the bound (see por_clausula/6) has seen every proof
+%   there is, and none taller is tried. The mark lives in the program's term (see programa/1);
+%   a search inside leaves it set when it set it, so the one around goes on deeper.
+por_alturas(C, H, Busqueda) :-
+    C = c(P, _, _, _, _),
+    arg(1, P, Antes),
     altura_maxima(M),
-    between(1, M, H),
-    probar(A, C, H, Paso), !.
+    (   por_alturas_(1, M, P, H, Busqueda)
+    ->  Hallada = si
+    ;   Hallada = no
+    ),
+    (   Antes == si -> nb_setarg(1, P, si) ; true ),
+    Hallada == si.
+
+por_alturas_(H0, M, P, H, Busqueda) :-
+    H0 =< M,
+    nb_setarg(1, P, no),
+    (   H = H0, call(Busqueda)
+    ->  true
+    ;   arg(1, P, si),
+        H1 is H0 + 1,
+        por_alturas_(H1, M, P, H, Busqueda)
+    ).
 
 %!  probar(+A, +C, +Altura, -Paso) is nondet.
 %   A proof of A, at most Altura clauses high, that binds no protected variable and holds for
@@ -198,10 +270,15 @@ probar(A, C, H, cierto(A, N, (A :- Cuerpo), Propias, Pasos), Fuera) :-
 %   A clause whose head A matches, with Altura left for its body: no protected variable bound,
 %   no disequality in force broken.
 por_clausula(A, C, Altura, Altura1, N, Cuerpo) :-
-    Altura > 0,
+    (   Altura > 0
+    ->  true
+    ;   C = c(P, _, _, _, _),
+        nb_setarg(1, P, si),            % a branch ended at the bound: a taller proof may exist
+        fail
+    ),
     Altura1 is Altura - 1,
     C = c(Programa, _, Protegidas, _, _),
-    clausulas_de(Programa, A, Ks),
+    clausulas_que_casan_con(Programa, A, Ks),
     miembro(k(N, Cabeza, Cuerpo), Ks),
     unify_with_occurs_check(A, Cabeza),
     libres(Protegidas),
@@ -251,7 +328,23 @@ negacion_cierta(B, C, Locales, Paso) :-
     ;   Fuera \== [],
         Locales = Fuera,
         refutar(B, c(P, DsFuera, Protegidas, [], Pb), 0, Paso)
+    ->  true
+    ;   fuera_de_las_respuestas(B, C, Fuera1),
+        concatenar(Fuera1, Ds, DsFuera1),
+        Locales = Fuera1,
+        refutar(B, c(P, DsFuera1, Protegidas, [], Pb), 0, Paso)
     ).
+
+%   The values of B's free variables that keep B off its answers, as far as a set of answers
+%   closed under the program (see tabla/4) can tell: one disequality for each of them.
+fuera_de_las_respuestas(B, c(P, _, Protegidas, _, _), Locales) :-
+    term_variables(B, Vs),
+    quitar_vars(Vs, Protegidas, Libres),
+    Libres \== [],
+    tabla(P, B, _, Respuestas),
+    findall(k(0, R, []), miembro(R, Respuestas), Ks),
+    fuera_de(Ks, B, Libres, Locales),
+    Locales \== [].
 
 fuera_de_las_cabezas_libres(B, c(P, _, Protegidas, _, _), Locales) :-
     term_variables(B, Vs),
@@ -349,17 +442,25 @@ refutar(A, C, Nivel, Paso) :-
 %   one of them.) Kept in refutadas/1 (backtrackable, see estado), so that a refutation undone
 %   by backtracking goes with it.
 %   Each is kept by its region and the hash of the variant of its atom and disequalities.
+%   A term that sharing makes huge is not kept (the host's hash of a variant walks it as a
+%   tree): no loop closes on it.
 ya_refutada(Ancestros, Marca) :-
     region(Ancestros, Region),
-    variant_sha1(Marca, Clave),
+    clave_de_marca(Marca, Clave),
     refutadas(Hechas),
     memberchk(Region-Clave, Hechas).
 
 refutada(Ancestros, Marca) :-
-    region(Ancestros, Region),
-    variant_sha1(Marca, Clave),
-    refutadas(Hechas),
-    poner_refutadas([Region-Clave|Hechas]).
+    (   region(Ancestros, Region),
+        clave_de_marca(Marca, Clave)
+    ->  refutadas(Hechas),
+        poner_refutadas([Region-Clave|Hechas])
+    ;   true
+    ).
+
+clave_de_marca(Marca, Clave) :-
+    nodos_hasta(Marca, 100000, _),
+    variant_sha1(Marca, Clave).
 
 region([X|Xs], Region) :-
     (   X = region(R) -> Region = R ; region(Xs, Region) ).

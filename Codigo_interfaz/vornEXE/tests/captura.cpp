@@ -56,6 +56,7 @@ bool fotografiar(const QWidget& ventana, const char* archivo) {
 
 struct Entrega {
     std::string programa, listado, pregunta, listadoPregunta;
+    std::string texto;   // the program as typed; empty: the listing stands for it
 };
 
 // The program and goal files compiled as vorn compiles them, for the hand-off.
@@ -74,7 +75,8 @@ bool compilar(const char* programa, const char* pregunta, Entrega& e) {
     if (!bien) return false;
     k.compilarPregunta(q, bien);
     if (!bien) return false;
-    e = {aUtf8(k.programaCompilado), aUtf8(k.programaEco), aUtf8(k.preguntaCompilada), aUtf8(k.preguntaEco)};
+    e = {aUtf8(k.programaCompilado), aUtf8(k.programaEco), aUtf8(k.preguntaCompilada), aUtf8(k.preguntaEco),
+         aUtf8(p)};
     return true;
 }
 
@@ -106,14 +108,15 @@ int main(int argc, char** argv) {
     Entrega e{":- dynamic par/1, impar/1.\r\rpar(A) :- \r         A = 0.\r"
               "impar(B) :- \r         \\+ par(C),\r         B = A,\r         C = A.\r",
               "par(0).\rimpar(X):-\r          ! par(X).\r", "pregunta_VB(([impar(C)],resp([C],[B],[])),([B],['X']),A)",
-              "impar(X)."};
+              "impar(X).", ""};
     if (programa && !compilar(programa, pregunta, e)) {
         fprintf(stderr, "%s or %s does not compile\n", programa, pregunta);
         return 1;
     }
     if (!escribir(carpeta.filePath("vorn.pl"), e.programa.c_str()) ||
         !escribir(carpeta.filePath("programa.wri"), e.listado.c_str()) ||
-        !escribir(carpeta.filePath("pregunta.wri"), e.listadoPregunta.c_str())) {
+        !escribir(carpeta.filePath("pregunta.wri"), e.listadoPregunta.c_str()) ||
+        (!e.texto.empty() && !escribir(carpeta.filePath("programa.txt"), e.texto.c_str()))) {
         fprintf(stderr, "can't write the hand-off files in %s\n", carpeta.path().toUtf8().constData());
         return 1;
     }

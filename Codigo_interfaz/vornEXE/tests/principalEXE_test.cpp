@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QHeaderView>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
@@ -361,6 +363,80 @@ TEST_F(VentanaEXE, PorQueNombraLasVariablesComoLaRespuesta) {
     EXPECT_NE(itemCon(w->arbol, QString::fromStdU32String(U"!g(_B), _B \u2260 h(*D, *E)")), nullptr);
 }
 
+#ifdef ZEB_VORNRUN
+// What vornrun prints on standard output for its arguments; fails the test when it does not end well.
+QString salidaVornrun(const QStringList& argumentos) {
+    QProcess vornrun;
+    vornrun.start(QStringLiteral(ZEB_VORNRUN), argumentos);
+    const bool bien = vornrun.waitForFinished(120000) && vornrun.exitStatus() == QProcess::NormalExit
+                      && vornrun.exitCode() == 0;
+    EXPECT_TRUE(bien) << argumentos.join(' ').toStdString() << ": " << vornrun.readAllStandardError().toStdString();
+    return QString::fromUtf8(vornrun.readAllStandardOutput());
+}
+
+// A program written over several lines, with comments, blank lines and two clauses on one line,
+// handed over as vorn hands it: its translation and listings, which vornrun writes as vorn's
+// translator does, and its text as typed. "Why?" gives each step the line where its clause
+// begins in that text, and the clause as written there, exactly as vornrun --why does: line 5
+// for odd's rule, which begins on line 4 of the listing.
+TEST_F(VentanaEXE, PorQueDaLasLineasDelProgramaComoSeEscribio) {
+    const std::string texto = "% numbers\n"
+                              "nat(0). nat(s(X)) :- nat(X).\n"
+                              "\n"
+                              "% odd ones, over several lines\n"
+                              "odd(s(X)) :-\n"
+                              "    nat(X),\n"
+                              "    !odd(X).\n";
+    const QString meta = QStringLiteral("odd(X).");
+    QTemporaryDir propia;
+    ASSERT_TRUE(propia.isValid());
+    const QString programa = propia.filePath("odd.txt");
+    escribirArchivo(programa, texto);
+    const QString listado = salidaVornrun({"--print-echo", programa});
+    const QString listados = salidaVornrun({"--print-echo", programa, "--goal", meta});
+    ASSERT_TRUE(listados.startsWith(listado)) << listados.toStdString();
+    escribirArchivo(propia.filePath("vorn.pl"), salidaVornrun({"--print-program", programa}).toStdString());
+    escribirArchivo(propia.filePath("programa.wri"), listado.toStdString());
+    escribirArchivo(propia.filePath("pregunta.wri"), listados.mid(listado.size()).toStdString());
+    escribirArchivo(propia.filePath("programa.txt"), texto);
+    const QString pregunta = salidaVornrun({"--print-goal", programa, "--goal", meta});
+    PrincipalEXE v(entorno, carpetaPrueba(), pregunta.toStdString(), propia.path());
+    v.Form_Load();
+    ASSERT_TRUE(entorno.avisos.isEmpty()) << entorno.avisos.join('\n').toStdString();
+    EXPECT_FALSE(QFile::exists(propia.filePath("programa.txt")));   // read, then deleted
+
+    // vornrun's steps, one a line under each answer, each "line L: CLAUSE", or "" without a line.
+    QList<QStringList> porRespuesta;
+    static const QRegularExpression conLinea(QStringLiteral(" \\[line ([0-9]+): (.*)\\]$"));
+    for (const QString& l : salidaVornrun({"--why", "--max", "2", programa, "--goal", meta}).split('\n', Qt::SkipEmptyParts)) {
+        if (!l.startsWith("  ")) {
+            porRespuesta.append(QStringList());
+            continue;
+        }
+        ASSERT_FALSE(porRespuesta.isEmpty()) << l.toStdString();
+        const QRegularExpressionMatch m = conLinea.match(l);
+        porRespuesta.back() << (m.hasMatch() ? m.captured(1) + ": " + m.captured(2) : QString());
+    }
+    ASSERT_EQ(porRespuesta.size(), 2);
+    EXPECT_TRUE(porRespuesta[0].contains("5: odd(s(X)) :- nat(X), !odd(X).")) << porRespuesta[0].join('|').toStdString();
+    EXPECT_TRUE(porRespuesta[0].contains("2: nat(0).")) << porRespuesta[0].join('|').toStdString();
+
+    for (int n = 0; n < 2; ++n) {
+        SCOPED_TRACE(n);
+        pulsar(v, n == 0 ? v.buscarRespuesta : v.siguiente);
+        pulsar(v, v.porque);
+        ASSERT_TRUE(entorno.avisos.isEmpty()) << entorno.avisos.join('\n').toStdString();
+        QStringList enVentana;
+        for (QTreeWidgetItem* item : itemsDe(v.ventanaPorque->arbol)) {
+            const QString linea = item->text(VentanaPorque::columnaLinea);
+            const QString clausula = item->text(VentanaPorque::columnaClausula);
+            enVentana << (linea.isEmpty() ? QString() : linea + ": " + clausula.mid(clausula.indexOf(": ") + 2));
+        }
+        EXPECT_EQ(enVentana, porRespuesta[n]);
+    }
+}
+#endif
+
 // The engine's names of quantified variables against the answer's: matched through the
 // answer's disequalities, and otherwise names that nothing shows.
 TEST(NombresCuantificados, ComoLosDaLaRespuesta) {
@@ -656,19 +732,31 @@ TEST_F(VentanaEXE, SoloCorreUnaMetaDelPrograma) {
 }
 
 // A compiled program that the engine can't take: the message names the clause by its line in the
-// listing on display, and never the folder of the hand-off.
+// program's text as typed, or in the listing when the hand-off has no such text, and never the
+// folder of the hand-off.
 TEST_F(VentanaEXE, UnaClausulaQueElMotorNoTomaSeNombraPorSuLinea) {
-    QTemporaryDir propia;
-    ASSERT_TRUE(propia.isValid());
-    escribirArchivo(propia.filePath("vorn.pl"),
-                    ":- dynamic par/1, p/1.\r\rpar(A) :- \r         A = 0.\r\\+ p(A) :- \r         A = a.\r");
-    escribirArchivo(propia.filePath("programa.wri"), "par(0).\r! p(a).\r");
-    escribirArchivo(propia.filePath("pregunta.wri"), ecoPregunta);
-    PrincipalEXE v(entorno, carpetaPrueba(), preguntaUnaVariable("par"), propia.path());
-    v.Form_Load();
-    ASSERT_EQ(entorno.avisos.size(), 1);
-    EXPECT_EQ(entorno.avisos[0], "'vorn.pl' can't be loaded: a clause head cannot be negated [line 2: ! p(a).]");
-    EXPECT_EQ(entorno.finales, std::vector<int>{1});
+    struct Caso { int linea; const char* texto; const char* fin; };
+    const Caso casos[] = {
+        {__LINE__, nullptr, "[line 2: ! p(a).]"},
+        {__LINE__, "par(0).\r\n\r\n% negated\r\n!p(a\r\n).\r\n", "[line 4: !p(a ).]"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.linea);
+        QTemporaryDir propia;
+        ASSERT_TRUE(propia.isValid());
+        escribirArchivo(propia.filePath("vorn.pl"),
+                        ":- dynamic par/1, p/1.\r\rpar(A) :- \r         A = 0.\r\\+ p(A) :- \r         A = a.\r");
+        escribirArchivo(propia.filePath("programa.wri"), "par(0).\r! p(a).\r");
+        escribirArchivo(propia.filePath("pregunta.wri"), ecoPregunta);
+        if (c.texto)
+            escribirArchivo(propia.filePath("programa.txt"), c.texto);
+        entorno = EntornoPrueba();
+        PrincipalEXE v(entorno, carpetaPrueba(), preguntaUnaVariable("par"), propia.path());
+        v.Form_Load();
+        ASSERT_EQ(entorno.avisos.size(), 1);
+        EXPECT_EQ(entorno.avisos[0], QString("'vorn.pl' can't be loaded: a clause head cannot be negated ") + c.fin);
+        EXPECT_EQ(entorno.finales, std::vector<int>{1});
+    }
 }
 
 // An answer the reader rejects: its number and message, the engine's text left in the box, and
@@ -690,7 +778,8 @@ TEST_F(VentanaEXE, UnArchivoDeLaEntregaQueFaltaONoSeLee) {
     const Caso casos[] = {{__LINE__, "programa.wri", falta, "No such file or directory"},
                           {__LINE__, "pregunta.wri", falta, "No such file or directory"},
                           {__LINE__, "programa.wri", fifo, "It is not a regular file"},
-                          {__LINE__, "pregunta.wri", grande, "It is larger than 64 MB"}};
+                          {__LINE__, "pregunta.wri", grande, "It is larger than 64 MB"},
+                          {__LINE__, "programa.txt", fifo, "It is not a regular file"}};   // it may be missing
     for (const auto& c : casos) {
         SCOPED_TRACE(c.linea);
         EntornoPrueba propio;

@@ -314,6 +314,8 @@ TEST_F(Ventanas, RecorridoTipicoHastaEjecutar) {
     EXPECT_EQ(leerArchivo(entregado(0, "vorn.pl")), aUtf8(compilador.programaCompilado));
     EXPECT_EQ(leerArchivo(entregado(0, "programa.wri")), aUtf8(compilador.programaEco));
     EXPECT_EQ(leerArchivo(entregado(0, "pregunta.wri")), aUtf8(compilador.preguntaEco));
+    // The program as typed, by whose lines the executor names clauses.
+    EXPECT_EQ(leerArchivo(entregado(0, "programa.txt")), "% even and odd\r\npar(0).\r\nimpar(X) :- !par(X).");
 
     // A second click writes the files again and starts a second executor.
     principal->ejecutar->click();

@@ -555,6 +555,57 @@ TEST_F(Sesion, AnAnswerIsExplainedAndTheNextOneComesAsBefore) {
     EXPECT_EQ(sesion.siguienteRespuesta().tipo, RespuestaMotor::noHayMas);
 }
 
+// The explanation as the session gives it: the engine's JSON on one line without blanks, its
+// members in their order, and "line" after "clause" in every step, however deep, whose clause
+// has a line in the table; a text that is no explanation is refused with the reason.
+TEST(SesionLineas, EachStepGetsTheLineOfItsClause) {
+    struct Caso { int linea; std::string json; std::vector<int> lineas; std::string esperado; };
+    const Caso casos[] = {
+        // As the host's library writes it: blanks, and "/" after "<" escaped.
+        {__LINE__,
+         R"({"answer":"X", "steps": [ {"kind":"holds", "clause":2, "instance":"a<\/b", "children": [ )"
+         R"({"kind":"head", "clause":1, "children": []},  {"kind":"negation", "clause":0, "children": []} ]} ]})",
+         {4, 7},
+         R"({"answer":"X","steps":[{"kind":"holds","clause":2,"line":7,"instance":"a</b","children":[)"
+         R"({"kind":"head","clause":1,"line":4,"children":[]},{"kind":"negation","clause":0,"children":[]}]}]})"},
+        // A clause past the table, or no table: no line. Texts stay as they are.
+        {__LINE__, R"({"answer":"\u2260\n", "steps":[{"clause":3, "text":"_A ≠ 0"}]})", {1, 2},
+         R"({"answer":"≠\n","steps":[{"clause":3,"text":"_A ≠ 0"}]})"},
+        {__LINE__, R"({"answer":"a", "steps":[{"clause":1}]})", {}, R"({"answer":"a","steps":[{"clause":1}]})"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.linea);
+        EXPECT_EQ(explicacionConLineas(c.json, c.lineas), c.esperado);
+    }
+
+    std::string hondo = R"({"clause":1,"children":[]})";
+    for (int i = 0; i < 3000; ++i) hondo = R"({"clause":0,"children":[)" + hondo + "]}";
+    const std::string dado = explicacionConLineas(R"({"answer":"a","steps":[)" + hondo + "]}", {9});
+    EXPECT_NE(dado.find(R"({"clause":1,"line":9,"children":[]})"), std::string::npos);
+
+    for (const char* ilegible : {"", "{\"answer\":\"a\"", "{\"answer\":\"a\"}", "[1]", "{\"steps\":{}}"}) {
+        SCOPED_TRACE(ilegible);
+        EXPECT_THROW(explicacionConLineas(ilegible, {1}), ExplicacionIlegible);
+    }
+}
+
+// A message that names a clause by its number names it by its line and text, when the session's
+// table has that clause.
+TEST(SesionLineas, AMessageNamesTheClauseByItsLine) {
+    SesionMotor sesion("", "");
+    sesion.clausulas = {{1, 4}, {"par(0).", "p :- !q."}};
+    struct Caso { int linea; const char* mensaje; const char* esperado; };
+    const Caso casos[] = {
+        {__LINE__, "a clause head cannot be negated [clause 2]", "a clause head cannot be negated [line 4: p :- !q.]"},
+        {__LINE__, "no such clause [clause 3]", "no such clause [clause 3]"},
+        {__LINE__, "the file vorn.pl does not exist", "the file vorn.pl does not exist"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.linea);
+        EXPECT_EQ(sesion.nombrarPorLinea(c.mensaje), c.esperado);
+    }
+}
+
 TEST_F(Sesion, ALoadStopsAtTheFirstFileThatFails) {
     // An application folder without the engine's modules: the first one fails.
     fs::path vacia = carpeta / "sin_modulos";

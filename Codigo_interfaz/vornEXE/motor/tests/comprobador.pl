@@ -38,7 +38,8 @@ comprobar(Clausulas, Explicacion, Error) :-
     comprobar(Clausulas, Explicacion, [], Error).
 
 %!  comprobar(+Clausulas, +Explicacion, +Opciones, -Error) is det.
-%   As comprobar/3; the option cortes(si) accepts a cut subtree (corte(L), corte) as valid.
+%   As comprobar/3; the option cortes(si) accepts a cut subtree (corte(L), corte) as valid, and a
+%   literal the search could not explain (sin_explicar(L, Por)).
 comprobar(Clausulas, Explicacion, Opciones, Error) :-
     (   memberchk(cortes(si), Opciones) -> Cortes = si ; Cortes = no ),
     programa(Clausulas, Programa),
@@ -114,6 +115,18 @@ cortes(Ctx, Que) :-
 
 % ---- The answer -----------------------------------------------------------------------------
 
+raiz(porque_no(Ls, Fuera, Paso), Programa, Cortes) :- !,
+    exigir(( is_list(Ls), maplist(literal_bien, Ls) ),
+           "~p is no list of pos(A) and neg(A)", [Ls]),
+    exigir(is_list(Fuera), "~p is no list of disequalities", [Fuera]),
+    Ctx = ctx(Programa, Fuera, [], [Ls-Fuera], Cortes),
+    (   nonvar(Paso), Paso = sin_explicar(Ls1, _)
+    ->  exigir(Ls1 == Ls, "~p is no step for ~p", [Paso, Ls]),
+        cortes(Ctx, Paso)
+    ;   region_nueva(Region),
+        con_marca(Ctx, Region, Ctx1),
+        fallo(Ls, Paso, Ctx1)
+    ).
 raiz(E, Programa, Cortes) :-
     exigir(E = porque(Ls, Ds, Ps), "~p is no porque(Literales, Desigualdades, Pasos)", [E]),
     exigir(( is_list(Ls), maplist(literal_bien, Ls) ),
@@ -238,7 +251,7 @@ ajustar(Ctx, Esperado, Dado, Que) :-
 %   Paso is a valid step for Literal; Valor is cierto, indefinido or corte.
 paso(L, Paso, Ctx, Valor) :-
     exigir(nonvar(Paso), "no step for ~p", [L]),
-    (   Paso = corte(Lc)
+    (   ( Paso = corte(Lc) ; Paso = sin_explicar(Lc, _) )
     ->  exigir(Lc == L, "~p is no step for ~p", [Paso, L]),
         cortes(Ctx, Paso),
         Valor = corte

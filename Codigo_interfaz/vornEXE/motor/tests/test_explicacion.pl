@@ -182,8 +182,47 @@ test(profundidad) :-
     comprobador:comprobar([ par(0), (par(s(s(X))) :- par(X)), (impar(X) :- ~par(X)) ], Corta,
                           [cortes(si)], valida),
     explicar_VB(Pregunta, 3, Json),
-    sub_atom(Json, 0, _, _, '{"answer":"true","steps":[{"kind":"holds","literal":"impar(s(s(s(s(s(0))))))","clause":3'),
+    json:atom_json_term(Json, json([answer=true, steps=[json([kind=holds, literal='impar(s(s(s(s(s(0))))))', clause=3|_])]]), []),
     once(sub_atom(Json, _, _, _, '"kind":"cut"')).
+
+%   "Why not?": on each goal of the tables that ends in "no" after a few answers (and soon), why
+%   no other instance holds, which the checker accepts: whole, or a sentence saying why the
+%   search could not say it.
+test(por_que_no, [forall(caso_de_tabla(Clausulas, Objetivo, _)), true(Malas == [])]) :-
+    con_programa(Clausulas),
+    pregunta(Objetivo, Pregunta),
+    copy_term(Pregunta, Abierta),
+    catch(call_with_time_limit(5, findall(R, limit(21, ( user:Abierta, arg(3, Abierta, R) )),
+                                          Dadas)),
+          time_limit_exceeded, Dadas = sin_fin),
+    (   is_list(Dadas), length(Dadas, N), N =< 20
+    ->  explicar_no(Pregunta, Dadas, 1000, E),
+        comprobador:comprobar(Clausulas, E, [cortes(si)], Juicio),
+        (   Juicio == valida -> Malas = [] ; Malas = [Objetivo-Juicio-E] )
+    ;   Malas = []
+    ).
+
+%   What each kind of goal gets: a refutation, under the answers given when there were some,
+%   or the sentence for what it cannot show.
+test(por_que_no_casos, [forall(por_que_no(Clausulas, Objetivo, Esperado))]) :-
+    con_programa(Clausulas),
+    pregunta(Objetivo, Pregunta),
+    copy_term(Pregunta, Abierta),
+    findall(R, ( user:Abierta, arg(3, Abierta, R) ), Dadas),
+    explicar_no(Pregunta, Dadas, 1000, E),
+    E = porque_no(_, Fuera, Paso),
+    (   Paso = sin_explicar(_, Por) -> Visto = Por ; length(Fuera, K), Visto = refutada(K) ),
+    assertion(Visto == Esperado),
+    comprobador:comprobar(Clausulas, E, [cortes(si)], valida),
+    explicar_no_VB(Pregunta, Dadas, 1000, Json),
+    json:atom_json_term(Json, json([answer=no, steps=[json([kind=_|_])]]), []).
+
+por_que_no([ par(0), (par(s(s(X))) :- par(X)) ], [par(s(0))], refutada(0)).
+por_que_no([ edge(a, b), edge(b, c), (reach(X, Y) :- edge(X, Y)),
+             (reach(X, Y) :- edge(X, Z), reach(Z, Y)) ], [reach(a, W)], refutada(2)).
+por_que_no([ p(a), (q(X) :- ~p(X)) ], [q(W)], respuestas).
+por_que_no([ p(a) ], [p(a)], respondida).
+por_que_no([ p(a), p(f(X)) ], [p(W)], refutada(2)).
 
 test(profundidad_no_valida, [error(domain_error(profundidad_de_explicacion, 0), _)]) :-
     con_programa([ p ]),
