@@ -3,7 +3,7 @@
             leido_predicado/2,        % ?Nombre, ?Aridad
             leido_clausula/2,         % -Cabeza, -Cuerpo
             clausulas_leidas/2,       % +Atomo, -Clausulas
-            clausulas_que_casan/2,    % +Atomo, -Clausulas
+            clausula_que_casa/4,      % +Atomo, -N, -Cabeza, -Cuerpo
             clausula_leida/3,         % +N, -Cabeza, -Cuerpo
             vaciar_programa/0,
             definir_predicado/2,      % +Nombre, +Aridad
@@ -63,26 +63,14 @@ clausulas_leidas(Atomo, Clausulas) :-
 clausula_leida(N, Cabeza, Cuerpo) :-
     once(leido(Cabeza, N, Cuerpo)).
 
-%!  clausulas_que_casan(+Atomo, -Clausulas) is det.
-%   The same, of those clauses only whose heads unify with Atomo (found through the host's
-%   index on the head: a fact among thousands costs no more than its own lookup). Each head is
-%   the clause's, not yet unified with Atomo.
-clausulas_que_casan(Atomo, Clausulas) :-
-    functor(Atomo, Nombre, Aridad),
-    functor(Cabeza, Nombre, Aridad),
+%!  clausula_que_casa(+Atomo, -N, -Cabeza, -Cuerpo) is nondet.
+%   Each clause of the program read last whose head unifies with Atomo, in order, as it matches
+%   a copy of Atomo (Cabeza, the copy; unifying Atomo with it is unifying it with the clause's
+%   head), N its place. The head's equations are still in Cuerpo: the host's index on the head
+%   passes over the clauses of other predicates only.
+clausula_que_casa(Atomo, N, Copia, Cuerpo) :-
     copy_term_nat(Atomo, Copia),
-    findall(N, leido(Copia, N, _), Ns),
-    clausulas_numeradas(Ns, Cabeza, Clausulas).
-
-%   Each clause by its place: the host indexes the place as well as the head.
-clausulas_numeradas([], _, []).
-clausulas_numeradas([N|Ns], Cabeza, [k(N, H, B)|Ks]) :-
-    copy_term(Cabeza, H),
-    once(leido(H, N, B)),
-    clausulas_numeradas(Ns, Cabeza, Ks).
-
-%!  definido(?Nombre, ?Aridad) is nondet.
-%   A predicate of the program in use.
+    leido(Copia, N, Cuerpo).
 
 %!  guardar_leido(+Predicados, +Clausulas) is det.
 %   Keeps a freshly read program: Predicados is a list of Nombre/Aridad, Clausulas a list of

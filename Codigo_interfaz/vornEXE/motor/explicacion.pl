@@ -4,7 +4,7 @@
             explicar_no_VB/4,         % +Objetivo, +Dadas, +Profundidad, -Json
             explicar_no/4             % +Objetivo, +Dadas, +Profundidad, -Explicacion
           ]).
-:- use_module(almacen, [clausulas_leidas/2, clausulas_que_casan/2]).
+:- use_module(almacen, [clausulas_leidas/2, clausula_que_casa/4]).
 :- use_module(desigualdades, [restricciones_de/2]).
 :- use_module(terminos, [ miembro/2, es_de/2, quitar_vars/3, concatenar/3, maplist/3, maplist/4,
                           nth1/3, nth1/4, nodos_hasta/3 ]).
@@ -158,15 +158,17 @@ clausulas_de(_, A, Ks) :-
     clausulas_leidas(A, Todas),
     copias(Todas, A, Ks).
 
-%   The same, of the clauses whose heads A matches only.
+%   The same, of the clauses whose heads, their equations applied, A matches only.
 clausulas_que_casan_con(_, A, Ks) :-
-    clausulas_que_casan(A, Todas),
-    copias(Todas, A, Ks).
+    findall(k(N, H, B1), ( clausula_que_casa(A, N, H, B), fuente(B, B1) ), Ks).
 
+%   The head's equations are applied first: a clause whose equations cannot hold, or whose head
+%   then cannot match A, is a clash.
 copias([], _, []).
 copias([k(N, H, B)|Ks], A, [k(N, H1, B1)|Cs]) :-
-    (   \+ \+ unify_with_occurs_check(A, H)
-    ->  H1 = H, fuente(B, B1)
+    (   fuente(B, B0),
+        \+ \+ unify_with_occurs_check(A, H)
+    ->  H1 = H, B1 = B0
     ;   H1 = '$choque', B1 = '$choque'
     ),
     copias(Ks, A, Cs).
