@@ -52,10 +52,7 @@ explicar_VB(Objetivo, Profundidad, Json) :-
 %!  explicar(+Objetivo, +Profundidad, -Explicacion) is det.
 %   The same as a term porque(Literales, Desigualdades, Pasos).
 explicar(Objetivo, Profundidad, Explicacion) :-
-    (   integer(Profundidad), Profundidad >= 1
-    ->  true
-    ;   throw(error(domain_error(profundidad_de_explicacion, Profundidad), explicar/3))
-    ),
+    profundidad_valida(Profundidad, explicar/3),
     Objetivo = pregunta_VB((Literales, _), _, Respuesta),
     (   is_list(Literales) -> true ; throw(error(type_error(list, Literales), explicar/3)) ),
     maplist(literal_fuente, Literales, Ls0),
@@ -72,6 +69,12 @@ explicar(Objetivo, Profundidad, Explicacion) :-
 
 distinto(Ys-Ligaduras, distinto(Ys, Ligaduras)).
 
+profundidad_valida(Profundidad, Donde) :-
+    (   integer(Profundidad), Profundidad >= 1
+    ->  true
+    ;   throw(error(domain_error(profundidad_de_explicacion, Profundidad), Donde))
+    ).
+
 %!  explicar_no_VB(+Objetivo, +Dadas, +Profundidad, -Json) is det.
 %   Why the goal Objetivo (pregunta_VB(...) as posed, its variables free) has no answer besides
 %   Dadas, the texts of the answers it gave (as the engine wrote them), as JSON text.
@@ -87,10 +90,7 @@ explicar_no_VB(Objetivo, Dadas, Profundidad, Json) :-
 %   of its own or is undefined (what lies outside it is no disequality), `presupuesto` or
 %   `busqueda` as for an answer; `respondida` when the goal has no variables and was answered.
 explicar_no(Objetivo, Dadas, Profundidad, porque_no(Ls, Fuera, Paso)) :-
-    (   integer(Profundidad), Profundidad >= 1
-    ->  true
-    ;   throw(error(domain_error(profundidad_de_explicacion, Profundidad), explicar_no/4))
-    ),
+    profundidad_valida(Profundidad, explicar_no/4),
     Objetivo = pregunta_VB((Literales, resp(Xs, Ts, _)), (Ns, _), _),
     (   is_list(Literales) -> true ; throw(error(type_error(list, Literales), explicar_no/4)) ),
     (   is_list(Dadas) -> true ; throw(error(type_error(list, Dadas), explicar_no/4)) ),
@@ -121,17 +121,10 @@ emparejar([V|Vs], [T|Ts], [V = T|Ls]) :-
 
 por_que_falla(Ls, Fuera, Profundidad, Paso) :-
     programa(Programa),
-    limite_busqueda(Limite),
     poner_refutadas([]),
     C = c(Programa, Fuera, [], [], []),
-    catch(call_with_inference_limit(uno(falla(Ls, C, 0, Fallo)), Limite, R),
-          error(resource_error(_), _), R = fuera),
-    (   R \== inference_limit_exceeded, R \== fuera, nonvar(Fallo)
-    ->  once(cortar(Fallo, Profundidad, Paso))
-    ;   ( R == inference_limit_exceeded ; R == fuera )
-    ->  Paso = sin_explicar(Ls, presupuesto)
-    ;   Paso = sin_explicar(Ls, busqueda)
-    ).
+    con_presupuesto(falla(Ls, C, 0, Fallo), Fallo, Ls, Paso0),
+    (   Paso0 = sin_explicar(_, _) -> Paso = Paso0 ; once(cortar(Paso0, Profundidad, Paso)) ).
 
 literal_fuente(\+ A, neg(A)) :- !.
 literal_fuente(A, pos(A)).
@@ -188,22 +181,26 @@ anidamiento_maximo(1000).
 
 explicar_literales(Ls, Valor, Programa, Ds, Pasos) :-
     term_variables(Ls, Protegidas),
-    limite_busqueda(Limite),
     C = c(Programa, Ds, Protegidas, [], []),
     poner_refutadas([]),
-    maplist(literal_o_corte(Valor, C, Limite), Ls, Pasos).
+    maplist(literal_o_corte(Valor, C), Ls, Pasos).
 
-%   A literal the search cannot explain within its bounds gets a step that says so:
-%   sin_explicar(L, Por), Por `presupuesto` when the inferences or the stacks ran out, `busqueda`
-%   when no proof or refutation was found within the heights and nestings tried.
-literal_o_corte(Valor, C, Limite, L, Paso) :-
-    catch(call_with_inference_limit(uno(literal(Valor, C, L, Paso0)), Limite, R),
+literal_o_corte(Valor, C, L, Paso) :-
+    con_presupuesto(literal(Valor, C, L, Paso0), Paso0, L, Paso).
+
+%   Paso is the step that the first solution of Busqueda makes of its Plantilla, within the
+%   search's budget; or, for what the search cannot explain, a step that says so:
+%   sin_explicar(Que, Por), Por `presupuesto` when the inferences or the stacks ran out,
+%   `busqueda` when no proof or refutation was found within the heights and nestings tried.
+con_presupuesto(Busqueda, Plantilla, Que, Paso) :-
+    limite_busqueda(Limite),
+    catch(call_with_inference_limit(uno(Busqueda), Limite, R),
           error(resource_error(_), _), R = fuera),
-    (   R \== inference_limit_exceeded, R \== fuera, nonvar(Paso0)
-    ->  Paso = Paso0
+    (   R \== inference_limit_exceeded, R \== fuera, nonvar(Plantilla)
+    ->  Paso = Plantilla
     ;   ( R == inference_limit_exceeded ; R == fuera )
-    ->  Paso = sin_explicar(L, presupuesto)
-    ;   Paso = sin_explicar(L, busqueda)
+    ->  Paso = sin_explicar(Que, presupuesto)
+    ;   Paso = sin_explicar(Que, busqueda)
     ).
 
 uno(G) :- call(G), !.

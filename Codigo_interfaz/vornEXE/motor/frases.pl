@@ -198,21 +198,25 @@ casos_nodos(Casos, Predicado, X, Nodos) :-
     findall(N, miembro(choque(N), Casos), Choques),
     length(Choques, Cuantos),
     (   Cuantos > 2
-    ->  casos_agrupados(Casos, Choques, Predicado, X, no, Nodos)
+    ->  grupo_de_choques(Choques, Predicado, Grupo),
+        con_grupo(Casos, Grupo, X, Nodos)
     ;   maplist(caso_nodo(X), Casos, Nodos)
     ).
 
-casos_agrupados([], _, _, _, _, []).
-casos_agrupados([choque(_)|Cs], Choques, Predicado, X, Dicho, Nodos) :- !,
-    (   Dicho == si
-    ->  Nodos = Nodos1
-    ;   Nodos = [Grupo|Nodos1],
-        grupo_de_choques(Choques, Predicado, Grupo)
-    ),
-    casos_agrupados(Cs, Choques, Predicado, X, si, Nodos1).
-casos_agrupados([C|Cs], Choques, Predicado, X, Dicho, [Nodo|Nodos]) :-
-    caso_nodo(X, C, Nodo),
-    casos_agrupados(Cs, Choques, Predicado, X, Dicho, Nodos).
+con_grupo([], _, _, []).
+con_grupo([C|Cs], Grupo, X, [Nodo|Nodos]) :-
+    (   C = choque(_)
+    ->  Nodo = Grupo,
+        sin_choques(Cs, Otros),
+        maplist(caso_nodo(X), Otros, Nodos)
+    ;   caso_nodo(X, C, Nodo),
+        con_grupo(Cs, Grupo, X, Nodos)
+    ).
+
+sin_choques([], []).
+sin_choques([C|Cs], Otros) :-
+    (   C = choque(_) -> Otros = Otros1 ; Otros = [C|Otros1] ),
+    sin_choques(Cs, Otros1).
 
 grupo_de_choques(Choques, F/Ar, n(heads, '', 0, '', Texto, Hijos)) :-
     length(Choques, Cuantos),
@@ -248,7 +252,7 @@ fallo_nodos(desplegar(I, Casos), Cuerpo, X, [n(unfolds, Lit, 0, '', Texto, Hijos
     (   nth1(I, Cuerpo, pos(B)) -> true ; B = '?' ),
     literal_texto(pos(B), X, Lit),
     format(atom(Texto), 'Every clause of ~w leads to failure:', [Lit]),
-    (   callable(B) -> functor(B, F, Ar) ; F = '?', Ar = 0 ),
+    functor(B, F, Ar),
     casos_nodos(Casos, F/Ar, X, Hijos).
 
 fallo_nodos(conjunto(I, t(_, Respuestas), Casos), Cuerpo, X,

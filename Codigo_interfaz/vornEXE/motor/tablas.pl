@@ -73,8 +73,7 @@ Nodo, Lazo), each field read and written by name (tabla_estado/2, poner_tabla_es
 - Esperas: the calls waiting on it, a bag (see terminos) of e(w(Resto, Llamada, Destino, Clave,
   Profundidad, Rama), Dada): the continuation, the call it waits with, the table and the call
   of the clause it belongs to, that pioneer's depth, the state of its branch (see rama/1 in
-  estado), and
-  the position of the last answer given to it;
+  estado), and the position of the last answer given to it;
 - Posicion: its place on the completion stack; Numero; Nodo: its call's node in Claves;
 - Lazo: `si` when a loop through negation reaches it (the loop's leader decides it).
 
